@@ -1,0 +1,33 @@
+#pragma once
+// The runner's state for the whole run: the compiler folder, the settings
+// items of BEATSMITH.INI and the pattern list.
+#include "CompilerFolder.h"
+#include "clsIniItem.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The settings items in insertion order, found by keyword.
+class IniItems {
+public:
+    void add(std::unique_ptr<clsIniItem> item);
+    // The item of that keyword, or null.
+    clsIniItem* item(const QString& keyword) const;
+    const std::vector<std::unique_ptr<clsIniItem>>& all() const { return m_items; }
+
+private:
+    std::vector<std::unique_ptr<clsIniItem>> m_items;
+};
+
+// The 19 items, in order, read from the INI file without defaults.
+IniItems gsbLoadIniItems(const QString& iniFile);
+// The records "name¦intro¦transition" of patterns.lst in the compiler folder.
+QStringList gsbLoadPatternList(const QString& compilerFolder);
+
+struct RunnerState {
+    CompilerPaths paths;     // gsCompilerFolder, gsIniFile
+    QString gsLastFolder;
+    IniItems gcolIniItems;
+    QStringList gsPatterns;  // the design counts from 1; this list from 0
+};

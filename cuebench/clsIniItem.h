@@ -1,0 +1,22 @@
+#pragma once
+// One setting of BEATSMITH.INI as the runner holds it.
+#include <QString>
+
+class clsIniItem {
+public:
+    clsIniItem(QString section, QString keyword, QString value, QString iniFile);
+
+    QString Section;
+    QString Keyword;
+    QString Value;
+
+    // Diagnostic trace of the item, to the debug log only.
+    void Describe() const;
+    // Writes Value to the INI file at once, changed or not.
+    void Save();
+    // Value becomes NewValue, then as Save().
+    void Save(const QString& NewValue);
+
+private:
+    QString m_iniFile;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Where the compiler lives: the folder lookup, path joining and the
+// file-exists test that both tools and the compiler share.
+#include <QString>
+
+// Per-user settings that name the compiler folder (the Windows design kept
+// this in the registry; QSettings reads the same place there).
+inline const QString kSettingsOrganisation = QStringLiteral("Stickwerks Beatsmith");
+inline const QString kCompilerFolderValue = QStringLiteral("ExeIniLocn");
+inline const QString kIniFileName = QStringLiteral("BEATSMITH.INI");
+inline const QString kCompilerFileName = QStringLiteral("BEATSMITH.EXE");
+
+struct CompilerPaths {
+    QString gsCompilerFolder; // as found: with or without a trailing '/'
+    QString gsIniFile;        // gfnAddBackslash(gsCompilerFolder) + "BEATSMITH.INI"
+};
+
+// The text value `valueName` of the per-user native settings of
+// `organisation`; "" when it is missing, empty or not a text.
+QString gfnRegGetString(const QString& organisation, const QString& valueName);
+
+// Appends '/' unless the text is empty or already ends in a separator.
+QString gfnAddBackslash(const QString& path);
+
+// True when the path can be opened for reading, or exists but access is
+// denied; false for folders, missing files and malformed paths.
+bool gfnFileExists(const QString& path);
+
+// The folder from the settings value, else `ownFolder`, and the INI path.
+CompilerPaths locateCompilerFolder(const QString& ownFolder);
+
+// The compiler's program file: the folder as stored, "/", "BEATSMITH.EXE".
+QString compilerProgramPath(const QString& compilerFolder);

@@ -1,0 +1,50 @@
+#pragma once
+// Every modal interaction and outside effect of the windows goes through
+// this interface: message and input boxes, the open-file dialog, starting
+// programs, opening documents, the beep, the clipboard and ending the
+// program. The programs pass QtDesktop; tests pass a scripted one.
+#include "ProgramCall.h"
+
+#include <QString>
+
+class QWidget;
+
+enum class BoxIcon { None, Information, Warning, Question, Critical };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxAnswer { Ok, Yes, No };
+
+struct MessageBoxRequest {
+    QString text;
+    QString title;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+    bool operator==(const MessageBoxRequest&) const = default;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Shows a modal box; an empty title becomes the program's name.
+    BoxAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
+                         BoxIcon icon, BoxButtons buttons = BoxButtons::Ok);
+
+    // A modal input box; "" when cancelled.
+    virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+    // The chosen file's path, or "" when cancelled. `filter` is
+    // "Label|pattern|Label|pattern".
+    virtual QString openFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                                   const QString& initialFolder) = 0;
+    // Starts a program without waiting for it.
+    virtual StartResult startProgram(const ProgramCall& call) = 0;
+    // Opens a document with the program the desktop associates with it.
+    virtual bool openDocument(const QString& path) = 0;
+    virtual void beep() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+    // Ends the whole program at once, without any window's close handling.
+    virtual void exitProgram() = 0;
+
+protected:
+    virtual BoxAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) = 0;
+};

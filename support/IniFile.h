@@ -1,0 +1,35 @@
+#pragma once
+// Private-profile access to BEATSMITH.INI with the Windows semantics the
+// tools rely on, made safe for several writers at once.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct CompilerPaths;
+
+// A returned value equal to this means the key, its section or the file is missing.
+inline const QString kMissingKeySentinel = QStringLiteral("#$%*&$#$%#");
+// At most this many characters of a value come back.
+inline constexpr int kIniValueMaxChars = 1023;
+
+// Reads with a default: a missing key is written with `defaultText` and the
+// default returned; a key present with an empty value gives "".
+QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText,
+                       const QString& iniFile);
+// Reads without a default: "" when missing; nothing is written.
+QString gfnINIgetNoDefault(const QString& section, const QString& key, const QString& iniFile);
+// Writes one key: replaced in place, else added at the end of its section,
+// else a new section at the end; creates the file. True on success.
+bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
+                    const QString& iniFile);
+// gfnINIputBasic on the INI file of `paths`: -1 on success, 0 on failure.
+qint16 gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key,
+                 const QString& value);
+
+// The same rules on file contents, for callers and tests that hold the bytes.
+// The raw value (trimmed, not cut) or nothing when the section or key is missing.
+std::optional<QString> iniLookup(const QByteArray& content, const QString& section,
+                                 const QString& key);
+// The content with the key set; every other line kept byte for byte.
+QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key,
+                        const QString& value);

@@ -1,0 +1,34 @@
+#pragma once
+// Starting outside programs without a shell: a program path and its
+// argument list, never one command text.
+#include <QString>
+#include <QStringList>
+
+struct ProgramCall {
+    QString program;
+    QStringList arguments;
+    QString workingDirectory; // empty: the caller's current folder
+    bool operator==(const ProgramCall&) const = default;
+};
+
+struct StartResult {
+    bool started = false;
+    qint64 pid = 0;
+    int errorNumber = 0; // the system error code when not started (2: no such program)
+    QString errorText;   // the reason, for the user
+};
+
+// A user-configured command ("midiplayer", "texteditor") split by
+// shell-like quoting, with the file path appended as one more argument.
+ProgramCall commandWithFile(const QString& commandText, const QString& filePath);
+
+// 0 when `program` names an executable file (a path, or a name found on
+// PATH); otherwise the system error code that starting it would give.
+int programStartError(const QString& program);
+
+// Starts the program without waiting and without a terminal: standard input
+// and output are the null device.
+StartResult startDetachedProgram(const ProgramCall& call);
+
+// "Could not start <program>: <reason>", for a message box.
+QString startFailureText(const ProgramCall& call, const StartResult& result);

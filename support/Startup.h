@@ -1,0 +1,16 @@
+#pragma once
+// The start-up steps both tools share: find the compiler folder and refuse
+// to go on without its INI file.
+#include "CompilerFolder.h"
+
+#include <optional>
+
+class Desktop;
+
+inline const QString kNotInitializedText = QStringLiteral(
+    "You have to run the BEATSMITH.EXE file once to initialize before you can continue with this program.");
+inline const QString kNotInitializedTitle = QStringLiteral("BEATSMITH.EXE has to be Initialized!");
+
+// The compiler folder and INI path; nothing (after the warning box) when
+// the INI file does not exist, and the program must end.
+std::optional<CompilerPaths> startupCompilerFolder(Desktop& desktop, const QString& ownFolder);

@@ -1,0 +1,29 @@
+#pragma once
+// Small text routines: quoting, boolean words, line ends, legacy decoding.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Wraps the text in double quotes when it contains a blank.
+QString gfnQuoteIfSpaced(const QString& text);
+// "True" or "False".
+QString gfnBooleanToText(bool value);
+// True for "TRUE", "YES", "OUI", "ON", "1" or "-1" after trimming, any case.
+bool gfnTextToBoolean(const QString& text);
+
+// Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.
+QString gfnFixLineEnds(QStringView text);
+
+// gfnFixLineEnds over a stream that arrives in chunks: a CR and its LF may
+// come in different chunks, and only the very first LF of the stream is dropped.
+class LineEndFixer {
+public:
+    QString feed(QStringView chunk);
+
+private:
+    bool m_started = false;
+    bool m_lastWasCarriageReturn = false;
+};
+
+// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString decodeLegacyText(const QByteArray& bytes);

@@ -1,0 +1,57 @@
+#include "ScriptedDesktop.h"
+
+#include <cstring>
+
+namespace {
+template <typename T>
+T takeFront(std::deque<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+}
+} // namespace
+
+QString ScriptedDesktop::inputBox(QWidget*, const QString& prompt, const QString& title,
+                                  const QString& defaultText)
+{
+    inputs.push_back({prompt, title, defaultText});
+    return takeFront(inputAnswers, QString());
+}
+
+QString ScriptedDesktop::openFileDialog(QWidget*, const QString& filter, const QString& title,
+                                        const QString& initialFolder)
+{
+    fileDialogs.push_back({filter, title, initialFolder});
+    return takeFront(fileAnswers, QString());
+}
+
+StartResult ScriptedDesktop::startProgram(const ProgramCall& call)
+{
+    started.push_back(call);
+    if (reallyStart)
+        return startDetachedProgram(call);
+    StartResult result;
+    result.errorNumber = programStartError(call.program);
+    result.started = result.errorNumber == 0;
+    if (!result.started)
+        result.errorText = QString::fromLocal8Bit(strerror(result.errorNumber));
+    return result;
+}
+
+bool ScriptedDesktop::openDocument(const QString& path)
+{
+    openedDocuments.push_back(path);
+    return openDocumentResult;
+}
+
+BoxAnswer ScriptedDesktop::showMessageBox(QWidget*, const MessageBoxRequest& request)
+{
+    boxes.push_back(request);
+    if (onMessageBox)
+        onMessageBox(request);
+    const BoxAnswer fallback = request.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    return takeFront(boxAnswers, fallback);
+}
