@@ -1,1 +1,56 @@
 #include "CompilerFolder.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QVariant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString gfnRegGetString(const QString& organisation, const QString& valueName)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation);
+    const QVariant value = settings.value(valueName);
+    // Only a plain text counts, as only a string value did in the registry.
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    return value.toString();
+}
+
+QString gfnAddBackslash(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+bool gfnFileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES; // there, but locked or unreadable
+    struct stat info {};
+    const bool isFile = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    ::close(fd);
+    return isFile;
+}
+
+CompilerPaths locateCompilerFolder(const QString& ownFolder)
+{
+    CompilerPaths paths;
+    paths.gsCompilerFolder = gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue);
+    if (paths.gsCompilerFolder.isEmpty())
+        paths.gsCompilerFolder = ownFolder;
+    paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + kIniFileName;
+    return paths;
+}
+
+QString compilerProgramPath(const QString& compilerFolder)
+{
+    return compilerFolder + QLatin1Char('/') + kCompilerFileName;
+}

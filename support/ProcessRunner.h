@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QStringDecoder>
 
 inline const QString kCreateProcessFailed = QStringLiteral("CreateProcess failed. Error: ");
 
@@ -39,6 +40,7 @@ private:
 
     QProcess* m_process = nullptr;
     LineEndFixer m_fixer;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_captured;
     int m_errorNumber = 0;
     QString m_errorText;

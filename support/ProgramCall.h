@@ -22,9 +22,14 @@ struct StartResult {
 // shell-like quoting, with the file path appended as one more argument.
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath);
 
-// 0 when `program` names an executable file (a path, or a name found on
-// PATH); otherwise the system error code that starting it would give.
-int programStartError(const QString& program);
+// 0 when `program` names an executable file (a path, taken relative to
+// `workingDirectory` when that is set, or a name found on PATH); otherwise
+// the system error code that starting it would give (2: no such program).
+int programStartError(const QString& program, const QString& workingDirectory = QString());
+
+// The system error number whose description ends `reason` (QProcess gives
+// only words, such as "execvp: No such file or directory"); EIO when none does.
+int errorNumberFromReason(const QString& reason);
 
 // Starts the program without waiting and without a terminal: standard input
 // and output are the null device.

@@ -1,1 +1,130 @@
 #include "QtDesktop.h"
+
+#include "FileDialogFilter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QUrl>
+
+namespace {
+QMessageBox::Icon toQt(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::Critical:
+        return QMessageBox::Critical;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Shows folders and, while `executablesOnly` is on, only executable files.
+class ExecutableFilter : public QSortFilterProxyModel {
+public:
+    bool executablesOnly = false;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (!executablesOnly)
+            return true;
+        const auto* model = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QFileInfo info = model->fileInfo(model->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
+QString filterLine(const FileDialogFilter& filter)
+{
+    return filter.label + QLatin1String(" (") + filter.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+} // namespace
+
+BoxAnswer QtDesktop::showMessageBox(QWidget* parent, const MessageBoxRequest& request)
+{
+    QMessageBox box(toQt(request.icon), request.title, request.text,
+                    request.buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                         : QMessageBox::Ok,
+                    parent);
+    const int answer = box.exec();
+    if (request.buttons == BoxButtons::Ok)
+        return BoxAnswer::Ok;
+    return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+QString QtDesktop::inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                            const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtDesktop::openFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                                  const QString& initialFolder)
+{
+    const QList<FileDialogFilter> filters = parseFileDialogFilter(filter);
+    QFileDialog dialog(owner, title, initialFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // the executable filter needs Qt's own
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList lines;
+    for (const FileDialogFilter& entry : filters)
+        lines << filterLine(entry);
+    dialog.setNameFilters(lines);
+    auto* proxy = new ExecutableFilter;
+    dialog.setProxyModel(proxy);
+    const auto applyFilter = [&](const QString& line) {
+        const qsizetype index = lines.indexOf(line);
+        proxy->executablesOnly = index >= 0 && filters[index].executablesOnly;
+        proxy->invalidate();
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
+    if (!lines.isEmpty()) {
+        dialog.selectNameFilter(lines.first());
+        applyFilter(lines.first());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+StartResult QtDesktop::startProgram(const ProgramCall& call)
+{
+    return startDetachedProgram(call);
+}
+
+bool QtDesktop::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtDesktop::beep()
+{
+    QApplication::beep();
+}
+
+void QtDesktop::setClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+void QtDesktop::exitProgram()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
