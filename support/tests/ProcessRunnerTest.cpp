@@ -1,1 +1,120 @@
+#include "ProcessRunner.h"
+#include "TestFiles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+class ProcessRunnerTest : public ::testing::Test {
+protected:
+    // Runs a fake program to its end; the output as the runner delivered it.
+    QString runToEnd(const QByteArray& body, const QStringList& arguments = {})
+    {
+        FakeProgram program(dir.filePath(QStringLiteral("child")), body);
+        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        QString delivered;
+        QObject::connect(&runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
+        EXPECT_TRUE(runner.start({program.path(), arguments, dir.path()}));
+        EXPECT_TRUE(finished.wait(30000));
+        exitCode = finished.isEmpty() ? -1 : finished.first().at(0).toInt();
+        EXPECT_EQ(delivered, runner.capturedText());
+        return delivered;
+    }
+
+    QTemporaryDir dir;
+    ProcessRunner runner;
+    int exitCode = -1;
+};
+} // namespace
+
+TEST_F(ProcessRunnerTest, FixesLineEndsAndReportsTheExitCode)
+{
+    EXPECT_EQ(runToEnd("printf 'abc\\n'; exit 3"), QStringLiteral("abc\r\n"));
+    EXPECT_EQ(exitCode, 3);
+}
+
+TEST_F(ProcessRunnerTest, CapturesAllOutputWithStandardError)
+{
+    // 200 KB in many writes, the last line after it, and one line on stderr.
+    const QString out = runToEnd("i=0; while [ $i -lt 2000 ]; do printf '%099d\\n' $i; i=$((i+1)); done;"
+                                 " echo oops >&2; echo '***   File Successfully created   ***'");
+    EXPECT_EQ(out.size(), 2000 * 101 + QStringLiteral("oops\r\n***   File Successfully created   ***\r\n").size());
+    EXPECT_TRUE(out.endsWith(QStringLiteral("oops\r\n***   File Successfully created   ***\r\n")));
+}
+
+TEST_F(ProcessRunnerTest, SilentChildFinishesWithNoOutput)
+{
+    EXPECT_EQ(runToEnd("exit 0"), QString());
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ProcessRunnerTest, ArgumentsArriveWholeInTheWorkingFolder)
+{
+    const QString tricky = QStringLiteral("/a dir/it's \"x\" $HOME; rm -rf *\nsecond.drum");
+    FakeProgram program(dir.filePath(QStringLiteral("child")));
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start({program.path(), {QStringLiteral("-nowait"), tricky}, dir.path()}));
+    ASSERT_TRUE(finished.wait(30000));
+    const auto calls = program.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, (QStringList{QStringLiteral("-nowait"), tricky}));
+    EXPECT_EQ(calls[0].currentFolder, dir.path());
+}
+
+TEST_F(ProcessRunnerTest, MissingProgramGivesErrorTwo)
+{
+    EXPECT_FALSE(runner.start({dir.filePath(QStringLiteral("BEATSMITH.EXE")), {}, {}}));
+    EXPECT_EQ(runner.errorNumber(), 2);
+    EXPECT_EQ(kCreateProcessFailed + QString::number(runner.errorNumber()),
+              QStringLiteral("CreateProcess failed. Error: 2"));
+    EXPECT_FALSE(runner.start({QStringLiteral("no-such-program-anywhere"), {}, {}}));
+    EXPECT_EQ(runner.errorNumber(), 2);
+    writeBytes(dir.filePath(QStringLiteral("plain")), "not a program");
+    EXPECT_FALSE(runner.start({dir.filePath(QStringLiteral("plain")), {}, {}}));
+    EXPECT_EQ(runner.errorNumber(), 13);
+}
+
+TEST_F(ProcessRunnerTest, StopEndsAChildThatDoesNotEnd)
+{
+    FakeProgram program(dir.filePath(QStringLiteral("child")), "echo started; exec sleep 1000");
+    QSignalSpy output(&runner, &ProcessRunner::outputReady);
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start({program.path(), {}, {}}));
+    ASSERT_TRUE(output.wait(30000));
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_FALSE(runner.start({program.path(), {}, {}})) << "one child at a time";
+    runner.stop();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_FALSE(runner.isRunning());
+}
+
+TEST(ProgramCall, UserCommandsSplitWithTheFileAsOneArgument)
+{
+    const QString file = QStringLiteral("/My Drums/a b.mid");
+    EXPECT_EQ(commandWithFile(QStringLiteral("fluidsynth -q -n -i"), file),
+              (ProgramCall{QStringLiteral("fluidsynth"),
+                           {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-i"), file}, {}}));
+    EXPECT_EQ(commandWithFile(QStringLiteral("\"/opt/my player/play\" -x"), file),
+              (ProgramCall{QStringLiteral("/opt/my player/play"), {QStringLiteral("-x"), file}, {}}));
+    EXPECT_EQ(commandWithFile(QString(), file), (ProgramCall{QString(), {file}, {}}));
+}
+
+TEST(ProgramCall, DetachedStartRecordsOrExplains)
+{
+    QTemporaryDir dir;
+    FakeProgram player(dir.filePath(QStringLiteral("player")));
+    const QString file = QStringLiteral("/x/$(reboot) 'a'.mid");
+    const StartResult started = startDetachedProgram({player.path(), {file}, dir.path()});
+    EXPECT_TRUE(started.started);
+    ASSERT_TRUE(player.waitForCalls(1));
+    EXPECT_EQ(player.calls()[0].arguments, QStringList{file});
+
+    const ProgramCall missing{dir.filePath(QStringLiteral("nothing")), {}, {}};
+    const StartResult failed = startDetachedProgram(missing);
+    EXPECT_FALSE(failed.started);
+    EXPECT_EQ(failed.errorNumber, 2);
+    EXPECT_EQ(startFailureText(missing, failed),
+              QStringLiteral("Could not start %1: No such file or directory").arg(missing.program));
+}
