@@ -1,0 +1,42 @@
+#include "MakeAndPlay.h"
+
+#include "CompilerFolder.h"
+#include "NumberText.h"
+#include "ProcessRunner.h"
+
+QString ConvertDrumFileNameToMID(const QString& OrigFile)
+{
+    return OrigFile.left(qMax<qsizetype>(0, OrigFile.size() - 5)) + QStringLiteral(".mid");
+}
+
+CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
+{
+    CompileCommand command;
+    command.call.program = compilerProgramPath(compilerFolder);
+    command.call.workingDirectory = compilerFolder;
+    command.commandLine = command.call.program + QLatin1Char(' ');
+    if (capture) {
+        command.commandLine += QStringLiteral("-nowait -noplay ");
+        command.call.arguments << QStringLiteral("-nowait") << QStringLiteral("-noplay");
+    }
+    command.commandLine += QStringLiteral(" \"") + file + QLatin1Char('"');
+    command.call.arguments << file;
+    return command;
+}
+
+bool compileSucceeded(const QString& output)
+{
+    return output.contains(kSuccessMarker, Qt::CaseSensitive);
+}
+
+QString compilerStartFailureText(const ProgramCall& call, const StartResult& result)
+{
+    return kCreateProcessFailed + QString::number(result.errorNumber) + QStringLiteral("\n\n")
+           + startFailureText(call, result);
+}
+
+QString startupHintText()
+{
+    const int blanks = toInt16HalfEven(40 - kStartupHint.size() / 2.0).value_or(0);
+    return QString(12, QLatin1Char('\n')) + QString(blanks, QLatin1Char(' ')) + kStartupHint;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What Make & Play and Just Play MID hand to the compiler and the player,
+// and the texts they show.
+#include "ProgramCall.h"
+
+#include <QString>
+
+inline const QString kSuccessMarker = QStringLiteral("***   File Successfully created   ***");
+
+inline const QString kNoFilesTitle = QStringLiteral("No Files");
+inline const QString kNoFilesMakePlayText = QStringLiteral(
+    "There's nothing in the list to \"Make & Play\".\n\n"
+    "There should be a subdirectory called \"MyMidi\" within the Beatsmith folder where you stored this file.");
+inline const QString kNoFilesPlayText = QStringLiteral(
+    "There's nothing in the list to \"Play\".\n\n"
+    "There should be a subdirectory called \"MyMidi\" within the Beatsmith folder where you stored this file.");
+inline const QString kMidMissingTitle = QStringLiteral(".MID File Missing");
+inline const QString kMidMissingText = QStringLiteral("File Doesn't Exist. Do you want to create it now?");
+
+inline const QString kStartupHint = QStringLiteral("Double-Click on a file above");
+inline constexpr int kStopOfferSeconds = 60;
+inline const QString kStopOfferText = QStringLiteral(
+    "The compiler has not ended after 60 seconds. To stop it, choose \"Stop Compiler\" in the "
+    "menu bar or press Esc.");
+inline const QString kCompilerStoppedText = QStringLiteral("The compiler was stopped.");
+
+// The compiler run for one .drum file: the command line as the compiler
+// knows it, and the program and arguments that are really started (no
+// shell ever reads the command line). The compiler runs in its own folder.
+struct CompileCommand {
+    QString commandLine;
+    ProgramCall call;
+};
+
+// A captured run adds "-nowait -noplay"; the path is passed unchanged.
+CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture);
+
+// The .drum path without its last five characters, then ".mid".
+QString ConvertDrumFileNameToMID(const QString& OrigFile);
+
+// Only the marker exactly as the compiler writes it counts.
+bool compileSucceeded(const QString& output);
+
+// The box text for a compiler that cannot be started: the error number
+// as the compiler's callers have always shown it, then program and reason.
+QString compilerStartFailureText(const ProgramCall& call, const StartResult& result);
+
+// Twelve empty lines, then the hint centred in 80 columns.
+QString startupHintText();

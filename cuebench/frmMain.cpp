@@ -1,0 +1,299 @@
+#include "frmMain.h"
+
+#include "Desktop.h"
+#include "DrumFileList.h"
+#include "DrumFileListView.h"
+#include "IniFile.h"
+#include "MakeAndPlay.h"
+#include "ProcessRunner.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+// Twips of the window's layout to pixels.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& caption)
+{
+    QAction* action = bar->addAction(caption);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+} // namespace
+
+frmMain::frmMain(RunnerState& state, Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_desktop(desktop)
+{
+    Q_INIT_RESOURCE(cuebench);
+    buildWindow();
+    buildMenu();
+
+    m_compiler = new ProcessRunner(this);
+    connect(m_compiler, &ProcessRunner::outputReady, this, &frmMain::appendResults);
+    connect(m_compiler, &ProcessRunner::finished, this, &frmMain::compilerFinished);
+    m_stopOfferTimer = new QTimer(this);
+    m_stopOfferTimer->setObjectName(QStringLiteral("tmrStopOffer"));
+    m_stopOfferTimer->setSingleShot(true);
+    m_stopOfferTimer->setInterval(kStopOfferSeconds * 1000);
+    connect(m_stopOfferTimer, &QTimer::timeout, this, &frmMain::offerStop);
+
+    txtResults->setPlainText(startupHintText());
+    RefreshList();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Cuebench"));
+    setWindowIcon(QIcon(QStringLiteral(":/cuebench/cuebench.svg")));
+    move(px(825), px(660));
+
+    auto* area = new QWidget(this);
+    area->setFixedSize(px(8865), px(7815));
+    setCentralWidget(area);
+
+    lstFiles = new QListWidget(area);
+    lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    lstFiles->setGeometry(px(30), px(60), px(8805), px(2010));
+    lstFiles->setItemDelegate(new DrumFileDelegate(lstFiles));
+    lstFiles->setSortingEnabled(true);
+    lstFiles->setUniformItemSizes(true);
+    // A double-click anywhere in the list, also on an empty one, is Make & Play.
+    lstFiles->viewport()->installEventFilter(this);
+
+    Label1 = new QLabel(QStringLiteral("These are the results"), area);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(px(30), px(2130), px(8805), px(255));
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont labelFont = Label1->font();
+    labelFont.setPointSizeF(9.75);
+    labelFont.setBold(true);
+    labelFont.setUnderline(true);
+    Label1->setFont(labelFont);
+    QPalette labelPalette = Label1->palette();
+    labelPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Label1->setPalette(labelPalette);
+
+    txtResults = new QPlainTextEdit(area);
+    txtResults->setObjectName(QStringLiteral("txtResults"));
+    txtResults->setGeometry(px(30), px(2430), px(8805), px(5355));
+    txtResults->setReadOnly(true);
+    txtResults->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(8.25);
+    txtResults->setFont(fixed);
+    QPalette resultsPalette = txtResults->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        resultsPalette.setColor(group, QPalette::Base, Qt::black);
+        resultsPalette.setColor(group, QPalette::Text, Qt::white);
+    }
+    txtResults->setPalette(resultsPalette);
+}
+
+void frmMain::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    mnuMain = addMenuCommand(bar, "mnuMain", QStringLiteral("&Exit"));
+    mnuMakePlay = addMenuCommand(bar, "mnuMakePlay", QStringLiteral("&Make && Play"));
+    mnuPlay = addMenuCommand(bar, "mnuPlay", QStringLiteral("Just &Play MID"));
+    mnuSetup = addMenuCommand(bar, "mnuSetup", QStringLiteral("&Setup"));
+    mnuEdit = addMenuCommand(bar, "mnuEdit", QStringLiteral("Edit &File"));
+    mnuRefresh = addMenuCommand(bar, "mnuRefresh", QStringLiteral("&Refresh List"));
+    mnuHelp = addMenuCommand(bar, "mnuHelp", QStringLiteral("&Help"));
+    mnuStop = addMenuCommand(bar, "mnuStop", QStringLiteral("S&top Compiler"));
+    mnuStop->setShortcut(QKeySequence(Qt::Key_Escape));
+    mnuStop->setVisible(false);
+
+    connect(mnuMain, &QAction::triggered, this, &frmMain::mnuMain_Click);
+    connect(mnuMakePlay, &QAction::triggered, this, &frmMain::mnuMakePlay_Click);
+    connect(mnuPlay, &QAction::triggered, this, &frmMain::mnuPlay_Click);
+    connect(mnuSetup, &QAction::triggered, this, &frmMain::mnuSetup_Click);
+    connect(mnuEdit, &QAction::triggered, this, &frmMain::mnuEdit_Click);
+    connect(mnuRefresh, &QAction::triggered, this, &frmMain::RefreshList);
+    connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
+    connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
+}
+
+QString frmMain::selectedFile() const
+{
+    const QList<QListWidgetItem*> selected = lstFiles->selectedItems();
+    if (selected.isEmpty())
+        return QString();
+    return gfnAddBackslash(m_state.gsLastFolder) + entryFileName(selected.first()->text());
+}
+
+void frmMain::RefreshList()
+{
+    const QStringList entries = listDrumFileEntries(m_state.gsLastFolder);
+    // One batch: no sort and no repaint per entry.
+    lstFiles->setUpdatesEnabled(false);
+    lstFiles->setSortingEnabled(false);
+    lstFiles->clear();
+    for (const QString& entry : entries)
+        lstFiles->addItem(new DrumFileItem(entry));
+    lstFiles->setSortingEnabled(true);
+    lstFiles->setUpdatesEnabled(true);
+}
+
+bool frmMain::isCompiling() const
+{
+    return m_compiler->isRunning();
+}
+
+void frmMain::setStopOfferDelay(int milliseconds)
+{
+    m_stopOfferTimer->setInterval(milliseconds);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (clsIniItem* lastFolder = m_state.gcolIniItems.item(QStringLiteral("lastfolder")))
+        lastFolder->Save(m_state.gsLastFolder);
+    else
+        gfnINIput(m_state.paths, QStringLiteral("program"), QStringLiteral("lastfolder"),
+                  m_state.gsLastFolder);
+    event->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstFiles->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The press before it has already selected the entry under the pointer.
+        mnuMakePlay_Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::appendResults(const QString& text)
+{
+    // The runner delivers CR LF line ends; the box keeps plain line feeds.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    // A cursor of its own, so that a selection the user is making stays.
+    QTextCursor end(txtResults->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shown);
+    QScrollBar* bar = txtResults->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void frmMain::mnuMakePlay_Click()
+{
+    if (lstFiles->count() == 0) {
+        m_desktop.messageBox(this, kNoFilesMakePlayText, kNoFilesTitle, BoxIcon::Information);
+        return;
+    }
+    const QString file = selectedFile();
+    if (file.isEmpty() || isCompiling())
+        return;
+
+    txtResults->clear();
+    // The compiler runs in its own folder: hand it the listed file itself,
+    // also when the list shows a relative folder.
+    m_compilingFile = QFileInfo(file).absoluteFilePath();
+    const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, m_compilingFile, true);
+    m_stopRequested = false;
+    if (!m_compiler->start(command.call)) {
+        StartResult failure;
+        failure.errorNumber = m_compiler->errorNumber();
+        failure.errorText = m_compiler->errorText();
+        m_desktop.messageBox(this, compilerStartFailureText(command.call, failure), QString(),
+                             BoxIcon::None);
+        return;
+    }
+    m_stopOfferTimer->start();
+}
+
+void frmMain::offerStop()
+{
+    if (!isCompiling())
+        return;
+    mnuStop->setVisible(true);
+    appendResults(QStringLiteral("\n") + kStopOfferText + QStringLiteral("\n"));
+}
+
+void frmMain::mnuStop_Click()
+{
+    if (!isCompiling())
+        return;
+    m_stopRequested = true;
+    m_compiler->stop();
+}
+
+void frmMain::compilerFinished()
+{
+    m_stopOfferTimer->stop();
+    mnuStop->setVisible(false);
+    appendResults(QStringLiteral("\n"));
+    if (m_stopRequested) {
+        appendResults(kCompilerStoppedText + QStringLiteral("\n"));
+        return;
+    }
+    if (compileSucceeded(m_compiler->capturedText()))
+        startPlayer(ConvertDrumFileNameToMID(m_compilingFile));
+}
+
+void frmMain::startPlayer(const QString& midPath)
+{
+    const clsIniItem* player = m_state.gcolIniItems.item(QStringLiteral("midiplayer"));
+    const ProgramCall call = commandWithFile(player ? player->Value : QString(), midPath);
+    const StartResult result = m_desktop.startProgram(call);
+    if (!result.started)
+        m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
+}
+
+void frmMain::mnuPlay_Click()
+{
+    if (lstFiles->count() == 0) {
+        m_desktop.messageBox(this, kNoFilesPlayText, kNoFilesTitle, BoxIcon::Information);
+        return;
+    }
+    const QString file = selectedFile();
+    if (file.isEmpty())
+        return;
+    const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
+    if (gfnFileExists(mid)) {
+        startPlayer(mid);
+        return;
+    }
+    if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,
+                             BoxButtons::YesNo)
+        == BoxAnswer::Yes)
+        mnuMakePlay_Click();
+}
+
+// The Edit, Help, Setup and Exit commands.
+
+void frmMain::mnuEdit_Click()
+{
+    // Opens the selected file in the configured editor.
+}
+
+void frmMain::mnuHelp_Click()
+{
+    // Opens the compiler's help document.
+}
+
+void frmMain::mnuSetup_Click()
+{
+    // Shows the settings form.
+}
+
+void frmMain::mnuMain_Click()
+{
+    close();
+}

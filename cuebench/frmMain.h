@@ -1,0 +1,71 @@
+#pragma once
+// The runner's main window: the drum file list, the results box and the
+// seven menu commands.
+#include "RunnerSettings.h"
+
+#include <QMainWindow>
+
+class Desktop;
+class ProcessRunner;
+class QAction;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTimer;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain(RunnerState& state, Desktop& desktop, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    QAction* mnuMain = nullptr;
+    QAction* mnuMakePlay = nullptr;
+    QAction* mnuPlay = nullptr;
+    QAction* mnuSetup = nullptr;
+    QAction* mnuEdit = nullptr;
+    QAction* mnuRefresh = nullptr;
+    QAction* mnuHelp = nullptr;
+    // Offered only while a compiler has run for kStopOfferSeconds; Esc.
+    QAction* mnuStop = nullptr;
+
+    QListWidget* lstFiles = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txtResults = nullptr;
+
+    // gfnAddBackslash(gsLastFolder) + the selected entry's file name; "" when none.
+    QString selectedFile() const;
+    // Rebuilds the list from gsLastFolder.
+    void RefreshList();
+    bool isCompiling() const;
+    // How long a compiler runs before the user is offered to stop it.
+    void setStopOfferDelay(int milliseconds);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenu();
+    void appendResults(const QString& text);
+
+    void mnuMakePlay_Click();
+    void mnuPlay_Click();
+    void mnuStop_Click();
+    void offerStop();
+    void compilerFinished();
+    void startPlayer(const QString& midPath);
+
+    RunnerState& m_state;
+    Desktop& m_desktop;
+    ProcessRunner* m_compiler = nullptr;
+    QTimer* m_stopOfferTimer = nullptr;
+    QString m_compilingFile;
+    bool m_stopRequested = false;
+
+    void mnuEdit_Click();
+    void mnuHelp_Click();
+    void mnuSetup_Click();
+    void mnuMain_Click();
+};

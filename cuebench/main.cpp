@@ -1,0 +1,30 @@
+// Cuebench, the runner: with one argument it hands that .drum file to the
+// compiler and ends; without, it shows the drum file list.
+#include "CuebenchLauncher.h"
+#include "QtDesktop.h"
+#include "RunnerStartup.h"
+#include "Startup.h"
+#include "frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cuebench"));
+    QtDesktop desktop;
+
+    const std::optional<CompilerPaths> paths =
+        startupCompilerFolder(desktop, QCoreApplication::applicationDirPath());
+    if (!paths)
+        return 1;
+
+    const QString argument = launcherArgument(QCoreApplication::arguments().mid(1));
+    if (!argument.isEmpty())
+        return launchCompiler(*paths, argument, desktop) ? 0 : 1;
+
+    RunnerState state = loadRunnerState(*paths);
+    frmMain window(state, desktop);
+    window.show();
+    return app.exec();
+}
