@@ -1,0 +1,15 @@
+#pragma once
+// The builder's start-up before any window exists: the compiler folder, the
+// INI file and the maximum number of note columns.
+#include "GridcraftGlobals.h"
+
+class Desktop;
+
+inline const QString kInvalidMaxNotesText =
+    QStringLiteral("The maximum number of notes has to be between 32 and 64");
+inline const QString kInvalidMaxNotesTitle = QStringLiteral("Invalid number of notes");
+
+// Fills `globals` and returns true; after a refusal box returns false, and
+// the program must end without showing a window. `ownFolder` is the folder
+// of the program file, used when no compiler folder is configured.
+bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder);

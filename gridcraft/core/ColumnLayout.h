@@ -1,0 +1,33 @@
+#pragma once
+// Where the note columns and the controls that follow the window's width
+// go. The design holds 32 columns; a window for more columns repeats the
+// design's column step and moves the right-hand controls along.
+#include <QtGlobal>
+
+inline constexpr qint16 kDesignColumns = 32;
+inline constexpr int kColumnLeft = 78;  // left of column 0
+inline constexpr int kColumnStep = 12;  // from one column to the next
+inline constexpr int kClientHeight = 406;
+
+// Left of column `index` of an array whose elements 0 and 1 stand at
+// `left0` and `left1`.
+constexpr int columnLeft(int left0, int left1, int index)
+{
+    return (left1 - left0) * index + left0;
+}
+
+// The controls that depend on the left `x` of the last column.
+struct WindowWidthLayout {
+    int lastColumnLeft;
+    int rawTextWidth;   // txtRAW
+    int buttonsLeft;    // cmdRangeSet, cmdSetup, cmdTest
+    int rangeBarWidth;  // HVolFrom, HVolTo
+    int outerWidth;     // the window with a 4-pixel sizing border each side
+    int clientWidth;
+};
+
+constexpr WindowWidthLayout windowWidthLayout(int lastColumnLeft)
+{
+    return {lastColumnLeft,    lastColumnLeft + 75, lastColumnLeft + 32,
+            lastColumnLeft - 37, lastColumnLeft + 97, lastColumnLeft + 89};
+}
