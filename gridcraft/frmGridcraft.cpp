@@ -2,6 +2,7 @@
 
 #include "ColumnLayout.h"
 #include "Desktop.h"
+#include "GridcraftCommands.h"
 #include "PictureButton.h"
 #include "RawLine.h"
 
@@ -495,30 +496,30 @@ void frmGridcraft::closeEvent(QCloseEvent* event)
 
 void frmGridcraft::cmdTest_Click()
 {
-    // Writes the test file and starts the compiler on it.
+    GridcraftCommands::test(*this);
 }
 
 void frmGridcraft::cmdSetup_Click()
 {
-    // Opens the setup dialog.
+    GridcraftCommands::setup(*this);
 }
 
 void frmGridcraft::cmdRangeSet_Click()
 {
-    // Opens the bulk note settings dialog.
+    GridcraftCommands::rangeSet(*this);
 }
 
 void frmGridcraft::mnuCopy_Click()
 {
-    // Puts the RAW line on the clipboard.
+    GridcraftCommands::copy(*this);
 }
 
 void frmGridcraft::mnuPaste_Click()
 {
-    // Loads a pasted RAW line.
+    GridcraftCommands::paste(*this);
 }
 
 void frmGridcraft::mnuSetNumber_Click()
 {
-    // Asks for the number of notes and applies it.
+    GridcraftCommands::setNumber(*this);
 }

@@ -1,0 +1,187 @@
+#include "frmElementSettings.h"
+
+#include "NumberText.h"
+#include "VolumeRamp.h"
+#include "frmGridcraft.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+const char* const kNoteTypes[] = {
+    "1 - Quarter Note",
+    "2 - 8th Note",
+    "3 - 8th Note Triplet (12th Note)",
+    "4 - 16th Note",
+    "5 - 16th Note Triplet (24th Note)",
+    "6 - 32nd Note",
+    "7 - 32nd Note Triplet (48th Note)",
+    "8 - 8th Note Quintuplet (20th Note)",
+    "9 - 5 over 3 16ths",
+    "A - Note A",
+    "B - Note B",
+    "C - Note C",
+    "D - Note D",
+    "E - Note E",
+    "F - Note F",
+};
+
+// A command button whose caption wraps onto several lines when it is
+// narrower than its text, as the dialog's tall, narrow buttons need.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* button = new WrappingButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Sets the bars of columns first, first + 1, ... to `values`; each column
+// whose value changes rewrites its own token.
+void setBars(const QVector<QScrollBar*>& bars, qint16 first, const QList<qint16>& values)
+{
+    for (qsizetype k = 0; k < values.size(); ++k) {
+        const qsizetype i = first + k;
+        if (i >= 0 && i < bars.size())
+            bars[i]->setValue(values[k]);
+    }
+}
+} // namespace
+
+frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
+    : QDialog(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("frmElementSettings"));
+    setWindowTitle(QStringLiteral("Change Multiple Note Settings"));
+    setFixedSize(420, 233);
+
+    auto* label1 = new QLabel(
+        QStringLiteral("The items on this screen rely on the settings of the two horizontal scrollbars on "
+                       "the previous screen for determining which elements you want to change."),
+        this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(4, 2, 415, 71);
+    label1->setWordWrap(true);
+    QFont labelFont = label1->font();
+    labelFont.setPointSize(12);
+    labelFont.setBold(true);
+    label1->setFont(labelFont);
+    label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+
+    auto* volumeFrame = new QGroupBox(QStringLiteral("Volume Changes"), this);
+    volumeFrame->setObjectName(QStringLiteral("fraVolume"));
+    volumeFrame->setGeometry(6, 92, 395, 65);
+    cboVolume = new QComboBox(volumeFrame);
+    cboVolume->setObjectName(QStringLiteral("cboVolume"));
+    cboVolume->setGeometry(14, 34, 31, 21);
+    for (int volume = 1; volume <= kHighestVolume; ++volume)
+        cboVolume->addItem(QString::number(volume));
+    optVolumeAll = new QRadioButton(QStringLiteral("Set all to this volume"), volumeFrame);
+    optVolumeAll->setObjectName(QStringLiteral("optVolume_0"));
+    optVolumeAll->setGeometry(52, 36, 119, 17);
+    optVolumeRamp = new QRadioButton(QStringLiteral("(De)Crescendo"), volumeFrame);
+    optVolumeRamp->setObjectName(QStringLiteral("optVolume_1"));
+    optVolumeRamp->setGeometry(206, 36, 93, 17);
+    optVolumeRamp->setToolTip(QStringLiteral(
+        "This will apply a straight-line (de)crescendo using the selected range's start and end volumes"));
+    optVolumeRamp->setChecked(true);
+    cmdSetVolume = makeButton(volumeFrame, "cmdSetVolume", QStringLiteral("Apply Volume Changes"), {332, 12, 59, 47});
+
+    auto* typeFrame = new QGroupBox(QStringLiteral("Note Type"), this);
+    typeFrame->setObjectName(QStringLiteral("fraNoteType"));
+    typeFrame->setGeometry(6, 160, 267, 69);
+    cboType = new QComboBox(typeFrame);
+    cboType->setObjectName(QStringLiteral("cboType"));
+    cboType->setGeometry(12, 28, 187, 21);
+    for (int type = 1; type <= 15; ++type)
+        cboType->addItem(QLatin1String(kNoteTypes[type - 1]), type);
+    cmdApplyNoteChanges = makeButton(typeFrame, "cmdApplyNoteChanges", QStringLiteral("Apply Note Type Changes"),
+                                     {204, 10, 59, 55});
+
+    cmdClose = makeButton(this, "cmdClose", QStringLiteral("CLOSE"), {356, 198, 63, 33});
+
+    connect(cmdApplyNoteChanges, &QPushButton::clicked, this, &frmElementSettings::cmdApplyNoteChanges_Click);
+    connect(cmdSetVolume, &QPushButton::clicked, this, &frmElementSettings::cmdSetVolume_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmElementSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (fbActivated)
+        return;
+    fbActivated = true;
+    cboVolume->setCurrentText(QStringLiteral("5"));
+    cboVolume->setFocus();
+    cboType->setCurrentIndex(0);
+    cboType->setFocus();
+}
+
+bool frmElementSettings::readRange(qint16& first, qint16& last) const
+{
+    const std::optional<qint16> from = rangeIndexFromText(m_main.txtFrom->text());
+    const std::optional<qint16> to = rangeIndexFromText(m_main.txtTo->text());
+    if (!from || !to)
+        return false;
+    first = *from;
+    last = *to;
+    return true;
+}
+
+void frmElementSettings::cmdApplyNoteChanges_Click()
+{
+    qint16 first = 0;
+    qint16 last = 0;
+    if (readRange(first, last)) {
+        const qint16 type = static_cast<qint16>(cboType->currentData().toInt());
+        const auto bar = static_cast<qint16>(m_main.fiMaxResValue + 1 - type);
+        QList<qint16> bars;
+        for (int i = first; i <= last; ++i)
+            bars << bar;
+        setBars(m_main.VertRes, first, bars);
+    }
+    // The main window repaints behind the dialog.
+    QCoreApplication::processEvents();
+}
+
+void frmElementSettings::cmdSetVolume_Click()
+{
+    qint16 first = 0;
+    qint16 last = 0;
+    if (readRange(first, last)) {
+        if (optVolumeAll->isChecked()) {
+            const auto volume = toInt16HalfEven(readNumber(cboVolume->currentText())).value_or(0);
+            setBars(m_main.VertVolume, first, constantVolumeBars(first, last, volume));
+        } else if (first >= 0 && first < last && last < m_main.VertVolume.size()) {
+            setBars(m_main.VertVolume, first,
+                    crescendoBars(first, last, static_cast<qint16>(m_main.VertVolume[first]->value()),
+                                  static_cast<qint16>(m_main.VertVolume[last]->value())));
+        }
+    }
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,161 @@
+#include "RawLine.h"
+#include "TestFiles.h"
+#include "TestRun.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class TestRunFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    CompilerPaths paths{dir.path(), dir.filePath(QStringLiteral("BEATSMITH.INI"))};
+    QString testFile = dir.filePath(QStringLiteral("RawBuilder.drum"));
+    QString compilerPath = dir.filePath(QStringLiteral("BEATSMITH.EXE"));
+};
+
+TEST_F(TestRunFixture, TestFileHoldsHeaderRawDefinitionAndPlayLineEachEndedCrLf)
+{
+    struct Case {
+        QString header;
+        QString rawLine;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("' one\r\nSET TEMPO=100"), QStringLiteral("48X,45"),
+         "' one\r\nSET TEMPO=100\r\nRAW [new-rud]=48X,45\r\n[new-rud]\r\n"},
+        // A header that ends in a line break leaves an empty line before the RAW line.
+        {QStringLiteral("' one\r\n"), QStringLiteral("45"), "' one\r\n\r\nRAW [new-rud]=45\r\n[new-rud]\r\n"},
+        {QStringLiteral("' one"), QString(), "' one\r\nRAW [new-rud]=\r\n[new-rud]\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeTestFile(testFile, c.header, c.rawLine));
+        // Each write replaces the file: the second one gives the same bytes.
+        ASSERT_TRUE(writeTestFile(testFile, c.header, c.rawLine));
+        EXPECT_EQ(readBytes(testFile), c.bytes);
+    }
+}
+
+TEST_F(TestRunFixture, DefaultHeaderGivesTwelveLines)
+{
+    ASSERT_TRUE(writeTestFile(testFile, defaultTestHeader(), kDefaultRawLine));
+    const QList<QByteArray> lines = readBytes(testFile).split('\n');
+    ASSERT_EQ(lines.size(), 13); // twelve lines and the empty rest after the last line end
+    EXPECT_EQ(lines[0], "' Instrument set to GM Drums\r");
+    EXPECT_EQ(lines[9], "SET DTICKS=120;SET ETICKS=120;SET FTICKS=120\r");
+    EXPECT_EQ(lines[10], "RAW [new-rud]=" + kDefaultRawLine.toLatin1() + "\r");
+    EXPECT_EQ(lines[11], "[new-rud]\r");
+    EXPECT_EQ(lines[12], "");
+}
+
+TEST_F(TestRunFixture, UnwritableOrUndeletableTestFileIsReported)
+{
+    EXPECT_FALSE(writeTestFile(dir.filePath(QStringLiteral("gone/RawBuilder.drum")), QStringLiteral("h"),
+                               QStringLiteral("45")));
+    // Something that will not go away under the test file's name must not
+    // be appended to and then compiled.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("RawBuilder.drum/inside")));
+    EXPECT_FALSE(writeTestFile(testFile, QStringLiteral("h"), QStringLiteral("45")));
+}
+
+TEST(CompilerCommand, TextAndProgramCallAgree)
+{
+    struct Case {
+        QString folder;
+        bool capture;
+        QString commandLine;
+        QStringList arguments;
+    };
+    const QString drum = QStringLiteral("/home/me/Beat smith/RawBuilder.drum");
+    const Case cases[] = {
+        {QStringLiteral("/home/me/Beat smith"), false,
+         QStringLiteral("/home/me/Beat smith/BEATSMITH.EXE -notimesig \"/home/me/Beat smith/RawBuilder.drum\""),
+         {QStringLiteral("-notimesig"), drum}},
+        {QStringLiteral("/home/me/Beat smith"), true,
+         QStringLiteral("/home/me/Beat smith/BEATSMITH.EXE -notimesig -nowait -noplay \"/home/me/Beat smith/RawBuilder.drum\""),
+         {QStringLiteral("-notimesig"), QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}},
+        // A folder stored with its trailing separator doubles it.
+        {QStringLiteral("/home/me/Beat smith/"), false,
+         QStringLiteral("/home/me/Beat smith//BEATSMITH.EXE -notimesig \"/home/me/Beat smith/RawBuilder.drum\""),
+         {QStringLiteral("-notimesig"), drum}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gfnRunCompilerCommandLine(c.folder, drum, c.capture), c.commandLine);
+        const ProgramCall call = compilerCall(c.folder, drum, c.capture);
+        EXPECT_EQ(call.program, c.folder + QStringLiteral("/BEATSMITH.EXE"));
+        EXPECT_EQ(call.arguments, c.arguments);
+        EXPECT_EQ(call.workingDirectory, c.folder);
+    }
+}
+
+TEST_F(TestRunFixture, StartsTheCompilerInItsFolderOnTheTestFileWithoutWaiting)
+{
+    FakeProgram compiler(compilerPath, "sleep 10");
+    TestRun run;
+    const TestRun::Result result = run.start(paths, QStringLiteral("' h"), QStringLiteral("45"));
+    EXPECT_EQ(result.outcome, TestRun::Outcome::Started);
+    EXPECT_EQ(run.runningCount(), 1); // back while the compiler still runs
+    ASSERT_TRUE(compiler.waitForCalls(1));
+    const FakeProgram::Call call = compiler.calls().front();
+    EXPECT_EQ(QDir(call.currentFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), testFile}));
+    EXPECT_EQ(readBytes(testFile), "' h\r\nRAW [new-rud]=45\r\n[new-rud]\r\n");
+}
+
+TEST_F(TestRunFixture, ReportsWhatAFailingCompilerPrintedAndNothingOnSuccess)
+{
+    struct Case {
+        QByteArray body;
+        int exitCode;
+        QString failure; // empty: no report
+    };
+    const Case cases[] = {
+        {"echo 'Line 11: unknown note'; exit 3", 3,
+         QStringLiteral("BEATSMITH.EXE ended with exit code 3.\n\nLine 11: unknown note")},
+        {"echo 'Playing'; exit 0", 0, QString()},
+        {"kill -9 $$", 0, QStringLiteral("BEATSMITH.EXE stopped abnormally.")},
+    };
+    for (const Case& c : cases) {
+        FakeProgram compiler(compilerPath, c.body);
+        TestRun run;
+        QSignalSpy failed(&run, &TestRun::compilerFailed);
+        QSignalSpy ended(&run, &TestRun::compilerEnded);
+        ASSERT_EQ(run.start(paths, QStringLiteral("' h"), QStringLiteral("45")).outcome,
+                  TestRun::Outcome::Started);
+        ASSERT_TRUE(ended.wait(10000)) << c.body.constData();
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(failed.count(), 0) << c.body.constData();
+        } else {
+            ASSERT_EQ(failed.count(), 1) << c.body.constData();
+            EXPECT_EQ(failed.front().front().toString(), c.failure);
+        }
+    }
+}
+
+TEST(CompilerFailureText, KeepsTheLastLinesOfALongOutput)
+{
+    QString output;
+    for (int i = 1; i <= 100; ++i)
+        output += QStringLiteral("line %1\r\n").arg(i);
+    const QString text = compilerFailureText(1, false, output);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("BEATSMITH.EXE ended with exit code 1.\n\n...\nline 71\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nline 100")));
+}
+
+TEST_F(TestRunFixture, NoCompilerOrNoTestFileMeansNoStartAndAMessage)
+{
+    TestRun run;
+    TestRun::Result result = run.start(paths, QStringLiteral("' h"), QStringLiteral("45"));
+    EXPECT_EQ(result.outcome, TestRun::Outcome::CompilerNotStarted);
+    EXPECT_TRUE(result.message.contains(compilerPath)) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("No such file"))) << result.message.toStdString();
+
+    CompilerPaths gone{dir.filePath(QStringLiteral("gone")), QString()};
+    result = run.start(gone, QStringLiteral("' h"), QStringLiteral("45"));
+    EXPECT_EQ(result.outcome, TestRun::Outcome::FileNotWritten);
+    EXPECT_TRUE(result.message.contains(dir.filePath(QStringLiteral("gone/RawBuilder.drum"))));
+    EXPECT_EQ(run.runningCount(), 0);
+}
+} // namespace
