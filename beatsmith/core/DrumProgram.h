@@ -1,0 +1,53 @@
+#pragma once
+// Reading a .drum file: settings, rudiment definitions and play lines.
+#include "DrumSettings.h"
+#include "NoteToken.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// One message about an input file: "file:line: error: text".
+struct Diagnostic {
+    QString file;
+    int line = 0; // 0: the file as a whole
+    std::string text;
+    bool warning = false;
+};
+std::string formatDiagnostic(const Diagnostic& diagnostic);
+
+struct Rudiment {
+    std::string name; // as written, without brackets
+    int line = 0;
+    std::vector<NoteValue> notes;
+};
+
+struct PlayStep {
+    int rudiment = -1;
+    int line = 0;
+};
+
+struct DrumProgram {
+    std::vector<Rudiment> rudiments;
+    std::vector<PlayStep> playList; // every play line, in file order
+    DrumSettings settings;          // built-in defaults with the file's SETs applied
+    std::array<int, kSettingCount> setOnLine{}; // the line of the SET that gave each setting, 0: none
+
+    // The rudiment of that name, without regard to case; -1 when none.
+    int findRudiment(std::string_view name) const;
+
+    std::unordered_map<std::string, int> m_index; // upper-cased name -> rudiment
+};
+
+// Reads a RAW line (note tokens joined by ",") exactly as the pattern
+// builder reads it: the tokens are not trimmed. Appends the notes; returns
+// one text per refused token ("note 3: ...").
+std::vector<std::string> readRawLine(std::string_view line, std::vector<NoteValue>& notes);
+
+// Reads the whole file text. Errors go to `diagnostics` with their line
+// numbers; the program is usable only when none was added.
+DrumProgram readDrumProgram(std::string_view text, const QString& fileName,
+                            std::vector<Diagnostic>& diagnostics);
