@@ -1,0 +1,318 @@
+#include "frmConfigure.h"
+
+#include "ConfigureValues.h"
+#include "Desktop.h"
+#include "TextUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The INI keyword of the setting a control edits.
+const char* const kTagProperty = "tag";
+
+const QString kProgramFilter = QStringLiteral("Program Files (*.exe)|*.exe|All Files (*.*)|*.*");
+
+// The form is laid out in twips; 15 twips make one pixel.
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    constexpr int kTwipsPerPixel = 15;
+    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                        height / kTwipsPerPixel);
+}
+
+template <typename Widget>
+Widget* makeControl(QWidget* form, const QString& name, const QString& tag = QString())
+{
+    auto* widget = new Widget(form);
+    widget->setObjectName(name);
+    if (!tag.isEmpty())
+        widget->setProperty(kTagProperty, tag);
+    return widget;
+}
+
+// A character limit that binds typing and pasting only: a longer text that
+// the program puts in shows whole and can be shortened, never lengthened.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, QLineEdit* edit) : QValidator(edit), m_limit(limit), m_allowed(limit)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_allowed = std::max<qsizetype>(m_limit, text.size());
+        });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const qsizetype excess = input.size() - m_allowed;
+        if (excess <= 0)
+            return Acceptable;
+        // The new characters end at the cursor: keep as many as fit.
+        if (excess > pos)
+            return Invalid;
+        input.remove(pos - excess, excess);
+        pos -= int(excess);
+        return Acceptable;
+    }
+
+private:
+    qsizetype m_limit;
+    qsizetype m_allowed;
+};
+
+void limitTyping(QLineEdit* edit, int limit)
+{
+    edit->setValidator(new TypingLimit(limit, edit));
+}
+
+// A stored text goes in whole, past any typing limit.
+void showStoredText(QLineEdit* edit, const QString& text)
+{
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setValidator(validator);
+}
+
+void fillPatternList(QComboBox* list, const PatternChoices& choices)
+{
+    list->addItems(choices.entries);
+    list->setCurrentIndex(choices.chosen);
+}
+
+QString tagOf(const QWidget* widget)
+{
+    return widget->property(kTagProperty).toString();
+}
+
+} // namespace
+
+frmConfigure::frmConfigure(RunnerState& state, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), m_state(state), m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("frmConfigure"));
+    setWindowTitle(QStringLiteral("Setup"));
+    createControls();
+    setFocusOrder();
+    Form_Load();
+}
+
+void frmConfigure::createControls()
+{
+    move(570 / 15, 1065 / 15);
+    setFixedSize(8655 / 15, 4425 / 15);
+
+    // Each maker places its control from twips: left, top, width, height.
+    using Twips = std::array<int, 4>;
+    const auto place = [](QWidget* widget, const Twips& at) {
+        placeTwips(widget, at[0], at[1], at[2], at[3]);
+    };
+    Label1.resize(11);
+    const auto makeLabel = [&](int index, const QString& caption, const Twips& at,
+                               bool rightAligned = true) {
+        QLabel* label = makeControl<QLabel>(this, QStringLiteral("Label1(%1)").arg(index));
+        label->setText(caption);
+        if (rightAligned)
+            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        place(label, at);
+        Label1[index] = label;
+    };
+    const auto makeButton = [&](const QString& name, const QString& caption, const Twips& at) {
+        QPushButton* button = makeControl<QPushButton>(this, name);
+        button->setText(caption);
+        place(button, at);
+        return button;
+    };
+    const auto makeCheck = [&](const QString& name, const QString& caption, const QString& tag,
+                               const Twips& at) {
+        QCheckBox* box = makeControl<QCheckBox>(this, name, tag);
+        box->setText(caption);
+        place(box, at);
+        return box;
+    };
+    const auto makeText = [&](const QString& name, const QString& tag, const Twips& at,
+                              int characterLimit = 0) {
+        QLineEdit* text = makeControl<QLineEdit>(this, name, tag);
+        place(text, at);
+        if (characterLimit > 0)
+            limitTyping(text, characterLimit);
+        return text;
+    };
+    const auto makeList = [&](const QString& name, const QString& tag, const Twips& at) {
+        QComboBox* list = makeControl<QComboBox>(this, name, tag);
+        place(list, at);
+        return list;
+    };
+    const auto makeVoiceList = [&](const QString& name, const QString& tag, const Twips& at) {
+        QComboBox* list = makeList(name, tag, at);
+        const QStringList& entries = voiceEntries();
+        for (int i = 0; i < entries.size(); ++i)
+            list->addItem(entries[i], kFirstVoiceNote + i);
+        return list;
+    };
+
+    makeLabel(0, QStringLiteral("MIDI Player:"), {90, 90, 1155, 255}, false);
+    txtPlayer = makeText(QStringLiteral("txtPlayer"), QStringLiteral("midiplayer"), {1320, 60, 5085, 315});
+    cmdBrowse = makeButton(QStringLiteral("cmdBrowse"), QStringLiteral("Browse..."), {6450, 90, 825, 315});
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("SAVE"), {7560, 30, 1065, 495});
+    cmdSave->setDefault(true);
+
+    makeLabel(10, QStringLiteral("Text Editor:"), {90, 420, 1155, 255}, false);
+    txtEditor = makeText(QStringLiteral("txtEditor"), QStringLiteral("texteditor"), {1320, 390, 5085, 315});
+    cmdBrowseEditor = makeButton(QStringLiteral("cmdBrowseEditor"), QStringLiteral("Browse..."), {6450, 420, 825, 315});
+    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"), {7560, 540, 1065, 555});
+
+    Check2 = makeCheck(QStringLiteral("Check2"), QStringLiteral("Display Pattern?"), QStringLiteral("displaypattern"), {1320, 780, 1455, 255});
+    chkWaitAtEnd = makeCheck(QStringLiteral("chkWaitAtEnd"), QStringLiteral("Wait At End?"), QStringLiteral("waitatend"), {3300, 780, 1245, 255});
+    Check1 = makeCheck(QStringLiteral("Check1"), QStringLiteral("Make Log Files?"), QStringLiteral("makelogfiles"), {4920, 780, 1485, 255});
+    // These three show their box to the right of the caption.
+    for (QCheckBox* box : {Check2, chkWaitAtEnd, Check1})
+        box->setLayoutDirection(Qt::RightToLeft);
+
+    // Separates the "program" settings above from the "midi" settings below.
+    Line1 = makeControl<QFrame>(this, QStringLiteral("Line1"));
+    Line1->setGeometry(0, 1200 / 15 - 1, 8610 / 15, 2);
+    Line1->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 0);"));
+
+    chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Release Pattern?"), QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});
+    makeLabel(6, QStringLiteral("Time Signature:"), {4080, 1470, 1155, 255});
+    txtTimeSig = makeText(QStringLiteral("txtTimeSig"), QStringLiteral("timesig"), {5280, 1410, 435, 285}, 4);
+    makeLabel(7, QStringLiteral("Repeats:"), {6240, 1500, 765, 255});
+    txtRepeats = makeText(QStringLiteral("txtRepeats"), QStringLiteral("repeatpattern"), {7050, 1440, 225, 285}, 1);
+
+    chkFlamRelease = makeCheck(QStringLiteral("chkFlamRelease"), QStringLiteral("Flam Release?"), QStringLiteral("flamrelease"), {1530, 1830, 1905, 315});
+    makeLabel(8, QStringLiteral("Start Tempo:"), {4080, 1860, 1155, 255});
+    txtStartTemp = makeText(QStringLiteral("txtStartTemp"), QStringLiteral("starttempo"), {5280, 1800, 435, 285}, 3);
+    makeLabel(9, QStringLiteral("Tempo Change:"), {5880, 1860, 1155, 255});
+    txtDeltaTempo = makeText(QStringLiteral("txtDeltaTempo"), QStringLiteral("deltatempo"), {7050, 1830, 435, 285}, 3);
+
+    makeLabel(4, QStringLiteral("Intro Pattern:"), {300, 2520, 1185, 255});
+    cboIntro = makeList(QStringLiteral("cboIntro"), QStringLiteral("intro"), {1530, 2460, 3165, 315});
+    makeLabel(5, QStringLiteral("Transition Pattern:"), {90, 2850, 1395, 255});
+    cboTrans = makeList(QStringLiteral("cboTrans"), QStringLiteral("transition"), {1530, 2790, 3165, 315});
+
+    makeLabel(1, QStringLiteral("Main Voice:"), {570, 3240, 915, 255});
+    cboVoiceMain = makeVoiceList(QStringLiteral("cboVoiceMain"), QStringLiteral("voicemain"), {1530, 3210, 3195, 315});
+    makeLabel(2, QStringLiteral("Beat Voice:"), {570, 3570, 915, 255});
+    cboVoiceBeat = makeVoiceList(QStringLiteral("cboVoiceBeat"), QStringLiteral("voicebeat"), {1530, 3540, 3195, 315});
+    chkPlayBeat = makeCheck(QStringLiteral("chkPlayBeat"), QStringLiteral("Play Beat Indicator?"), QStringLiteral("beatindicator"), {4770, 3600, 1755, 285});
+    makeLabel(3, QStringLiteral("Bar Voice:"), {570, 3900, 915, 255});
+    cboVoiceBar = makeVoiceList(QStringLiteral("cboVoiceBar"), QStringLiteral("voicebar"), {1530, 3870, 3195, 315});
+    chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicator?"), QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmConfigure::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmConfigure::cmdBrowse_Click);
+    connect(cmdBrowseEditor, &QPushButton::clicked, this, &frmConfigure::cmdBrowseEditor_Click);
+}
+
+void frmConfigure::setFocusOrder()
+{
+    const QList<QWidget*> order = {
+        cboVoiceMain,   cmdSave,        cmdCancel,           txtPlayer,  cmdBrowse,
+        chkWaitAtEnd,   Check1,         Check2,              cboVoiceBeat, cboVoiceBar,
+        chkPlayBeat,    chkPlayBarIndicator, chkRelease,     chkFlamRelease, cboIntro,
+        cboTrans,       txtTimeSig,     txtRepeats,          txtStartTemp, txtDeltaTempo,
+        txtEditor,      cmdBrowseEditor,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    order.first()->setFocus();
+}
+
+void frmConfigure::Form_Load()
+{
+    const auto storedValue = [this](const QString& keyword) {
+        const clsIniItem* item = m_state.gcolIniItems.item(keyword);
+        return item ? item->Value : QString();
+    };
+    // The only controls referred to by name: their entries come from the pattern list.
+    fillPatternList(cboIntro, patternChoices(m_state.gsPatterns, PatternRole::Intro,
+                                             storedValue(tagOf(cboIntro))));
+    fillPatternList(cboTrans, patternChoices(m_state.gsPatterns, PatternRole::Transition,
+                                             storedValue(tagOf(cboTrans))));
+
+    forEachTaggedControl([this](QWidget* control, clsIniItem& item) {
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            if (list == cboIntro || list == cboTrans)
+                return; // chosen while filling
+            const std::optional<int> entry =
+                voiceEntryIndex(item.Value, list->itemData(0).toInt(), list->count());
+            list->setCurrentIndex(entry.value_or(-1));
+        } else if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            showStoredText(text, item.Value);
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            box->setChecked(gfnTextToBoolean(item.Value));
+        }
+    });
+}
+
+void frmConfigure::saveTaggedControls()
+{
+    forEachTaggedControl([this](QWidget* control, clsIniItem& item) {
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            if (list == cboIntro || list == cboTrans) {
+                item.Value = list->currentText();
+            } else {
+                const QVariant note = list->currentData();
+                item.Value = voiceValueToSave(
+                    note.isValid() ? std::optional<int>(note.toInt()) : std::nullopt, item.Value);
+            }
+        } else if (auto* text = qobject_cast<QLineEdit*>(control)) {
+            item.Value = text->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            item.Value = gfnBooleanToText(box->isChecked());
+        } else {
+            return;
+        }
+        // Written even when unchanged, so the INI file holds every setting.
+        item.Save();
+    });
+}
+
+// Every control bound to a setting that has an item; a tag without an item
+// is left alone.
+void frmConfigure::forEachTaggedControl(const std::function<void(QWidget*, clsIniItem&)>& visit)
+{
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString tag = tagOf(control);
+        if (tag.isEmpty())
+            continue;
+        if (clsIniItem* item = m_state.gcolIniItems.item(tag))
+            visit(control, *item);
+    }
+}
+
+void frmConfigure::cmdSave_Click()
+{
+    saveTaggedControls();
+    accept();
+}
+
+void frmConfigure::cmdBrowse_Click()
+{
+    browseInto(txtPlayer, QStringLiteral("Select the MIDI Player"));
+}
+
+void frmConfigure::cmdBrowseEditor_Click()
+{
+    browseInto(txtEditor, QStringLiteral("Select a Text Editor"));
+}
+
+void frmConfigure::browseInto(QLineEdit* target, const QString& title)
+{
+    const QString chosen = m_desktop.openFileDialog(this, kProgramFilter, title, target->text());
+    if (chosen.isEmpty())
+        return;
+    // The text is a command split at blanks outside quotes: a chosen
+    // program path with blanks has to stay one word.
+    showStoredText(target, gfnQuoteIfSpaced(chosen));
+}

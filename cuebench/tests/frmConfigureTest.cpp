@@ -1,0 +1,515 @@
+// The settings form driven headless: layout, loading and SAVE over stored
+// values, the typing limits, the ways out, and the two Browse buttons.
+#include "ConfigureValues.h"
+#include "IniFile.h"
+#include "RunnerSettings.h"
+#include "ScriptedDesktop.h"
+#include "TestFiles.h"
+#include "frmConfigure.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QChar kBar(0x00A6);
+
+QString record(const QString& name, const QString& intro, const QString& transition)
+{
+    return name + kBar + intro + kBar + transition;
+}
+
+// Every key the form edits, with its section.
+const QList<std::pair<QString, QString>> kFormKeys = {
+    {"program", "midiplayer"},     {"program", "waitatend"},   {"program", "makelogfiles"},
+    {"program", "displaypattern"}, {"program", "texteditor"},  {"midi", "releasepattern"},
+    {"midi", "flamrelease"},       {"midi", "barindicator"},   {"midi", "beatindicator"},
+    {"midi", "timesig"},           {"midi", "repeatpattern"},  {"midi", "starttempo"},
+    {"midi", "deltatempo"},        {"midi", "intro"},          {"midi", "transition"},
+    {"midi", "voicemain"},         {"midi", "voicebar"},       {"midi", "voicebeat"},
+};
+
+QString sectionOf(const QString& keyword)
+{
+    for (const auto& [section, key] : kFormKeys) {
+        if (key == keyword)
+            return section;
+    }
+    return QStringLiteral("program");
+}
+
+class ConfigureForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        state.paths = {m_dir.path(), iniPath()};
+        state.gsPatterns = {record("Rock", "yes", "no"), record("Fill", "no", "True"),
+                            record("Shuffle", "1", "1"), record("Rock", "oui", "yes")};
+    }
+
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("BEATSMITH.INI")); }
+
+    // Writes the INI file and loads the items from it, as start-up does.
+    void useIni(const QByteArray& content)
+    {
+        writeBytes(iniPath(), content);
+        state.gcolIniItems = gsbLoadIniItems(iniPath());
+    }
+
+    std::optional<QString> stored(const QString& keyword) const
+    {
+        return iniLookup(readBytes(iniPath()), sectionOf(keyword), keyword);
+    }
+
+    frmConfigure& openForm()
+    {
+        m_form = std::make_unique<frmConfigure>(state, desktop);
+        return *m_form;
+    }
+
+    template <typename Widget>
+    Widget* control(const QString& name) const
+    {
+        auto* widget = m_form->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    void clickSave() { QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton); }
+
+    RunnerState state;
+    ScriptedDesktop desktop;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmConfigure> m_form;
+};
+
+// ----- layout -----
+
+struct Placed {
+    const char* name;
+    QRect pixels;
+    const char* caption; // "" for text boxes and lists
+    const char* tag;     // "" when the control edits no setting
+};
+
+const Placed kPlaced[] = {
+    {"Label1(0)", {6, 6, 77, 17}, "MIDI Player:", ""},
+    {"txtPlayer", {88, 4, 339, 21}, "", "midiplayer"},
+    {"cmdBrowse", {430, 6, 55, 21}, "Browse...", ""},
+    {"cmdSave", {504, 2, 71, 33}, "SAVE", ""},
+    {"Label1(10)", {6, 28, 77, 17}, "Text Editor:", ""},
+    {"txtEditor", {88, 26, 339, 21}, "", "texteditor"},
+    {"cmdBrowseEditor", {430, 28, 55, 21}, "Browse...", ""},
+    {"cmdCancel", {504, 36, 71, 37}, "CANCEL", ""},
+    {"Check2", {88, 52, 97, 17}, "Display Pattern?", "displaypattern"},
+    {"chkWaitAtEnd", {220, 52, 83, 17}, "Wait At End?", "waitatend"},
+    {"Check1", {328, 52, 99, 17}, "Make Log Files?", "makelogfiles"},
+    {"chkRelease", {102, 96, 127, 21}, "Release Pattern?", "releasepattern"},
+    {"Label1(6)", {272, 98, 77, 17}, "Time Signature:", ""},
+    {"txtTimeSig", {352, 94, 29, 19}, "", "timesig"},
+    {"Label1(7)", {416, 100, 51, 17}, "Repeats:", ""},
+    {"txtRepeats", {470, 96, 15, 19}, "", "repeatpattern"},
+    {"chkFlamRelease", {102, 122, 127, 21}, "Flam Release?", "flamrelease"},
+    {"Label1(8)", {272, 124, 77, 17}, "Start Tempo:", ""},
+    {"txtStartTemp", {352, 120, 29, 19}, "", "starttempo"},
+    {"Label1(9)", {392, 124, 77, 17}, "Tempo Change:", ""},
+    {"txtDeltaTempo", {470, 122, 29, 19}, "", "deltatempo"},
+    {"Label1(4)", {20, 168, 79, 17}, "Intro Pattern:", ""},
+    {"cboIntro", {102, 164, 211, 21}, "", "intro"},
+    {"Label1(5)", {6, 190, 93, 17}, "Transition Pattern:", ""},
+    {"cboTrans", {102, 186, 211, 21}, "", "transition"},
+    {"Label1(1)", {38, 216, 61, 17}, "Main Voice:", ""},
+    {"cboVoiceMain", {102, 214, 213, 21}, "", "voicemain"},
+    {"Label1(2)", {38, 238, 61, 17}, "Beat Voice:", ""},
+    {"cboVoiceBeat", {102, 236, 213, 21}, "", "voicebeat"},
+    {"chkPlayBeat", {318, 240, 117, 19}, "Play Beat Indicator?", "beatindicator"},
+    {"Label1(3)", {38, 260, 61, 17}, "Bar Voice:", ""},
+    {"cboVoiceBar", {102, 258, 213, 21}, "", "voicebar"},
+    {"chkPlayBarIndicator", {318, 262, 117, 19}, "Play Bar Indicator?", "barindicator"},
+};
+
+QString captionOf(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    return QString();
+}
+
+TEST_F(ConfigureForm, PlacesEveryControlWithCaptionAndTag)
+{
+    useIni("");
+    frmConfigure& form = openForm();
+    EXPECT_EQ(form.windowTitle(), "Setup");
+    EXPECT_EQ(form.size(), QSize(577, 295));
+
+    QStringList tags;
+    for (const Placed& placed : kPlaced) {
+        SCOPED_TRACE(placed.name);
+        auto* widget = control<QWidget>(placed.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), placed.pixels);
+        EXPECT_EQ(captionOf(widget), placed.caption);
+        EXPECT_EQ(widget->property("tag").toString(), placed.tag);
+        if (*placed.tag)
+            tags << placed.tag;
+    }
+    // No other control is bound to a setting.
+    int tagged = 0;
+    for (const QWidget* widget : form.findChildren<QWidget*>())
+        tagged += !widget->property("tag").toString().isEmpty();
+    EXPECT_EQ(tagged, 18);
+    EXPECT_FALSE(tags.contains("lastfolder"));
+
+    auto* line = control<QFrame>("Line1");
+    EXPECT_EQ(line->geometry(), QRect(0, 79, 574, 2));
+    for (const char* name : {"Check2", "chkWaitAtEnd", "Check1"})
+        EXPECT_EQ(control<QCheckBox>(name)->layoutDirection(), Qt::RightToLeft) << name;
+    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+        EXPECT_TRUE(control<QLabel>(QStringLiteral("Label1(%1)").arg(index))->alignment()
+                    & Qt::AlignRight) << index;
+    EXPECT_TRUE(control<QPushButton>("cmdSave")->isDefault());
+}
+
+TEST_F(ConfigureForm, VoiceListsHoldTheFortySevenNotes)
+{
+    useIni("");
+    openForm();
+    for (const char* name : {"cboVoiceMain", "cboVoiceBeat", "cboVoiceBar"}) {
+        SCOPED_TRACE(name);
+        auto* list = control<QComboBox>(name);
+        ASSERT_EQ(list->count(), 47);
+        EXPECT_FALSE(list->isEditable());
+        for (int i = 0; i < 47; ++i) {
+            EXPECT_EQ(list->itemData(i).toInt(), 35 + i);
+            EXPECT_TRUE(list->itemText(i).startsWith(QString::number(35 + i) + "   "));
+        }
+        EXPECT_EQ(list->itemText(0), "35   Acoustic Bass Drum");
+        EXPECT_EQ(list->itemText(24), "59   Ride Cymbal 2  ");
+        EXPECT_EQ(list->itemText(46), "81   Open Triangle");
+    }
+}
+
+TEST_F(ConfigureForm, FocusMovesInTheDesignedOrder)
+{
+    useIni("");
+    frmConfigure& form = openForm();
+    const QStringList expected = {
+        "cboVoiceMain", "cmdSave",     "cmdCancel",      "txtPlayer",     "cmdBrowse",
+        "chkWaitAtEnd", "Check1",      "Check2",         "cboVoiceBeat",  "cboVoiceBar",
+        "chkPlayBeat",  "chkPlayBarIndicator", "chkRelease", "chkFlamRelease", "cboIntro",
+        "cboTrans",     "txtTimeSig",  "txtRepeats",     "txtStartTemp",  "txtDeltaTempo",
+        "txtEditor",    "cmdBrowseEditor",
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_NE(form.focusWidget(), nullptr);
+    EXPECT_EQ(form.focusWidget()->objectName(), expected.first());
+
+    QStringList order;
+    QWidget* widget = form.focusWidget();
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&form))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != form.focusWidget());
+    EXPECT_EQ(order, expected);
+}
+
+// ----- loading and SAVE over stored values -----
+
+// What a control shows, in one text: "ticked"/"cleared", the text of a
+// text box, or "index: entry" of a list ("-1" without a selection).
+QString shown(const QWidget* widget)
+{
+    if (auto* box = qobject_cast<const QCheckBox*>(widget))
+        return box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("cleared");
+    if (auto* text = qobject_cast<const QLineEdit*>(widget))
+        return text->text();
+    if (auto* list = qobject_cast<const QComboBox*>(widget)) {
+        if (list->currentIndex() < 0)
+            return QStringLiteral("-1");
+        return QStringLiteral("%1: %2").arg(list->currentIndex()).arg(list->currentText());
+    }
+    return QStringLiteral("?");
+}
+
+struct StoredCase {
+    const char* control;
+    const char* keyword;
+    const char* stored;
+    const char* shown;
+    const char* saved;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* out)
+{
+    *out << c.keyword << "=\"" << c.stored << "\"";
+}
+
+class StoredValue : public ConfigureForm, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValue, LoadsAndSavesInItsValueForm)
+{
+    const StoredCase& c = GetParam();
+    useIni(QByteArray("[") + sectionOf(c.keyword).toLatin1() + "]\r\n" + c.keyword + "="
+           + c.stored + "\r\n");
+    frmConfigure& form = openForm();
+    EXPECT_EQ(shown(control<QWidget>(c.control)), c.shown);
+
+    clickSave();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(c.keyword), QString(c.saved));
+    EXPECT_EQ(state.gcolIniItems.item(c.keyword)->Value, c.saved);
+}
+
+// The pattern list of the fixture offers as intro: Rock, Shuffle, Rock;
+// as transition: Fill, Shuffle, Rock.
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoredValue,
+    ::testing::Values(
+        StoredCase{"chkWaitAtEnd", "waitatend", "yes", "ticked", "True"},
+        StoredCase{"Check1", "makelogfiles", " OuI ", "ticked", "True"},
+        StoredCase{"Check2", "displaypattern", "-1", "ticked", "True"},
+        StoredCase{"chkRelease", "releasepattern", "2", "cleared", "False"},
+        StoredCase{"chkPlayBeat", "beatindicator", "", "cleared", "False"},
+        StoredCase{"chkPlayBarIndicator", "barindicator", "True", "ticked", "True"},
+        StoredCase{"cboVoiceBar", "voicebar", "38", "3: 38   Acoustic Snare", "38"},
+        StoredCase{"cboVoiceBar", "voicebar", " 38", "3: 38   Acoustic Snare", "38"},
+        StoredCase{"cboVoiceMain", "voicemain", "35", "0: 35   Acoustic Bass Drum", "35"},
+        StoredCase{"cboVoiceBeat", "voicebeat", "81", "46: 81   Open Triangle", "81"},
+        StoredCase{"cboVoiceMain", "voicemain", "0", "-1", "0"},
+        StoredCase{"cboVoiceMain", "voicemain", "34", "-1", "34"},
+        StoredCase{"cboVoiceBeat", "voicebeat", "90", "-1", "90"},
+        StoredCase{"cboVoiceBar", "voicebar", "", "-1", ""},
+        StoredCase{"txtTimeSig", "timesig", "12/16", "12/16", "12/16"},
+        StoredCase{"txtPlayer", "midiplayer", "timidity -Os", "timidity -Os", "timidity -Os"},
+        StoredCase{"cboIntro", "intro", "Shuffle", "2: Shuffle", "Shuffle"},
+        StoredCase{"cboIntro", "intro", "Rock", "3: Rock", "Rock"},
+        StoredCase{"cboIntro", "intro", "Fill", "0: {none}", "{none}"},
+        StoredCase{"cboIntro", "intro", "rock", "0: {none}", "{none}"},
+        StoredCase{"cboIntro", "intro", "{none}", "0: {none}", "{none}"},
+        StoredCase{"cboTrans", "transition", "Fill", "1: Fill", "Fill"},
+        StoredCase{"cboTrans", "transition", "Gone", "0: {none}", "{none}"}));
+
+TEST_F(ConfigureForm, PatternListsOfferFlaggedNamesInListOrder)
+{
+    useIni("");
+    openForm();
+    const auto entries = [this](const char* name) {
+        QStringList texts;
+        auto* list = control<QComboBox>(name);
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(entries("cboIntro"), QStringList({"{none}", "Rock", "Shuffle", "Rock"}));
+    EXPECT_EQ(entries("cboTrans"), QStringList({"{none}", "Fill", "Shuffle", "Rock"}));
+}
+
+TEST_F(ConfigureForm, EmptyPatternListOffersOnlyNone)
+{
+    state.gsPatterns.clear();
+    useIni("[midi]\r\nintro=Rock\r\ntransition={none}\r\n");
+    openForm();
+    for (const char* name : {"cboIntro", "cboTrans"}) {
+        auto* list = control<QComboBox>(name);
+        EXPECT_EQ(list->count(), 1) << name;
+        EXPECT_EQ(shown(list), "0: {none}") << name;
+    }
+}
+
+TEST_F(ConfigureForm, SaveWritesAllEighteenKeysIntoTheirSections)
+{
+    const QByteArray before = "; kept\r\n[program]\r\nlastfolder=/home/me/drums\r\nunknown=1\r\n";
+    useIni(before);
+    frmConfigure& form = openForm();
+    clickSave();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+
+    const QByteArray after = readBytes(iniPath());
+    EXPECT_TRUE(after.startsWith(before)) << after.constData();
+    const QMap<QString, QString> expected = {
+        {"midiplayer", ""},      {"waitatend", "False"},   {"makelogfiles", "False"},
+        {"displaypattern", "False"}, {"texteditor", ""},   {"releasepattern", "False"},
+        {"flamrelease", "False"}, {"barindicator", "False"}, {"beatindicator", "False"},
+        {"timesig", ""},         {"repeatpattern", ""},    {"starttempo", ""},
+        {"deltatempo", ""},      {"intro", "{none}"},      {"transition", "{none}"},
+        {"voicemain", ""},       {"voicebar", ""},         {"voicebeat", ""},
+    };
+    for (const auto& [section, key] : kFormKeys)
+        EXPECT_EQ(iniLookup(after, section, key), expected.value(key)) << key.toStdString();
+    EXPECT_EQ(iniLookup(after, "program", "lastfolder"), QString("/home/me/drums"));
+}
+
+TEST_F(ConfigureForm, SaveTakesTheEditsIntoItemsAndFile)
+{
+    useIni("[program]\r\nmidiplayer=old\r\n[midi]\r\nvoicemain=38\r\nflamrelease=True\r\n");
+    openForm();
+    auto* player = control<QLineEdit>("txtPlayer");
+    player->selectAll();
+    QTest::keyClicks(player, "aplaymidi -p 14:0");
+    control<QComboBox>("cboVoiceMain")->setCurrentIndex(7);
+    QTest::mouseClick(control<QCheckBox>("chkFlamRelease"), Qt::LeftButton);
+    control<QComboBox>("cboTrans")->setCurrentIndex(2);
+    clickSave();
+
+    EXPECT_EQ(state.gcolIniItems.item("midiplayer")->Value, "aplaymidi -p 14:0");
+    EXPECT_EQ(stored("midiplayer"), QString("aplaymidi -p 14:0"));
+    EXPECT_EQ(stored("voicemain"), QString("42"));
+    EXPECT_EQ(stored("flamrelease"), QString("False"));
+    EXPECT_EQ(stored("transition"), QString("Shuffle"));
+}
+
+// ----- the ways out without saving -----
+
+class LeaveWithoutSaving : public ConfigureForm,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeaveWithoutSaving, WritesNothingAndKeepsTheItems)
+{
+    const QByteArray before = "[program]\r\nwaitatend=yes\r\n[midi]\r\nvoicebar=90\r\n";
+    useIni(before);
+    frmConfigure& form = openForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    control<QLineEdit>("txtEditor")->setText("vi");
+    control<QComboBox>("cboVoiceBar")->setCurrentIndex(0);
+
+    const QString way = GetParam();
+    if (way == "CANCEL")
+        QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    else if (way == "Escape")
+        QTest::keyClick(control<QComboBox>("cboVoiceMain"), Qt::Key_Escape);
+    else
+        form.close();
+
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_EQ(state.gcolIniItems.item("texteditor")->Value, "");
+    EXPECT_EQ(state.gcolIniItems.item("voicebar")->Value, "90");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveWithoutSaving, ::testing::Values("CANCEL", "Escape", "CloseBox"));
+
+TEST_F(ConfigureForm, EnterSaves)
+{
+    useIni("[midi]\r\nvoicemain=40\r\n");
+    frmConfigure& form = openForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(control<QComboBox>("cboVoiceMain"), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("waitatend"), QString("False"));
+    EXPECT_EQ(stored("voicemain"), QString("40"));
+}
+
+// ----- character limits -----
+
+TEST_F(ConfigureForm, CharacterLimitsBindTypingOnly)
+{
+    useIni("[midi]\r\ntimesig=12/16\r\nstarttempo=120\r\n");
+    openForm();
+
+    // A longer stored text shows whole; it can be shortened, never lengthened.
+    auto* timeSig = control<QLineEdit>("txtTimeSig");
+    timeSig->end(false);
+    QTest::keyClicks(timeSig, "9");
+    EXPECT_EQ(timeSig->text(), "12/16");
+    QTest::keyClick(timeSig, Qt::Key_Backspace);
+    QTest::keyClicks(timeSig, "9");
+    EXPECT_EQ(timeSig->text(), "12/1");
+    QTest::keyClick(timeSig, Qt::Key_Backspace);
+    QTest::keyClick(timeSig, Qt::Key_Backspace);
+    QTest::keyClicks(timeSig, "/4xyz");
+    EXPECT_EQ(timeSig->text(), "12/4");
+
+    // Typing in the middle of a full box changes nothing.
+    auto* tempo = control<QLineEdit>("txtStartTemp");
+    tempo->setCursorPosition(1);
+    QTest::keyClicks(tempo, "5");
+    EXPECT_EQ(tempo->text(), "120");
+    EXPECT_EQ(tempo->cursorPosition(), 1);
+    // Replacing a selection keeps the limit.
+    tempo->selectAll();
+    QTest::keyClicks(tempo, "90");
+    EXPECT_EQ(tempo->text(), "90");
+
+    // Pasted text keeps what fits.
+    auto* repeats = control<QLineEdit>("txtRepeats");
+    repeats->insert("345");
+    EXPECT_EQ(repeats->text(), "3");
+    auto* delta = control<QLineEdit>("txtDeltaTempo");
+    delta->insert("-5");
+    delta->setCursorPosition(0);
+    delta->insert("+10");
+    EXPECT_EQ(delta->text(), "+-5");
+
+    // The command boxes have no limit.
+    auto* editor = control<QLineEdit>("txtEditor");
+    QTest::keyClicks(editor, "gedit --new-window --standalone");
+    EXPECT_EQ(editor->text(), "gedit --new-window --standalone");
+}
+
+// ----- Browse -----
+
+struct BrowseCase {
+    const char* button;
+    const char* target;
+    const char* title;
+    const char* answer;
+    const char* textAfter;
+};
+
+void PrintTo(const BrowseCase& c, std::ostream* out)
+{
+    *out << c.button << " -> \"" << c.answer << "\"";
+}
+
+class Browse : public ConfigureForm, public ::testing::WithParamInterface<BrowseCase> {};
+
+TEST_P(Browse, AsksForAProgramAndTakesTheChoice)
+{
+    const BrowseCase& c = GetParam();
+    useIni("[program]\r\nmidiplayer=timidity -Os\r\ntexteditor=/usr/bin/mousepad\r\n");
+    openForm();
+    auto* target = control<QLineEdit>(c.target);
+    const QString before = target->text();
+    desktop.fileAnswers.push_back(c.answer);
+
+    QTest::mouseClick(control<QPushButton>(c.button), Qt::LeftButton);
+    ASSERT_EQ(desktop.fileDialogs.size(), 1u);
+    EXPECT_EQ(desktop.fileDialogs[0].title, c.title);
+    EXPECT_EQ(desktop.fileDialogs[0].filter, "Program Files (*.exe)|*.exe|All Files (*.*)|*.*");
+    EXPECT_EQ(desktop.fileDialogs[0].initialFolder, before);
+    EXPECT_EQ(target->text(), *c.textAfter ? QString(c.textAfter) : before);
+    // Nothing is written before SAVE.
+    EXPECT_EQ(stored("midiplayer"), QString("timidity -Os"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Browse,
+    ::testing::Values(
+        BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player", "", ""},
+        BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player", "/usr/bin/aplaymidi",
+                   "/usr/bin/aplaymidi"},
+        BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor", "", ""},
+        BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor",
+                   "/opt/My Editor/edit", "\"/opt/My Editor/edit\""}));
+
+} // namespace
