@@ -1,0 +1,120 @@
+// The builder's start-up against a temporary compiler folder: the INI file
+// check, the note limit with its default written back, and the refusals.
+#include "GridcraftStartup.h"
+#include "IniFile.h"
+#include "ScriptedDesktop.h"
+#include "Startup.h"
+#include "TestFiles.h"
+#include "frmGridcraft.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const MessageBoxRequest kInvalidBox{kInvalidMaxNotesText, kInvalidMaxNotesTitle, BoxIcon::Information,
+                                    BoxButtons::Ok};
+
+class GridcraftStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ini = folder.filePath(QStringLiteral("BEATSMITH.INI"));
+        pointSettingsAt(folder.path());
+    }
+    void TearDown() override { pointSettingsAt(std::nullopt); }
+
+    static void pointSettingsAt(const std::optional<QString>& compilerFolder)
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stickwerks Beatsmith"));
+        if (compilerFolder)
+            settings.setValue(QStringLiteral("ExeIniLocn"), *compilerFolder);
+        else
+            settings.remove(QStringLiteral("ExeIniLocn"));
+        settings.sync();
+    }
+
+    bool start() { return gridcraftStartup(globals, desktop, QStringLiteral("/nonexistent-own-folder")); }
+
+    QTemporaryDir folder;
+    QString ini;
+    GridcraftGlobals globals;
+    ScriptedDesktop desktop;
+};
+
+TEST_F(GridcraftStartupTest, StoredMaximumIsReadRoundedAndChecked)
+{
+    struct Case {
+        const char* stored; // nullptr: key missing
+        int expected;       // 0: refused
+    };
+    const Case cases[] = {
+        {nullptr, 32}, {"32", 32}, {"64", 64}, {"48", 48}, {"40.5", 40}, {"41.5", 42},
+        {"48 notes", 48}, {"  50", 50}, {"&H30", 48}, {"31", 0}, {"65", 0}, {"", 0},
+        {"many", 0}, {"31.5", 32}, {"64.5", 64}, {"64.6", 0}, {"100000", 0}, {"-40", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        QByteArray content = "[program]\r\nlastfolder=/x\r\n";
+        if (c.stored)
+            content += "MaxGridcraftNotes=" + QByteArray(c.stored) + "\r\n";
+        writeBytes(ini, content);
+        globals = GridcraftGlobals();
+        desktop.boxes.clear();
+
+        const bool started = start();
+        EXPECT_EQ(started, c.expected != 0);
+        if (c.expected) {
+            EXPECT_TRUE(desktop.boxes.empty());
+            EXPECT_EQ(globals.giMaxNotes, c.expected);
+            EXPECT_EQ(QDir(globals.paths.gsCompilerFolder), QDir(folder.path()));
+            EXPECT_EQ(globals.paths.gsIniFile, gfnAddBackslash(globals.paths.gsCompilerFolder) + "BEATSMITH.INI");
+        } else {
+            EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{kInvalidBox});
+        }
+        // Only a missing key is written, with its default.
+        const QByteArray expected =
+            c.stored ? content : content + "MaxGridcraftNotes=32\r\n";
+        EXPECT_EQ(readBytes(ini), expected);
+    }
+}
+
+TEST_F(GridcraftStartupTest, MissingIniFileIsRefusedWithoutWritingIt)
+{
+    const MessageBoxRequest notInitialized{kNotInitializedText, kNotInitializedTitle, BoxIcon::Warning,
+                                           BoxButtons::Ok};
+    EXPECT_FALSE(start());
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{notInitialized});
+    EXPECT_FALSE(QFile::exists(ini));
+
+    // Without a configured folder the program's own folder is looked in.
+    pointSettingsAt(std::nullopt);
+    desktop.boxes.clear();
+    EXPECT_FALSE(gridcraftStartup(globals, desktop, folder.path()));
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{notInitialized});
+    writeBytes(ini, "[program]\r\nMaxGridcraftNotes=33\r\n");
+    desktop.boxes.clear();
+    EXPECT_TRUE(gridcraftStartup(globals, desktop, folder.path()));
+    EXPECT_EQ(globals.giMaxNotes, 33);
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(GridcraftStartupTest, WindowIsBuiltForTheStoredMaximum)
+{
+    writeBytes(ini, "[program]\r\nMaxGridcraftNotes=48\r\n");
+    ASSERT_TRUE(start());
+    frmGridcraft window(globals, desktop);
+    EXPECT_EQ(window.VertRes.size(), 48);
+    EXPECT_EQ(window.HVolFrom->maximum(), 48);
+    EXPECT_EQ(&window.globals(), &globals);
+    EXPECT_FALSE(globals.gsTestHeader.isEmpty());
+}
+
+} // namespace

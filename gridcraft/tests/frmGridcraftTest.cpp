@@ -1,0 +1,584 @@
+// The builder's main window driven headless: loading lines, editing columns,
+// the note count, the range selector, growing to more columns and closing.
+#include "RawLine.h"
+#include "ScriptedDesktop.h"
+#include "frmGridcraft.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Readable failures for texts.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QStringList kDefaultTokens = kDefaultRawLine.split(QLatin1Char(','));
+const MessageBoxRequest kBadVoiceBox{QStringLiteral("Voice Character is invalid"),
+                                     QStringLiteral("Invalid Raw String"), BoxIcon::Critical,
+                                     BoxButtons::Ok};
+const MessageBoxRequest kBadTypeBox{QStringLiteral("Note Type Character is invalid"),
+                                    QStringLiteral("Invalid Raw String"), BoxIcon::Critical,
+                                    BoxButtons::Ok};
+
+QString description(int number, const QString& type, int volume, bool flammed, const QString& voices)
+{
+    return QStringLiteral("Note # %1  -  Type %2;  Vol %3;  ").arg(number).arg(type).arg(volume)
+        + (flammed ? QStringLiteral("Flammed;  ") : QString()) + QStringLiteral("Voices=") + voices;
+}
+
+class GridcraftWindow : public ::testing::Test {
+protected:
+    void open(qint16 maxNotes = 32)
+    {
+        globals.giMaxNotes = maxNotes;
+        window = std::make_unique<frmGridcraft>(globals, desktop);
+    }
+    frmGridcraft& w() { return *window; }
+    QStringList tokens() const { return window->txtRAW->text().split(QLatin1Char(',')); }
+    // The state of one column as the user sees it: type, volume, flam, voices.
+    struct Shown {
+        int resBar;
+        int volumeBar;
+        int flammed;
+        int voices;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown(int i) const
+    {
+        const QVector<QCheckBox*>* boxes[] = {&window->chkVoiceA, &window->chkVoiceB, &window->chkVoiceC,
+                                              &window->chkVoiceD, &window->chkVoiceE, &window->chkVoiceF};
+        int voices = 0;
+        for (int v = 0; v < 6; ++v)
+            voices |= (*boxes[v])[i]->isChecked() ? 1 << v : 0;
+        return {window->VertRes[i]->value(), window->VertVolume[i]->value(), window->chkFlammed[i]->isChecked() ? 1 : 0,
+                voices};
+    }
+    bool columnEnabled(int i) const
+    {
+        const QWidget* controls[] = {window->VertRes[i], window->VertVolume[i], window->chkFlammed[i],
+                                     window->chkVoiceA[i], window->chkVoiceB[i], window->chkVoiceC[i],
+                                     window->chkVoiceD[i], window->chkVoiceE[i], window->chkVoiceF[i]};
+        int enabled = 0;
+        for (const QWidget* control : controls)
+            enabled += control->isEnabled() ? 1 : 0;
+        EXPECT_TRUE(enabled == 0 || enabled == 9) << "column " << i << " is partly enabled";
+        return enabled == 9;
+    }
+    int enabledColumns() const
+    {
+        int count = 0;
+        for (int i = 0; i < window->VertRes.size(); ++i) {
+            if (columnEnabled(i)) {
+                EXPECT_EQ(i, count) << "enabled columns are not the first ones";
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    GridcraftGlobals globals;
+    ScriptedDesktop desktop;
+    std::unique_ptr<frmGridcraft> window;
+};
+
+TEST_F(GridcraftWindow, LoadShowsTheDefaultLineRebuiltFromTheColumns)
+{
+    open();
+    EXPECT_EQ(w().windowTitle(), "Build RAW Patterns / Rudiments");
+    EXPECT_EQ(w().fiMaxResValue, 15);
+    EXPECT_EQ(w().fiNumNotes, 22);
+    EXPECT_FALSE(w().fbNoUpdate);
+    EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
+    EXPECT_TRUE(w().txtRAW->isReadOnly());
+    EXPECT_EQ(enabledColumns(), 22);
+    EXPECT_EQ(w().txtFrom->text(), "1");
+    EXPECT_EQ(w().txtTo->text(), "22");
+    EXPECT_EQ(w().mnuSetNumber->text(), "Set Number Of Notes (Currently 22)");
+    EXPECT_EQ(w().lineSettingsX1(), 78);
+    EXPECT_EQ(w().lineSettingsX2(), 340);
+    EXPECT_TRUE(desktop.boxes.empty());
+
+    // Every check box of a column carries its description; the bars none.
+    const QString first = description(1, "4", 8, true, "A");
+    for (QCheckBox* box : {w().chkFlammed[0], w().chkVoiceA[0], w().chkVoiceC[0], w().chkVoiceF[0]})
+        EXPECT_EQ(box->toolTip(), first);
+    EXPECT_EQ(w().chkVoiceB[1]->toolTip(), description(2, "4", 5, false, "A"));
+    EXPECT_EQ(w().VertRes[0]->toolTip(), QString());
+
+    // The menu bar holds its four commands in order.
+    const QList<QAction*> commands = w().menuBar()->actions();
+    ASSERT_EQ(commands.size(), 4);
+    EXPECT_EQ(commands[0], w().mnuExit);
+    EXPECT_EQ(commands[0]->text(), "E&xit");
+    EXPECT_EQ(commands[1]->text(), "&Paste from Clipboard");
+    EXPECT_EQ(commands[2]->text(), "&Copy to Clipboard");
+    EXPECT_EQ(commands[3], w().mnuSetNumber);
+}
+
+TEST_F(GridcraftWindow, LoadBuildsTheTestHeaderFromItsTenLines)
+{
+    open();
+    EXPECT_EQ(globals.gsTestHeader,
+              "' Instrument set to GM Drums\r\n"
+              "Set TRACKINSTRUMENT(1) = 0\r\n"
+              "' Snare,Bass,Closed HH,Open HH,HiTom,LoTom\r\n"
+              "SET TRACKVOICES(1)=40,35,42,46,50,45\r\n"
+              "SET PLAYBEAT=NO;SET PLAYBAR=NO\r\n"
+              "SET INTRO=;SET TRANSITION=;SET TIMESIG=4/4\r\n"
+              "SET TEMPO=100;SET REPEATS=3;SET TEMPOCHANGE=10\r\n"
+              "'Make sure you change this line if you're using odd note types\r\n"
+              "SET ATICKS=120;SET BTICKS=120;SET CTICKS=120\r\n"
+              "SET DTICKS=120;SET ETICKS=120;SET FTICKS=120");
+}
+
+TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
+{
+    open();
+    EXPECT_EQ(w().findChild<QScrollBar*>("VertRes_0"), w().VertRes[0]);
+    EXPECT_EQ(w().findChild<QCheckBox*>("chkVoiceA_5"), w().chkVoiceA[5]);
+    EXPECT_EQ(w().findChild<QCheckBox*>("chkVoiceF_31"), w().chkVoiceF[31]);
+    EXPECT_EQ(w().findChild<QLineEdit*>("txtRAW"), w().txtRAW);
+    EXPECT_EQ(w().findChild<QScrollBar*>("HVolTo"), w().HVolTo);
+    EXPECT_EQ(w().findChild<QPushButton*>("cmdRangeSet"), w().cmdRangeSet);
+    EXPECT_EQ(w().findChild<QAction*>("mnuCopy"), w().mnuCopy);
+
+    EXPECT_EQ(w().VertRes.size(), 32);
+    EXPECT_EQ(w().chkVoiceD.size(), 32);
+    EXPECT_EQ(w().chkFlammed[0]->geometry(), QRect(78, 38, 11, 15));
+    EXPECT_EQ(w().VertVolume[1]->geometry(), QRect(90, 56, 10, 99));
+    EXPECT_EQ(w().VertRes[31]->geometry(), QRect(450, 160, 10, 99));
+    EXPECT_EQ(w().chkVoiceA[2]->geometry(), QRect(102, 266, 11, 17));
+    EXPECT_EQ(w().chkVoiceF[2]->geometry(), QRect(102, 346, 11, 17));
+    EXPECT_EQ(w().txtRAW->geometry(), QRect(12, 2, 525, 21));
+    EXPECT_EQ(w().HVolFrom->geometry(), QRect(62, 368, 413, 15));
+    EXPECT_EQ(w().HVolTo->geometry(), QRect(62, 386, 413, 15));
+    EXPECT_EQ(w().cmdTest->geometry(), QRect(482, 38, 55, 59));
+    EXPECT_EQ(w().cmdSetup->geometry(), QRect(482, 104, 55, 57));
+    EXPECT_EQ(w().cmdRangeSet->geometry(), QRect(482, 344, 55, 57));
+    EXPECT_EQ(w().cmdRangeSet->text(), "Range...");
+    EXPECT_FALSE(w().cmdTest->icon().isNull());
+    EXPECT_FALSE(w().windowIcon().isNull());
+    EXPECT_EQ(w().cmdSetup->toolTip(), "This allows you to setup how BEATSMITH will play this (repeats, etc.)");
+
+    // The design client area sits below the menu bar.
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    EXPECT_EQ(w().centralWidget()->size(), QSize(539, 406));
+}
+
+// Each token of the tables is read into column 1 between two other notes, so
+// that blanks around it stay part of it, and written back from that column.
+// A refused token leaves column 1 as it was (48X).
+TEST_F(GridcraftWindow, TokensAreReadIntoTheBarsAndBoxesAndWrittenBackCanonically)
+{
+    struct Case {
+        const char* token;
+        int type;   // 0: refused
+        int volume;
+        bool flammed;
+        int voices;
+        const char* written;
+        const MessageBoxRequest* box;
+    };
+    const Case cases[] = {
+        {"48X", 4, 8, true, 1, "48X", nullptr},
+        {"45", 4, 5, false, 1, "45", nullptr},
+        {"48", 4, 8, false, 1, "48", nullptr},
+        {"65", 6, 5, false, 1, "65", nullptr},
+        {"38", 3, 8, false, 1, "38", nullptr},
+        {"73", 7, 3, false, 1, "73", nullptr},
+        {"55", 5, 5, false, 1, "55", nullptr},
+        {"C7>B+D", 12, 7, false, 10, "C7>B+D", nullptr},
+        {"48x>a+c", 4, 8, true, 5, "48X>A+C", nullptr},
+        {"48X>A", 4, 8, true, 1, "48X", nullptr},
+        {"48X>B", 4, 8, true, 2, "48X>B", nullptr},
+        {"48>A+A", 4, 8, false, 1, "48", nullptr},
+        {"48>", 4, 8, false, 0, "40", nullptr},
+        {"4", 4, 0, false, 1, "40", nullptr},
+        {"480", 4, 8, false, 1, "48", nullptr},
+        {"481", 4, 8, true, 1, "48X", nullptr},
+        {"48 ", 4, 8, true, 1, "48X", nullptr},
+        {"48XX", 4, 8, false, 1, "48", nullptr},
+        {"48>AB", 4, 8, false, 1, "48", nullptr},
+        {"F0", 15, 0, false, 1, "F0", nullptr},
+        {"a5", 10, 5, false, 1, "A5", nullptr},
+        {"9X>F+E+A", 9, 0, false, 49, "90>A+E+F", nullptr}, // no volume digit, two characters
+        {"48>B+G", 0, 0, false, 0, "48X", &kBadVoiceBox},
+        {"48>+B", 0, 0, false, 0, "48X", &kBadVoiceBox},
+        {"48>F1", 0, 0, false, 0, "48X", &kBadVoiceBox},
+        {"48>A+ B", 0, 0, false, 0, "48X", &kBadVoiceBox},
+        {"G5", 0, 0, false, 0, "48X", &kBadTypeBox},
+        {"05", 0, 0, false, 0, "48X", &kBadTypeBox},
+        {" 45", 0, 0, false, 0, "48X", &kBadTypeBox},
+        {"", 0, 0, false, 0, "48X", &kBadTypeBox},
+    };
+    open();
+    w().ReadRawText(QStringLiteral("11,48X,11"));
+    const Shown untouched = shown(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        w().ReadRawText(QStringLiteral("11,48X,11"));
+        desktop.boxes.clear();
+
+        const QString line = QStringLiteral("11,%1,11").arg(QString::fromLatin1(c.token));
+        w().ReadRawText(line);
+        EXPECT_EQ(w().fiNumNotes, 3);
+        EXPECT_EQ(w().txtRAW->text(), line);
+        if (c.box) {
+            ASSERT_EQ(desktop.boxes.size(), 1u);
+            EXPECT_EQ(desktop.boxes[0], *c.box);
+            EXPECT_EQ(shown(1), untouched);
+        } else {
+            EXPECT_TRUE(desktop.boxes.empty());
+            // Both bars run upside down.
+            EXPECT_EQ(shown(1), (Shown{16 - c.type, 9 - c.volume, c.flammed ? 1 : 0, c.voices}));
+        }
+        w().UpdateRAWtext(-1);
+        EXPECT_EQ(w().txtRAW->text(), QStringLiteral("11,%1,11").arg(QString::fromLatin1(c.written)));
+    }
+}
+
+TEST_F(GridcraftWindow, EmptyTokenAmongOthersIsRefusedAndTheRestLoad)
+{
+    open();
+    w().ReadRawText(QStringLiteral("C7>B+D,,45,48>B+G,a5"));
+    EXPECT_EQ(desktop.boxes, (std::vector<MessageBoxRequest>{kBadTypeBox, kBadVoiceBox}));
+    EXPECT_EQ(w().fiNumNotes, 5);
+    // Refused tokens stay in the text as loaded until a rebuild.
+    EXPECT_EQ(w().txtRAW->text(), "C7>B+D,,45,48>B+G,a5");
+    w().UpdateRAWtext(-1);
+    EXPECT_EQ(w().txtRAW->text(), "C7>B+D,45,45,48X,A5");
+}
+
+TEST_F(GridcraftWindow, VoiceMaskOfOneTokenDoesNotCarryIntoTheNext)
+{
+    open();
+    w().ReadRawText(QStringLiteral("45>C,48>B,45"));
+    w().UpdateRAWtext(-1);
+    EXPECT_EQ(w().txtRAW->text(), "45>C,48>B,45");
+}
+
+TEST_F(GridcraftWindow, LoadingCutsTheDefinitionTrimsAndKeepsTheTextVerbatim)
+{
+    struct Case {
+        const char* text;
+        int notes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"RAW [new-rud]=48X,45", 2, "48X,45"},
+        {"  48X,45  ", 2, "48X,45"},
+        {"RAW [a]= 48x>a , 45 ", 2, "48x>a , 45"},
+        {"", 0, ""},
+        {"    ", 0, ""},
+        {"RAW [new-rud]=", 0, ""},
+        {"45,a=48", 1, "48"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QSignalSpy changes(w().txtRAW, &QLineEdit::textChanged);
+        w().ReadRawText(QString::fromLatin1(c.text));
+        EXPECT_EQ(w().fiNumNotes, c.notes);
+        EXPECT_EQ(w().txtRAW->text(), c.shown);
+        // Setting the columns rebuilt nothing on the way.
+        EXPECT_LE(changes.count(), 1);
+        EXPECT_FALSE(w().fbNoUpdate);
+    }
+    // Columns beyond a loaded line keep their notes.
+    w().ReadRawText(QStringLiteral("11,11"));
+    EXPECT_EQ(w().VertRes[2]->value(), 12); // still the default line's 45
+}
+
+TEST_F(GridcraftWindow, LoadingDoesNotRefreshDescriptionsOrEnabledColumns)
+{
+    open();
+    w().ReadRawText(QStringLiteral("C7>B+D"));
+    EXPECT_EQ(w().chkFlammed[0]->toolTip(), description(1, "4", 8, true, "A"));
+    EXPECT_EQ(enabledColumns(), 22);
+    w().SetNumberOfNotes(w().fiNumNotes);
+    EXPECT_EQ(w().chkFlammed[0]->toolTip(), description(1, "C", 7, false, ">B+D"));
+    EXPECT_EQ(enabledColumns(), 1);
+}
+
+TEST_F(GridcraftWindow, LineLongerThanTheNoteLimitIsRefusedAndChangesNothing)
+{
+    const auto line = [](int count) {
+        QStringList tokens;
+        for (int i = 0; i < count; ++i)
+            tokens << QStringLiteral("5%1").arg(i % 10);
+        return tokens.join(QLatin1Char(','));
+    };
+    for (qint16 limit : {qint16(32), qint16(64)}) {
+        SCOPED_TRACE(limit);
+        open(limit);
+        desktop.boxes.clear();
+
+        w().ReadRawText(line(limit + 1));
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0],
+                  (MessageBoxRequest{QStringLiteral("Too many notes in this RAW text.\n\nI can only handle a maximum of %1")
+                                         .arg(limit),
+                                     QStringLiteral("Too many notes!"), BoxIcon::Information, BoxButtons::Ok}));
+        EXPECT_EQ(w().fiNumNotes, 22);
+        EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
+        EXPECT_EQ(w().VertVolume[0]->value(), 1);
+        EXPECT_FALSE(w().fbNoUpdate);
+
+        // A line of the limit itself loads, and one the builder made can be
+        // loaded back.
+        w().ReadRawText(line(limit));
+        EXPECT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(w().fiNumNotes, limit);
+        w().SetNumberOfNotes(w().fiNumNotes);
+        EXPECT_EQ(w().txtRAW->text(), line(limit));
+    }
+}
+
+TEST_F(GridcraftWindow, EditingOneControlRewritesOnlyItsTokenAndDescription)
+{
+    struct Case {
+        const char* what;
+        int column;
+        std::function<void(frmGridcraft&)> edit;
+        const char* token;
+        QString description;
+    };
+    const Case cases[] = {
+        {"volume two steps up", 4, [](frmGridcraft& f) { f.VertVolume[4]->setValue(2); }, "47",
+         description(5, "4", 7, false, "A")},
+        {"note type to F", 5, [](frmGridcraft& f) { f.VertRes[5]->setValue(1); }, "F5",
+         description(6, "F", 5, false, "A")},
+        {"flam ticked by a click", 1, [](frmGridcraft& f) { QTest::mouseClick(f.chkFlammed[1], Qt::LeftButton); },
+         "45X", description(2, "4", 5, true, "A")},
+        {"voice B ticked by a click", 0, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceB[0], Qt::LeftButton); },
+         "48X>A+B", description(1, "4", 8, true, ">A+B")},
+        {"voice F ticked by a click", 21, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceF[21], Qt::LeftButton); },
+         "55>A+F", description(22, "5", 5, false, ">A+F")},
+        {"only voice unticked", 2, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceA[2], Qt::LeftButton); },
+         "40", description(3, "4", 0, false, "A")},
+        {"voice A swapped for B and D", 4,
+         [](frmGridcraft& f) {
+             f.chkVoiceB[4]->setChecked(true);
+             f.chkVoiceD[4]->setChecked(true);
+             f.chkVoiceA[4]->setChecked(false);
+             f.VertRes[4]->setValue(4);
+             f.VertVolume[4]->setValue(2);
+         },
+         "C7>B+D", description(5, "C", 7, false, ">B+D")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        w().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+        c.edit(w());
+        QStringList expected = kDefaultTokens;
+        expected[c.column] = QString::fromLatin1(c.token);
+        EXPECT_EQ(tokens(), expected);
+        for (QCheckBox* box : {w().chkFlammed[c.column], w().chkVoiceA[c.column], w().chkVoiceE[c.column]})
+            EXPECT_EQ(box->toolTip(), c.description);
+        // Its neighbour keeps its own description.
+        EXPECT_NE(w().chkFlammed[c.column == 0 ? 1 : 0]->toolTip(), c.description);
+    }
+}
+
+TEST_F(GridcraftWindow, SingleTokenRebuildKeepsOtherTokensAsLoaded)
+{
+    open();
+    w().ReadRawText(QStringLiteral("48x>a,45,45"));
+    w().VertVolume[2]->setValue(0);
+    EXPECT_EQ(w().txtRAW->text(), "48x>a,45,49");
+}
+
+TEST_F(GridcraftWindow, RebuildOfAColumnWithoutATokenRebuildsTheWholeLine)
+{
+    open();
+    w().ReadRawText(QStringLiteral("48x,45,45"));
+    w().UpdateRAWtext(5);
+    EXPECT_EQ(w().txtRAW->text(), "48X,45,45");
+
+    // An empty line gains no token from a column outside it.
+    w().ReadRawText(QString());
+    w().VertVolume[0]->setValue(3);
+    EXPECT_EQ(w().txtRAW->text(), "");
+}
+
+TEST_F(GridcraftWindow, ThumbDragWritesTheLineOnceWhenItEnds)
+{
+    open();
+    QScrollBar* bar = w().VertVolume[4];
+    QSignalSpy changes(w().txtRAW, &QLineEdit::textChanged);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(3);
+    bar->setSliderPosition(1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
+    bar->setSliderDown(false);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(tokens()[4], "48");
+}
+
+TEST_F(GridcraftWindow, LoweringAndRaisingTheCountBringsTheSameNotesBack)
+{
+    open();
+    w().VertRes[15]->setValue(1); // an edit hidden by the lower count
+    const QString edited = w().txtRAW->text();
+
+    w().SetNumberOfNotes(10);
+    EXPECT_EQ(w().fiNumNotes, 10);
+    EXPECT_EQ(enabledColumns(), 10);
+    EXPECT_EQ(w().txtRAW->text(), kDefaultTokens.mid(0, 10).join(','));
+    EXPECT_EQ(w().HVolTo->value(), 10);
+    EXPECT_EQ(w().txtTo->text(), "10");
+    EXPECT_EQ(w().mnuSetNumber->text(), "Set Number Of Notes (Currently 10)");
+
+    w().SetNumberOfNotes(22);
+    EXPECT_EQ(enabledColumns(), 22);
+    EXPECT_EQ(w().txtRAW->text(), edited);
+
+    // Never-used columns join as their design note.
+    w().SetNumberOfNotes(25);
+    EXPECT_EQ(w().txtRAW->text(), edited + ",11,11,11");
+    EXPECT_EQ(w().chkVoiceC[24]->toolTip(), description(25, "1", 1, false, "A"));
+
+    w().SetNumberOfNotes(1);
+    EXPECT_EQ(w().txtRAW->text(), "48X");
+}
+
+TEST_F(GridcraftWindow, RangeEndIsClampedToTheNotesInUseAndTheLineFollowsBothBars)
+{
+    open();
+    w().HVolTo->setValue(30);
+    EXPECT_EQ(w().HVolTo->value(), 22);
+    EXPECT_EQ(w().txtTo->text(), "22");
+
+    // The start may pass the end and every note in use.
+    w().HVolFrom->setValue(32);
+    EXPECT_EQ(w().txtFrom->text(), "32");
+    EXPECT_EQ(w().lineSettingsX1(), 450);
+    EXPECT_EQ(w().lineSettingsX2(), 340);
+
+    w().HVolFrom->setValue(5);
+    w().HVolTo->setValue(5);
+    EXPECT_EQ(w().lineSettingsX1(), 126);
+    EXPECT_EQ(w().lineSettingsX2(), 136);
+    EXPECT_EQ(w().findChild<QWidget*>("lineSettings")->geometry().left(), 126);
+
+    // A lower count moves the end, never the start.
+    w().HVolFrom->setValue(15);
+    w().HVolTo->setValue(22);
+    w().SetNumberOfNotes(10);
+    EXPECT_EQ(w().txtTo->text(), "10");
+    EXPECT_EQ(w().txtFrom->text(), "15");
+    EXPECT_EQ(w().HVolFrom->value(), 15);
+
+    // An arrow click on the end bar moves it by one.
+    w().HVolTo->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w().txtTo->text(), "9");
+    w().HVolTo->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(w().txtTo->text(), "10");
+    w().HVolTo->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(w().txtTo->text(), "10");
+}
+
+TEST_F(GridcraftWindow, GrowsToTheNoteLimitWithTheLayoutFormulas)
+{
+    struct Case {
+        qint16 maxNotes;
+        int lastLeft, rawWidth, buttonsLeft, barWidth, outerWidth;
+    };
+    const Case cases[] = {
+        {32, 450, 525, 482, 413, 547},
+        {33, 462, 537, 494, 425, 559},
+        {48, 642, 717, 674, 605, 739},
+        {64, 834, 909, 866, 797, 931},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxNotes);
+        open(c.maxNotes);
+        ASSERT_EQ(w().VertRes.size(), c.maxNotes);
+        ASSERT_EQ(w().chkVoiceF.size(), c.maxNotes);
+        EXPECT_EQ(w().chkFlammed[c.maxNotes - 1]->x(), c.lastLeft);
+        EXPECT_EQ(w().txtRAW->width(), c.rawWidth);
+        for (QPushButton* button : {w().cmdTest, w().cmdSetup, w().cmdRangeSet})
+            EXPECT_EQ(button->x(), c.buttonsLeft);
+        EXPECT_EQ(w().cmdSetup->y(), 104);
+        EXPECT_EQ(w().HVolFrom->width(), c.barWidth);
+        EXPECT_EQ(w().HVolTo->width(), c.barWidth);
+        EXPECT_EQ(w().HVolFrom->maximum(), c.maxNotes);
+        EXPECT_EQ(w().HVolTo->maximum(), c.maxNotes);
+        // Qt sizes the client area: the outer width less a 4-pixel border each side.
+        EXPECT_EQ(w().width(), c.outerWidth - 8);
+
+        for (int i = 32; i < c.maxNotes; ++i) {
+            SCOPED_TRACE(i);
+            const int left = 78 + 12 * i;
+            EXPECT_EQ(w().VertVolume[i]->geometry(), QRect(left, 56, 10, 99));
+            EXPECT_EQ(w().VertRes[i]->geometry(), QRect(left, 160, 10, 99));
+            EXPECT_EQ(w().chkFlammed[i]->geometry(), QRect(left, 38, 11, 15));
+            EXPECT_EQ(w().chkVoiceE[i]->geometry(), QRect(left, 330, 11, 17));
+            EXPECT_TRUE(w().chkVoiceB[i]->isVisibleTo(&w()));
+            EXPECT_FALSE(columnEnabled(i));
+            EXPECT_EQ(shown(i), (Shown{15, 8, 0, 1}));
+            EXPECT_EQ(w().findChild<QScrollBar*>(QStringLiteral("VertRes_%1").arg(i)), w().VertRes[i]);
+        }
+    }
+}
+
+TEST_F(GridcraftWindow, GrownColumnsTakePartLikeDesignColumns)
+{
+    open(64);
+    w().SetNumberOfNotes(64);
+    EXPECT_EQ(enabledColumns(), 64);
+    EXPECT_EQ(tokens().size(), 64);
+    EXPECT_EQ(tokens()[63], "11");
+    QTest::mouseClick(w().chkVoiceC[63], Qt::LeftButton);
+    w().VertVolume[40]->setValue(0);
+    EXPECT_EQ(tokens()[63], "11>A+C");
+    EXPECT_EQ(tokens()[40], "19");
+    EXPECT_EQ(w().chkFlammed[63]->toolTip(), description(64, "1", 1, false, ">A+C"));
+
+    w().HVolFrom->setValue(64);
+    EXPECT_EQ(w().lineSettingsX1(), 834);
+    EXPECT_EQ(w().lineSettingsX2(), 844);
+}
+
+TEST_F(GridcraftWindow, ExitAndTheCloseBoxEndTheEventLoop)
+{
+    const std::function<void(frmGridcraft&)> closers[] = {
+        [](frmGridcraft& f) { f.mnuExit->trigger(); },
+        [](frmGridcraft& f) { f.close(); },
+    };
+    for (const auto& closeIt : closers) {
+        open();
+        w().show();
+        QTimer::singleShot(0, &w(), [this, &closeIt] { closeIt(w()); });
+        // Fails the test instead of hanging when the loop does not end.
+        QTimer guard;
+        guard.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(1); });
+        guard.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(w().isVisible());
+        EXPECT_EQ(desktop.exitRequests, 0);
+    }
+}
+
+} // namespace
