@@ -1,0 +1,235 @@
+// Edit File, Help, Setup and Exit of the runner's main window, headless
+// with scripted dialogs and a fake editor.
+#include "IniFile.h"
+#include "RunnerFixture.h"
+#include "RunnerStartup.h"
+#include "ScriptedDesktop.h"
+#include "frmConfigure.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class EditHelp : public ::testing::Test {
+protected:
+    explicit EditHelp(const QString& drumsName = "Drums") : folders("Beatsmith", drumsName) {}
+
+    // The INI file with the editor command; the list shows the drums folder.
+    void writeIni(const QString& texteditor) const
+    {
+        writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8()
+                                                + "\r\nlastfolder=" + folders.drumsFolder.toUtf8()
+                                                + "\r\n[midi]\r\nvoicemain=38\r\n");
+    }
+
+    frmMain& open()
+    {
+        state = loadRunnerState(folders.paths);
+        form = std::make_unique<frmMain>(state, desktop);
+        form->show();
+        return *form;
+    }
+
+    void select(const QString& fileName)
+    {
+        const QList<QListWidgetItem*> found =
+            form->lstFiles->findItems(fileName + "\t", Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1) << fileName.toStdString();
+        form->lstFiles->setCurrentItem(found.first());
+    }
+
+    // Shows Setup and runs `whileShown` on the form while it is modal.
+    void duringSetup(const std::function<void(frmConfigure&)>& whileShown)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* setup = form->findChild<frmConfigure*>();
+            if (!setup) {
+                ADD_FAILURE() << "no settings form under the main window";
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
+            EXPECT_TRUE(setup->isModal());
+            whileShown(*setup);
+            ran = true;
+            if (setup->isVisible())
+                setup->reject(); // a failed check must not leave it open
+        });
+        form->mnuSetup->trigger();
+        EXPECT_TRUE(ran);
+        // Gone once it is hidden: the next Setup starts afresh.
+        EXPECT_EQ(form->findChild<frmConfigure*>(), nullptr);
+    }
+
+    RunnerFolders folders;
+    ScriptedDesktop desktop;
+    RunnerState state;
+    std::unique_ptr<frmMain> form;
+};
+
+template <typename Widget>
+Widget* control(const QWidget& form, const char* name)
+{
+    auto* widget = form.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+TEST_F(EditHelp, EditOnAnEmptyListSaysSo)
+{
+    writeIni("/usr/bin/mousepad");
+    open();
+    form->mnuEdit->trigger();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0],
+              (MessageBoxRequest{"There's nothing in the list to \"Edit\".\n\nThere should be a "
+                                 "subdirectory called \"MyMidi\" within the Beatsmith folder "
+                                 "where you stored this file.",
+                                 "No Files", BoxIcon::Information, BoxButtons::Ok}));
+    EXPECT_TRUE(desktop.started.empty());
+}
+
+TEST_F(EditHelp, EditWithoutASelectionDoesNothing)
+{
+    writeIni("/usr/bin/mousepad");
+    folders.makeDrumFile("Groove.drum");
+    open();
+    form->lstFiles->setCurrentRow(-1);
+    form->mnuEdit->trigger();
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.started.empty());
+}
+
+// The fake editor really runs: the path has to arrive as one argument.
+class EditSelected : public EditHelp,
+                     public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+protected:
+    EditSelected() : EditHelp(GetParam().first) {}
+};
+
+TEST_P(EditSelected, StartsTheEditorWithThePathAsOneArgument)
+{
+    const QString fileName = GetParam().second;
+    FakeProgram editor(folders.root.filePath("my editor"));
+    writeIni("\"" + editor.path() + "\" --new-window");
+    folders.makeDrumFile(fileName);
+    folders.makeDrumFile("Other.drum");
+    open();
+    select(fileName);
+    form->txtResults->setPlainText("earlier output");
+    const int entries = form->lstFiles->count();
+    desktop.reallyStart = true;
+
+    form->mnuEdit->trigger();
+    ASSERT_TRUE(editor.waitForCalls(1));
+    EXPECT_EQ(editor.calls()[0].arguments,
+              QStringList({"--new-window", folders.drumsFolder + "/" + fileName}));
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(form->lstFiles->count(), entries);
+    EXPECT_EQ(form->txtResults->toPlainText(), "earlier output");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EditSelected,
+                         ::testing::Values(std::pair{"Drums", "Groove.drum"},
+                                           std::pair{"My Drums", "Groove.drum"},
+                                           std::pair{"Drums", "my \"best\" $groove;.drum"}));
+
+TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)
+{
+    folders.makeDrumFile("Groove.drum");
+    for (const QString& editor : {QString(), folders.root.filePath("no such editor")}) {
+        SCOPED_TRACE(editor.toStdString());
+        writeIni(editor.isEmpty() ? editor : "\"" + editor + "\"");
+        open();
+        select("Groove.drum");
+        desktop.boxes.clear();
+        form->mnuEdit->trigger();
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        const MessageBoxRequest& box = desktop.boxes[0];
+        EXPECT_EQ(box.icon, BoxIcon::Warning);
+        EXPECT_TRUE(box.text.startsWith("Could not start ")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(editor.isEmpty() ? "no program" : editor)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("No such file or directory")) << box.text.toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->selectedFile(), folders.drumsFolder + "/Groove.drum");
+    }
+}
+
+TEST_F(EditHelp, HelpOpensTheCompilersHelpDocument)
+{
+    writeIni("");
+    for (const QString& stored : {folders.compilerFolder, folders.compilerFolder + "/"}) {
+        folders.paths.gsCompilerFolder = stored;
+        open();
+        desktop.openedDocuments.clear();
+        // A missing document is not reported.
+        desktop.openDocumentResult = false;
+        form->mnuHelp->trigger();
+        EXPECT_EQ(desktop.openedDocuments, std::vector<QString>{folders.compilerFolder + "/help.html"});
+        EXPECT_TRUE(desktop.boxes.empty());
+    }
+}
+
+TEST_F(EditHelp, SetupShowsTheValuesSavedBeforeAndTheyApplyAtOnce)
+{
+    folders.makeDrumFile("Groove.drum");
+    FakeProgram editor(folders.root.filePath("editor"));
+    writeIni("/usr/bin/false-editor");
+    open();
+
+    duringSetup([&](frmConfigure& setup) {
+        EXPECT_EQ(control<QLineEdit>(setup, "txtEditor")->text(), "/usr/bin/false-editor");
+        EXPECT_EQ(control<QComboBox>(setup, "cboVoiceMain")->currentData().toInt(), 38);
+        control<QLineEdit>(setup, "txtEditor")->setText(editor.path());
+        control<QComboBox>(setup, "cboVoiceMain")->setCurrentIndex(10);
+        control<QCheckBox>(setup, "chkWaitAtEnd")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(setup, "cmdSave"), Qt::LeftButton);
+    });
+    const QByteArray saved = readBytes(folders.paths.gsIniFile);
+    EXPECT_EQ(iniLookup(saved, "midi", "voicemain"), QString("45"));
+
+    duringSetup([&](frmConfigure& setup) {
+        EXPECT_EQ(control<QLineEdit>(setup, "txtEditor")->text(), editor.path());
+        EXPECT_EQ(control<QComboBox>(setup, "cboVoiceMain")->currentText(), "45   Low Tom");
+        EXPECT_TRUE(control<QCheckBox>(setup, "chkWaitAtEnd")->isChecked());
+        control<QLineEdit>(setup, "txtEditor")->setText("cancelled");
+        QTest::mouseClick(control<QPushButton>(setup, "cmdCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(readBytes(folders.paths.gsIniFile), saved);
+
+    // The next Edit File uses the saved editor.
+    select("Groove.drum");
+    desktop.reallyStart = true;
+    form->mnuEdit->trigger();
+    ASSERT_TRUE(editor.waitForCalls(1));
+    EXPECT_EQ(editor.calls()[0].arguments, QStringList{folders.drumsFolder + "/Groove.drum"});
+}
+
+TEST_F(EditHelp, ExitClosesTheWindowAndWritesLastFolder)
+{
+    writeIni("");
+    open();
+    // Another program dropped the key meanwhile; Exit writes it back.
+    writeBytes(folders.paths.gsIniFile, "[program]\r\n");
+    form->mnuMain->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"),
+              folders.drumsFolder);
+    EXPECT_EQ(desktop.exitRequests, 0);
+}
+
+} // namespace
