@@ -3,9 +3,11 @@
 #include "Desktop.h"
 #include "DrumFileList.h"
 #include "DrumFileListView.h"
+#include "EditAndHelp.h"
 #include "IniFile.h"
 #include "MakeAndPlay.h"
 #include "ProcessRunner.h"
+#include "frmConfigure.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -145,6 +147,7 @@ void frmMain::RefreshList()
     lstFiles->clear();
     for (const QString& entry : entries)
         lstFiles->addItem(new DrumFileItem(entry));
+    lstFiles->sortItems(Qt::AscendingOrder);
     lstFiles->setSortingEnabled(true);
     lstFiles->setUpdatesEnabled(true);
 }
@@ -280,17 +283,32 @@ void frmMain::mnuPlay_Click()
 
 void frmMain::mnuEdit_Click()
 {
-    // Opens the selected file in the configured editor.
+    if (lstFiles->count() == 0) {
+        m_desktop.messageBox(this, kNoFilesEditText, kNoFilesTitle, BoxIcon::Information);
+        return;
+    }
+    const QString file = selectedFile();
+    if (file.isEmpty())
+        return;
+    // The path is one argument whatever it holds; the list stays as it is.
+    const clsIniItem* editor = m_state.gcolIniItems.item(QStringLiteral("texteditor"));
+    const ProgramCall call = commandWithFile(editor ? editor->Value : QString(), file);
+    const StartResult result = m_desktop.startProgram(call);
+    if (!result.started)
+        m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
 }
 
 void frmMain::mnuHelp_Click()
 {
-    // Opens the compiler's help document.
+    // A missing document or one without a program to open it is not reported.
+    m_desktop.openDocument(helpDocumentPath(m_state.paths.gsCompilerFolder));
 }
 
 void frmMain::mnuSetup_Click()
 {
-    // Shows the settings form.
+    // A fresh form for every showing, so it always shows the items' current values.
+    frmConfigure form(m_state, m_desktop, this);
+    form.exec();
 }
 
 void frmMain::mnuMain_Click()

@@ -1,0 +1,84 @@
+// The compiler's command, the .mid name, the success marker and the
+// start-up hint.
+#include "MakeAndPlay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct CompileCase {
+    const char* name;
+    QString folder;
+    QString file;
+    bool capture;
+    QString commandLine;
+    QStringList arguments;
+};
+
+void PrintTo(const CompileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CompileCommandLine : public ::testing::TestWithParam<CompileCase> {};
+} // namespace
+
+TEST_P(CompileCommandLine, BuildsTheTextAndTheEquivalentCall)
+{
+    const CompileCase& c = GetParam();
+    const CompileCommand command = gfnCompileDrumFile(c.folder, c.file, c.capture);
+    EXPECT_EQ(command.commandLine, c.commandLine);
+    EXPECT_EQ(command.call.program, c.commandLine.section(' ', 0, 0));
+    EXPECT_EQ(command.call.arguments, c.arguments);
+    EXPECT_EQ(command.call.workingDirectory, c.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CompileCommandLine,
+    ::testing::Values(
+        CompileCase{"Captured", "/opt/Beatsmith", "/d/Groove.drum", true,
+                    "/opt/Beatsmith/BEATSMITH.EXE -nowait -noplay  \"/d/Groove.drum\"",
+                    {"-nowait", "-noplay", "/d/Groove.drum"}},
+        CompileCase{"Plain", "/opt/Beatsmith", "/d/Groove.drum", false,
+                    "/opt/Beatsmith/BEATSMITH.EXE  \"/d/Groove.drum\"", {"/d/Groove.drum"}},
+        CompileCase{"FolderWithTrailingSeparator", "/opt/Beatsmith/", "a.drum", true,
+                    "/opt/Beatsmith//BEATSMITH.EXE -nowait -noplay  \"a.drum\"",
+                    {"-nowait", "-noplay", "a.drum"}},
+        CompileCase{"QuotedPathGetsASecondPair", "/b", "\"/My Drums/a.drum\"", false,
+                    "/b/BEATSMITH.EXE  \"\"/My Drums/a.drum\"\"", {"\"/My Drums/a.drum\""}},
+        CompileCase{"ShellCharactersStayInOneArgument", "/b", "/d/$(x); y.drum", true,
+                    "/b/BEATSMITH.EXE -nowait -noplay  \"/d/$(x); y.drum\"",
+                    {"-nowait", "-noplay", "/d/$(x); y.drum"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MidFileName, ReplacesTheLastFiveCharacters)
+{
+    EXPECT_EQ(ConvertDrumFileNameToMID("/d/Groove.drum"), "/d/Groove.mid");
+    EXPECT_EQ(ConvertDrumFileNameToMID("/My Drums/Groove.DRUM"), "/My Drums/Groove.mid");
+    EXPECT_EQ(ConvertDrumFileNameToMID("a.drum"), "a.mid");
+    EXPECT_EQ(ConvertDrumFileNameToMID("abc"), ".mid");
+}
+
+TEST(SuccessMarker, OnlyTheExactMarkerOnOneLineCounts)
+{
+    EXPECT_TRUE(compileSucceeded("Reading\r\n***   File Successfully created   ***\r\n"));
+    EXPECT_TRUE(compileSucceeded("x***   File Successfully created   ***y"));
+    EXPECT_FALSE(compileSucceeded("***   FILE SUCCESSFULLY CREATED   ***"));
+    EXPECT_FALSE(compileSucceeded("***   File Successfully\r\ncreated   ***"));
+    EXPECT_FALSE(compileSucceeded("***  File Successfully created  ***"));
+    EXPECT_FALSE(compileSucceeded(""));
+}
+
+TEST(CompilerStartFailure, NamesErrorNumberProgramAndReason)
+{
+    ProgramCall call{"/opt/b/BEATSMITH.EXE", {"a.drum"}, "/opt/b"};
+    StartResult result;
+    result.errorNumber = 2;
+    result.errorText = "No such file or directory";
+    EXPECT_EQ(compilerStartFailureText(call, result),
+              "CreateProcess failed. Error: 2\n\nCould not start /opt/b/BEATSMITH.EXE: No such file or directory");
+}
+
+TEST(StartupHint, CentredOnTheThirteenthLine)
+{
+    EXPECT_EQ(startupHintText(), QString(12, '\n') + QString(26, ' ') + "Double-Click on a file above");
+}

@@ -1,0 +1,463 @@
+// The runner's main window driven headless: the list, Make & Play with a
+// fake compiler, Just Play MID with a fake player, and closing.
+#include "DrumFileList.h"
+#include "DrumFileListView.h"
+#include "IniFile.h"
+#include "MakeAndPlay.h"
+#include "RunnerFixture.h"
+#include "RunnerStartup.h"
+#include "ScriptedDesktop.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kPlayerOption = "--quiet";
+
+class MainWindow : public ::testing::Test {
+protected:
+    explicit MainWindow(const QString& compilerName = "Beatsmith", const QString& drumsName = "Drums")
+        : folders(compilerName, drumsName), player(playerPath())
+    {
+        folders.writeIni(folders.drumsFolder, "\"" + playerPath() + "\" " + kPlayerOption);
+    }
+
+    QString playerPath() const { return folders.root.filePath("my player"); }
+
+    RunnerFolders folders;
+    FakeProgram player;
+    ScriptedDesktop desktop;
+    RunnerState state;
+    std::unique_ptr<frmMain> form;
+
+
+    frmMain& open()
+    {
+        state = loadRunnerState(folders.paths);
+        form = std::make_unique<frmMain>(state, desktop);
+        form->show();
+        return *form;
+    }
+
+    void select(const QString& fileName)
+    {
+        for (int row = 0; row < form->lstFiles->count(); ++row) {
+            if (entryFileName(form->lstFiles->item(row)->text()) == fileName) {
+                form->lstFiles->setCurrentRow(row);
+                return;
+            }
+        }
+        FAIL() << "not listed: " << fileName.toStdString();
+    }
+
+    bool compilerEnded() const
+    {
+        return QTest::qWaitFor([this] { return !form->isCompiling(); }, 10000);
+    }
+
+    // Make & Play of one listed file, to its end.
+    void makeAndPlay(const QString& fileName)
+    {
+        select(fileName);
+        form->mnuMakePlay->trigger();
+        ASSERT_TRUE(compilerEnded());
+    }
+
+    QString results() const { return form->txtResults->toPlainText(); }
+
+    ProgramCall playerCall(const QString& midPath) const
+    {
+        return ProgramCall{playerPath(), {kPlayerOption, midPath}, QString()};
+    }
+
+    std::size_t compilerCalls() const { return folders.compiler ? folders.compiler->calls().size() : 0; }
+};
+} // namespace
+
+TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
+{
+    folders.makeDrumFile("Groove.drum");
+    open();
+    EXPECT_EQ(form->windowTitle(), "Cuebench");
+    EXPECT_FALSE(form->windowIcon().isNull());
+
+    QStringList captions;
+    QStringList names;
+    for (QAction* action : form->menuBar()->actions()) {
+        if (action->isVisible()) {
+            captions << action->text();
+            names << action->objectName();
+        }
+    }
+    EXPECT_EQ(captions, QStringList({"&Exit", "&Make && Play", "Just &Play MID", "&Setup", "Edit &File",
+                                     "&Refresh List", "&Help"}));
+    EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
+                                  "mnuRefresh", "mnuHelp"}));
+
+    EXPECT_EQ(form->Label1->text(), "These are the results");
+    EXPECT_TRUE(form->txtResults->isReadOnly());
+    EXPECT_EQ(form->txtResults->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(form->txtResults->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_TRUE(QFontInfo(form->txtResults->font()).fixedPitch());
+    EXPECT_EQ(results(), QString(12, '\n') + QString(26, ' ') + "Double-Click on a file above");
+    EXPECT_NE(dynamic_cast<DrumFileDelegate*>(form->lstFiles->itemDelegate()), nullptr);
+}
+
+TEST_F(MainWindow, ListsEntriesInOrderIgnoringCaseWithNothingSelected)
+{
+    for (const char* name : {"b.drum", "A.drum", "c.DRUM", "B2.drum", "notes.txt"})
+        folders.makeDrumFile(name);
+    open();
+    QStringList shown;
+    for (int row = 0; row < form->lstFiles->count(); ++row) {
+        QListWidgetItem* item = form->lstFiles->item(row);
+        EXPECT_NE(dynamic_cast<DrumFileItem*>(item), nullptr);
+        EXPECT_EQ(item->text(), drumFileEntryIn(folders.drumsFolder, entryFileName(item->text())));
+        shown << entryFileName(item->text());
+    }
+    EXPECT_EQ(shown, QStringList({"A.drum", "b.drum", "B2.drum", "c.DRUM"}));
+    EXPECT_TRUE(form->lstFiles->selectedItems().isEmpty());
+    EXPECT_EQ(form->selectedFile(), "");
+}
+
+TEST_F(MainWindow, RefreshListShowsNewFilesAndClearsTheSelection)
+{
+    folders.makeDrumFile("a.drum");
+    open();
+    select("a.drum");
+    folders.makeDrumFile("new.drum");
+    EXPECT_EQ(form->lstFiles->count(), 1);
+    form->mnuRefresh->trigger();
+    EXPECT_EQ(form->lstFiles->count(), 2);
+    EXPECT_TRUE(form->lstFiles->selectedItems().isEmpty());
+}
+
+TEST_F(MainWindow, SelectedFileJoinsTheFolderWithOrWithoutTrailingSeparator)
+{
+    folders.makeDrumFile("Groove.drum");
+    for (const QString& lastFolder : {folders.drumsFolder, folders.drumsFolder + "/"}) {
+        folders.writeIni(lastFolder, "player");
+        open();
+        ASSERT_EQ(form->lstFiles->count(), 1);
+        select("Groove.drum");
+        EXPECT_EQ(form->selectedFile(), folders.drumsFolder + "/Groove.drum");
+    }
+}
+
+TEST_F(MainWindow, ClosingWritesTheLastFolderBack)
+{
+    open();
+    // Another program dropped the key meanwhile: closing writes it again.
+    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=x\r\n");
+    form->close();
+    EXPECT_EQ(readBytes(folders.paths.gsIniFile),
+              "[program]\r\nmidiplayer=x\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
+}
+
+namespace {
+struct FolderCase {
+    const char* name;
+    QString compilerName;
+    QString drumsName;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MakeAndPlayFolders : public MainWindow, public ::testing::WithParamInterface<FolderCase> {
+protected:
+    MakeAndPlayFolders() : MainWindow(GetParam().compilerName, GetParam().drumsName) {}
+};
+} // namespace
+
+TEST_P(MakeAndPlayFolders, CompilesInTheCompilerFolderAndPlaysTheMidFile)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+
+    const auto calls = folders.compiler->calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].currentFolder, folders.compilerFolder);
+    EXPECT_EQ(calls[0].arguments,
+              QStringList({"-nowait", "-noplay", folders.drumsFolder + "/Groove.drum"}));
+    EXPECT_TRUE(results().startsWith("Compiling\n***   File Successfully created   ***\n")) << results().toStdString();
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MakeAndPlayFolders,
+                         ::testing::Values(FolderCase{"WithoutBlanks", "Beatsmith", "Drums"},
+                                           FolderCase{"WithBlanks", "Beat smith", "My Drums"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, ThePlayerReallyGetsTheMidPathAsOneArgument)
+{
+    desktop.reallyStart = true;
+    folders.drumsFolder = folders.root.filePath("It's a \"drum\" $dir");
+    QDir().mkpath(folders.drumsFolder);
+    folders.writeIni(folders.drumsFolder, "\"" + playerPath() + "\" " + kPlayerOption);
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Live Take.drum");
+    open();
+    makeAndPlay("Live Take.drum");
+
+    ASSERT_TRUE(player.waitForCalls(1));
+    EXPECT_EQ(player.calls()[0].arguments,
+              QStringList({kPlayerOption, folders.drumsFolder + "/Live Take.mid"}));
+    EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Live Take.drum");
+}
+
+TEST_F(MainWindow, EmptyLastFolderCompilesTheListedFileAndKeepsTheCurrentFolder)
+{
+    folders.writeIni("", "\"" + playerPath() + "\" " + kPlayerOption);
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folders.drumsFolder));
+    open();
+    select("Groove.drum");
+    EXPECT_EQ(form->selectedFile(), "Groove.drum");
+    form->mnuMakePlay->trigger();
+    const bool ended = compilerEnded();
+    const QString during = QDir::currentPath();
+    QDir::setCurrent(before);
+
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(during, folders.drumsFolder);
+    EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Groove.drum");
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
+}
+
+namespace {
+struct OutputCase {
+    const char* name;
+    QByteArray body;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoSuccess : public MainWindow, public ::testing::WithParamInterface<OutputCase> {};
+} // namespace
+
+TEST_P(NoSuccess, KeepsTheOutputAndPlaysNothing)
+{
+    folders.makeCompiler(GetParam().body);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+    EXPECT_TRUE(results().startsWith("Error in line 3")) << results().toStdString();
+    EXPECT_TRUE(desktop.started.empty());
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, NoSuccess,
+    ::testing::Values(OutputCase{"NoMarker", "printf 'Error in line 3\\n'; exit 1"},
+                      OutputCase{"MarkerInCapitals",
+                                 "printf 'Error in line 3\\n***   FILE SUCCESSFULLY CREATED   ***\\n'"},
+                      OutputCase{"MarkerSplitAcrossLines",
+                                 "printf 'Error in line 3\\n***   File Successfully\\ncreated   ***\\n'"},
+                      OutputCase{"ErrorOutputShownToo", "printf 'Error in line 3\\n' >&2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
+{
+    // Far more than one 5000-byte read, the marker at the very end.
+    folders.makeCompiler("i=0; while [ $i -lt 400 ]; do printf 'line %03d of the compiler output\\n' $i; "
+                         "i=$((i+1)); done; " + kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+
+    const QStringList lines = results().split('\n');
+    ASSERT_GE(lines.size(), 402);
+    EXPECT_EQ(lines[0], "line 000 of the compiler output");
+    EXPECT_EQ(lines[399], "line 399 of the compiler output");
+    EXPECT_EQ(lines[401], kSuccessMarker);
+    EXPECT_GT(results().toUtf8().size(), 5000 * 2);
+    const QScrollBar* bar = form->txtResults->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(desktop.started.size(), 1u);
+}
+
+TEST_F(MainWindow, MissingCompilerShowsTheReasonAndLeavesTheWindowUsable)
+{
+    folders.makeDrumFile("Groove.drum");
+    open();
+    select("Groove.drum");
+    form->mnuMakePlay->trigger();
+
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "CreateProcess failed. Error: 2\n\nCould not start " + folders.compilerFolder
+                                         + "/BEATSMITH.EXE: No such file or directory");
+    EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::None);
+    EXPECT_FALSE(form->isCompiling());
+    EXPECT_TRUE(desktop.started.empty());
+
+    folders.makeCompiler(kPrintSuccess);
+    form->mnuMakePlay->trigger();
+    ASSERT_TRUE(compilerEnded());
+    EXPECT_EQ(desktop.started.size(), 1u);
+}
+
+TEST_F(MainWindow, PlayerThatCannotStartIsNamedInABox)
+{
+    folders.writeIni(folders.drumsFolder, "");
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Could not start (no program set): No such file or directory");
+    EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
+}
+
+TEST_F(MainWindow, NeverEndingCompilerCanBeStoppedWithEscape)
+{
+    folders.makeCompiler("printf 'working\\n'; exec sleep 1000");
+    folders.makeDrumFile("Groove.drum");
+    folders.makeDrumFile("Other.drum");
+    open();
+    form->setStopOfferDelay(100);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    select("Groove.drum");
+    form->mnuMakePlay->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return results().contains(kStopOfferText); }, 5000));
+    EXPECT_TRUE(form->mnuStop->isVisible());
+    EXPECT_TRUE(results().startsWith("working\n"));
+
+    // Meanwhile the window works, and a second Make & Play does nothing.
+    select("Other.drum");
+    form->mnuMakePlay->trigger();
+    form->mnuRefresh->trigger();
+    EXPECT_EQ(form->lstFiles->count(), 2);
+    EXPECT_TRUE(results().startsWith("working\n"));
+    EXPECT_EQ(compilerCalls(), 1u);
+    EXPECT_TRUE(form->isCompiling());
+
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    ASSERT_TRUE(compilerEnded());
+    EXPECT_TRUE(results().endsWith(kCompilerStoppedText + "\n")) << results().toStdString();
+    EXPECT_FALSE(form->mnuStop->isVisible());
+    EXPECT_TRUE(desktop.started.empty());
+}
+
+TEST_F(MainWindow, NoStopOfferForACompilerThatEndsInTime)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    form->setStopOfferDelay(300);
+    makeAndPlay("Groove.drum");
+    QTest::qWait(500);
+    EXPECT_FALSE(results().contains(kStopOfferText));
+    EXPECT_FALSE(form->mnuStop->isVisible());
+}
+
+TEST_F(MainWindow, DoubleClickOnAnEntryIsMakeAndPlay)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("a.drum");
+    folders.makeDrumFile("Groove.drum");
+    open();
+    const QRect place = form->lstFiles->visualItemRect(form->lstFiles->item(1));
+    // What a double-click delivers: a click that selects, then the double-click.
+    QTest::mouseClick(form->lstFiles->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(form->lstFiles->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_TRUE(compilerEnded());
+    ASSERT_EQ(compilerCalls(), 1u);
+    EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Groove.drum");
+    EXPECT_EQ(desktop.started.size(), 1u);
+}
+
+TEST_F(MainWindow, EmptyListAnswersEveryCommandWithNoFiles)
+{
+    folders.makeCompiler(kPrintSuccess);
+    open();
+    form->mnuMakePlay->trigger();
+    QTest::mouseDClick(form->lstFiles->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    form->mnuPlay->trigger();
+
+    const MessageBoxRequest makePlay{kNoFilesMakePlayText, "No Files", BoxIcon::Information, BoxButtons::Ok};
+    const MessageBoxRequest play{kNoFilesPlayText, "No Files", BoxIcon::Information, BoxButtons::Ok};
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>({makePlay, makePlay, play}));
+    EXPECT_EQ(compilerCalls(), 0u);
+}
+
+TEST_F(MainWindow, NothingSelectedMeansNothingHappens)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
+    open();
+    form->mnuMakePlay->trigger();
+    form->mnuPlay->trigger();
+    EXPECT_EQ(results(), startupHintText());
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_TRUE(desktop.started.empty());
+    EXPECT_EQ(compilerCalls(), 0u);
+}
+
+TEST_F(MainWindow, JustPlayPlaysAnExistingMidFileWithoutCompiling)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.DRUM");
+    writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
+    open();
+    select("Groove.DRUM");
+    form->mnuPlay->trigger();
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
+    EXPECT_EQ(results(), startupHintText());
+    EXPECT_EQ(compilerCalls(), 0u);
+}
+
+TEST_F(MainWindow, JustPlayWithoutMidFileAsksAndNoEndsIt)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    select("Groove.drum");
+    desktop.boxAnswers = {BoxAnswer::No};
+    form->mnuPlay->trigger();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{"File Doesn't Exist. Do you want to create it now?",
+                                                   ".MID File Missing", BoxIcon::Question, BoxButtons::YesNo}));
+    EXPECT_EQ(results(), startupHintText());
+    EXPECT_TRUE(desktop.started.empty());
+    EXPECT_EQ(compilerCalls(), 0u);
+}
+
+TEST_F(MainWindow, JustPlayWithoutMidFileAndYesMakesAndPlays)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    select("Groove.drum");
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    form->mnuPlay->trigger();
+    ASSERT_TRUE(compilerEnded());
+    EXPECT_EQ(compilerCalls(), 1u);
+    EXPECT_TRUE(results().startsWith("Compiling\n"));
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
+}
