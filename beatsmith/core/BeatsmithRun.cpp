@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef BEATSMITH_VERSION
 #define BEATSMITH_VERSION "0"
@@ -55,14 +59,42 @@ private:
     std::string m_kept;
 };
 
+// Writes a temporary file beside the target and renames it over the
+// target, so a failed run leaves the old file as it was. No sync to disk:
+// the rename alone keeps readers from ever seeing a half-written file.
 bool writeWholeFile(const QString& path, const char* data, qint64 size, QString& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit()) {
-        error = file.errorString();
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    return true;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (qint64 done = 0; written && done < size;) {
+        const ssize_t count = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        written = count > 0;
+        done += written ? count : 0;
+    }
+    int savedErrno = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (written && ::rename(temporary.constData(), target.constData()) != 0) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.constData());
+        error = QString::fromLocal8Bit(std::strerror(savedErrno ? savedErrno : EIO));
+    }
+    return written;
 }
 
 // Where a problem of a setting is reported: the SET line that gave it,
@@ -106,7 +138,7 @@ public:
             for (const Rudiment& rudiment : program.rudiments)
                 m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
         }
-        const std::vector<std::uint8_t> midi = compileSong(program, settings, {intro, transition},
+        const MidiBytes midi = compileSong(program, settings, {intro, transition},
                                                            QFileInfo(m_drumPath).fileName().toStdString());
         const QString midPath = siblingPath(m_drumPath, QStringLiteral(".mid"));
         QString reason;
@@ -134,17 +166,32 @@ private:
             error(0, "cannot read the file: " + file.errorString().toStdString());
             return false;
         }
-        const QByteArray bytes = file.readAll();
-        program = readDrumProgram(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                  m_drumPath, m_diagnostics);
+        // Mapped rather than copied: a long pattern file is read once, in place.
+        const qint64 size = file.size();
+        const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+        QByteArray copy;
+        if (!mapped && size > 0)
+            copy = file.readAll();
+        const std::string_view text = mapped ? std::string_view(reinterpret_cast<const char*>(mapped),
+                                                                static_cast<std::size_t>(size))
+                                             : std::string_view(copy.constData(), static_cast<std::size_t>(copy.size()));
+        program = readDrumProgram(text, m_drumPath, m_diagnostics);
         for (const Diagnostic& diagnostic : m_diagnostics)
             m_errorCount += diagnostic.warning ? 0 : 1;
         return true;
     }
 
-    QString iniText(const QString& section, const QString& key) const
+    // The INI is read once per run and its keys looked up in that copy.
+    QString iniText(const QString& section, const QString& key)
     {
-        return gfnINIgetNoDefault(section, key, m_iniFile).trimmed();
+        if (!m_iniRead) {
+            QFile file(m_iniFile);
+            if (file.open(QIODevice::ReadOnly))
+                m_iniBytes = file.readAll();
+            m_iniRead = true;
+        }
+        const std::optional<QString> value = iniLookup(m_iniBytes, section, key);
+        return value && *value != kMissingKeySentinel ? value->left(kIniValueMaxChars).trimmed() : QString();
     }
 
     // The INI's "midi" section fills what the file did not SET; a bad INI
@@ -283,6 +330,8 @@ private:
     bool m_patternsLoaded = false;
     ExtraPattern m_intro;
     ExtraPattern m_transition;
+    QByteArray m_iniBytes;
+    bool m_iniRead = false;
 };
 
 QString firstFound(const MachineProbe& probe, std::initializer_list<const char*> programs)

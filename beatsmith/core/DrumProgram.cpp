@@ -205,18 +205,22 @@ int DrumProgram::findRudiment(std::string_view name) const
     return found == m_index.end() ? -1 : found->second;
 }
 
-std::vector<std::string> readRawLine(std::string_view line, std::vector<NoteValue>& notes)
+std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNote>& notes)
 {
     std::vector<std::string> problems;
     if (line.empty())
         return problems;
+    const char* const end = line.data() + line.size();
+    const char* start = line.data();
     std::size_t number = 1;
     while (true) {
-        const std::size_t comma = line.find(',');
-        const std::string_view token = line.substr(0, comma);
+        const char* comma = start;
+        while (comma != end && *comma != ',')
+            ++comma;
+        const std::string_view token(start, static_cast<std::size_t>(comma - start));
         const TokenRead read = readNoteToken(token);
         if (read.error == TokenError::None) {
-            notes.push_back(read.value);
+            notes.push_back(PackedNote::from(read.value));
         } else {
             std::string problem = "note " + std::to_string(number) + ": bad note token " + quoted(token) + ": ";
             problem += read.error == TokenError::InvalidVoice
@@ -224,9 +228,9 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<NoteValu
                 : "the note type (first character) is 1 to 9 or A to F";
             problems.push_back(std::move(problem));
         }
-        if (comma == std::string_view::npos)
+        if (comma == end)
             break;
-        line.remove_prefix(comma + 1);
+        start = comma + 1;
         ++number;
     }
     return problems;

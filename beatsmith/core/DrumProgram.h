@@ -19,10 +19,31 @@ struct Diagnostic {
 };
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 
+// A note value in two bytes, so that long patterns stay small in memory:
+// bits 0-3 the type, 4-7 the volume, 8 the flam, 9-14 the voices.
+struct PackedNote {
+    std::uint16_t bits = 0;
+
+    static PackedNote from(const NoteValue& note)
+    {
+        return {static_cast<std::uint16_t>((note.type & 15) | (note.volume & 15) << 4 | (note.flammed ? 1 << 8 : 0)
+                                           | (note.voices & 63) << 9)};
+    }
+    int type() const { return bits & 15; }
+    int volume() const { return bits >> 4 & 15; }
+    bool flammed() const { return bits >> 8 & 1; }
+    int voices() const { return bits >> 9 & 63; }
+    NoteValue value() const
+    {
+        return {static_cast<std::int16_t>(type()), static_cast<std::int16_t>(volume()), flammed(),
+                static_cast<std::int16_t>(voices())};
+    }
+};
+
 struct Rudiment {
     std::string name; // as written, without brackets
     int line = 0;
-    std::vector<NoteValue> notes;
+    std::vector<PackedNote> notes;
 };
 
 struct PlayStep {
@@ -45,7 +66,7 @@ struct DrumProgram {
 // Reads a RAW line (note tokens joined by ",") exactly as the pattern
 // builder reads it: the tokens are not trimmed. Appends the notes; returns
 // one text per refused token ("note 3: ...").
-std::vector<std::string> readRawLine(std::string_view line, std::vector<NoteValue>& notes);
+std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNote>& notes);
 
 // Reads the whole file text. Errors go to `diagnostics` with their line
 // numbers; the program is usable only when none was added.

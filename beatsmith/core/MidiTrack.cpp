@@ -1,14 +1,15 @@
 #include "MidiTrack.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kHeaderSize = 14 + 8; // MThd chunk, MTrk chunk header
 }
 
-MidiTrack::MidiTrack(std::size_t expectedEvents)
+MidiTrack::MidiTrack(std::size_t expectedBytes)
 {
-    m_bytes.reserve(kHeaderSize + 256 + expectedEvents * 4);
+    m_bytes.resize(kHeaderSize + kMaxEventSize + expectedBytes);
     const std::uint8_t header[kHeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6,
         0, 0, // format 0
@@ -16,38 +17,39 @@ MidiTrack::MidiTrack(std::size_t expectedEvents)
         kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF,
         'M', 'T', 'r', 'k', 0, 0, 0, 0, // length filled in by finish()
     };
-    for (const std::uint8_t byte : header)
-        m_bytes.push_back(byte);
+    std::memcpy(m_bytes.data(), header, kHeaderSize);
+    m_end = m_bytes.data() + kHeaderSize;
 }
 
-void MidiTrack::delta(std::uint64_t tick)
+void MidiTrack::grow()
 {
-    // Ticks never go back; a caller's earlier tick counts as now.
-    std::uint64_t value = tick > m_tick ? tick - m_tick : 0;
-    m_tick = std::max(m_tick, tick);
+    const std::size_t used = static_cast<std::size_t>(m_end - m_bytes.data());
+    m_bytes.resize(std::max(m_bytes.size() * 2, used + kMaxEventSize));
+    m_end = m_bytes.data() + used;
+}
+
+void MidiTrack::longDelta(std::uint64_t value)
+{
     value = std::min<std::uint64_t>(value, 0x0FFFFFFF);
-    if (value < 0x80) {
-        m_bytes.push_back(static_cast<std::uint8_t>(value));
-        return;
-    }
     std::uint8_t buffer[4];
     int count = 0;
     buffer[count++] = static_cast<std::uint8_t>(value & 0x7F);
     while ((value >>= 7) != 0)
         buffer[count++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
     while (count > 0)
-        m_bytes.push_back(buffer[--count]);
+        *m_end++ = buffer[--count];
 }
 
 void MidiTrack::meta(std::uint64_t tick, std::uint8_t type, std::string_view data)
 {
     delta(tick);
-    m_bytes.push_back(0xFF);
-    m_bytes.push_back(type);
     const std::size_t length = std::min<std::size_t>(data.size(), 127);
-    m_bytes.push_back(static_cast<std::uint8_t>(length));
-    for (std::size_t i = 0; i < length; ++i)
-        m_bytes.push_back(static_cast<std::uint8_t>(data[i]));
+    *m_end++ = 0xFF;
+    *m_end++ = type;
+    *m_end++ = static_cast<std::uint8_t>(length);
+    if (length > 0)
+        std::memcpy(m_end, data.data(), length);
+    m_end += length;
     m_runningStatus = 0; // a meta event ends running status
 }
 
@@ -78,27 +80,17 @@ void MidiTrack::programChange(std::uint64_t tick, int program)
 {
     delta(tick);
     m_runningStatus = static_cast<std::uint8_t>(0xC0 | kDrumChannel);
-    m_bytes.push_back(m_runningStatus);
-    m_bytes.push_back(static_cast<std::uint8_t>(program & 0x7F));
+    *m_end++ = m_runningStatus;
+    *m_end++ = static_cast<std::uint8_t>(program & 0x7F);
 }
 
-void MidiTrack::note(std::uint64_t tick, std::uint8_t key, std::uint8_t velocity)
-{
-    delta(tick);
-    constexpr std::uint8_t status = 0x90 | kDrumChannel;
-    if (m_runningStatus != status) {
-        m_runningStatus = status;
-        m_bytes.push_back(status);
-    }
-    m_bytes.push_back(key & 0x7F);
-    m_bytes.push_back(velocity & 0x7F);
-}
-
-std::vector<std::uint8_t> MidiTrack::finish(std::uint64_t endTick)
+MidiBytes MidiTrack::finish(std::uint64_t endTick)
 {
     meta(endTick, 0x2F, {});
+    m_bytes.resize(static_cast<std::size_t>(m_end - m_bytes.data()));
     const std::size_t length = m_bytes.size() - kHeaderSize;
     for (int i = 0; i < 4; ++i)
         m_bytes[kHeaderSize - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    m_end = nullptr;
     return std::move(m_bytes);
 }

@@ -8,7 +8,7 @@ namespace {
 constexpr int kTypeTicks[10] = {0, 480, 240, 160, 120, 80, 60, 40, 96, 72};
 
 struct Segment {
-    std::span<const NoteValue> notes;
+    std::span<const PackedNote> notes;
     const DrumVoices* voices = nullptr;
     std::optional<int> tempo; // a tempo change where the segment starts
 };
@@ -30,6 +30,7 @@ public:
     // become one, the louder.
     void note(std::uint64_t onTick, std::uint64_t offTick, std::uint8_t key, std::uint8_t velocity)
     {
+        std::size_t sounding = m_pending.size();
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             Event& event = m_pending[i];
             if (event.order != kOff || event.key != key)
@@ -42,12 +43,11 @@ public:
             }
             if (event.onTick > onTick)
                 offTick = std::min(offTick, event.onTick);
+            else if (event.tick > onTick)
+                sounding = i; // at most one: an earlier note of this key was cut already
         }
-        for (std::size_t i = 0; i < m_pending.size(); ++i) {
-            const Event& event = m_pending[i];
-            if (event.order == kOff && event.key == key && event.onTick < onTick && event.tick > onTick)
-                moveOff(i, onTick);
-        }
+        if (sounding < m_pending.size())
+            moveOff(sounding, onTick);
         insert({onTick, kOn, key, velocity, 0, onTick});
         insert({std::max(offTick, onTick + 1), kOff, key, 0, 0, onTick});
     }
@@ -132,13 +132,17 @@ public:
         const TimeSignature meter = settings.timeSignature.value_or(TimeSignature{});
         m_beatTicks = static_cast<std::uint64_t>(4 * kTicksPerQuarter / meter.denominator);
         m_barTicks = m_beatTicks * static_cast<std::uint64_t>(meter.numerator);
+        for (int type = 0; type < 16; ++type)
+            m_ticks[type] = noteTicks(type, settings);
+        for (int volume = 0; volume < 16; ++volume)
+            m_velocities[volume] = velocityOf(volume);
     }
 
     void segment(const Segment& segment)
     {
         if (segment.tempo)
             m_queue.tempo(m_tick, *segment.tempo);
-        for (const NoteValue& note : segment.notes)
+        for (PackedNote note : segment.notes)
             play(note, *segment.voices);
     }
 
@@ -149,40 +153,40 @@ public:
     }
 
 private:
-    void play(const NoteValue& note, const DrumVoices& voices)
+    void play(PackedNote note, const DrumVoices& voices)
     {
-        const int ticks = noteTicks(note.type, m_settings);
+        const int ticks = m_ticks[note.type()];
         const std::uint64_t tick = m_tick;
         // A grace note leads by at most half the previous note, so events
         // stay in order; the song's first note has no room before it.
-        const std::uint64_t lead = note.flammed && m_settings.flamRelease
+        const std::uint64_t lead = note.flammed() && m_settings.flamRelease
             ? std::min<std::uint64_t>(kFlamTicks, m_previousTicks / 2)
             : 0;
         addClicksBefore(tick - lead + 1);
         m_queue.flushBefore(tick - lead);
         m_previousTicks = static_cast<std::uint64_t>(ticks);
         m_tick += static_cast<std::uint64_t>(ticks);
-        if (note.volume == 0 || note.voices == 0)
+        if (note.volume() == 0 || note.voices() == 0)
             return;
 
-        const std::uint8_t velocity = velocityOf(note.volume);
+        const std::uint8_t velocity = m_velocities[note.volume()];
         const std::uint64_t gate = m_settings.releasePattern ? static_cast<std::uint64_t>(ticks)
                                                              : std::min(ticks, kShortGateTicks);
         std::uint64_t strokeTick = tick;
         std::uint64_t graceTick = tick;
-        if (note.flammed) {
+        if (note.flammed()) {
             if (lead > 0)
                 graceTick = tick - lead;
             else // the grace note takes the beat and the stroke follows
                 strokeTick = tick + static_cast<std::uint64_t>(std::min(kFlamTicks, ticks / 2));
         }
-        const bool hasGrace = note.flammed && graceTick < strokeTick;
+        const bool hasGrace = note.flammed() && graceTick < strokeTick;
         const std::uint8_t graceVelocity = static_cast<std::uint8_t>(std::max(1, (velocity + 1) / 2));
 
         std::uint8_t played[6];
         int playedCount = 0;
         for (int voice = 0; voice < 6; ++voice) {
-            if (!(note.voices & (1 << voice)))
+            if (!(note.voices() & (1 << voice)))
                 continue;
             const std::uint8_t key = voices[static_cast<std::size_t>(voice)];
             if (std::find(played, played + playedCount, key) != played + playedCount)
@@ -219,6 +223,8 @@ private:
     std::uint64_t m_beatTicks = kTicksPerQuarter;
     std::uint64_t m_barTicks = 4 * kTicksPerQuarter;
     std::uint64_t m_nextClick = 0;
+    int m_ticks[16];
+    std::uint8_t m_velocities[16];
 };
 } // namespace
 
@@ -246,12 +252,12 @@ std::string tempoRangeProblem(const DrumSettings& settings)
         + "); it has to stay from " + std::to_string(kMinTempo) + " to " + std::to_string(kMaxTempo);
 }
 
-std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
+MidiBytes compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName)
 {
     std::vector<Segment> segments;
     std::size_t noteCount = 0;
-    auto add = [&](std::span<const NoteValue> notes, const DrumVoices* voices, std::optional<int> tempo) {
+    auto add = [&](std::span<const PackedNote> notes, const DrumVoices* voices, std::optional<int> tempo) {
         segments.push_back({notes, voices, tempo});
         noteCount += notes.size();
     };
@@ -275,11 +281,11 @@ std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSett
 
     std::uint64_t songTicks = 0;
     for (const Segment& segment : segments) {
-        for (const NoteValue& note : segment.notes)
-            songTicks += static_cast<std::uint64_t>(noteTicks(note.type, settings));
+        for (PackedNote note : segment.notes)
+            songTicks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
     }
 
-    MidiTrack track(noteCount * 2);
+    MidiTrack track(noteCount * 8); // about a note on and off of one drum each
     track.trackName(0, trackName);
     if (settings.timeSignature)
         track.timeSignature(0, settings.timeSignature->numerator, settings.timeSignature->denominator);
@@ -291,37 +297,37 @@ std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSett
     return track.finish(writer.finish());
 }
 
-std::string patternGrid(std::string_view name, std::span<const NoteValue> notes, const DrumSettings& settings)
+std::string patternGrid(std::string_view name, std::span<const PackedNote> notes, const DrumSettings& settings)
 {
     std::uint64_t ticks = 0;
     int usedVoices = 0;
-    for (const NoteValue& note : notes) {
-        ticks += static_cast<std::uint64_t>(noteTicks(note.type, settings));
-        if (note.volume > 0)
-            usedVoices |= note.voices;
+    for (PackedNote note : notes) {
+        ticks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
+        if (note.volume() > 0)
+            usedVoices |= note.voices();
     }
     std::string grid = "[" + std::string(name) + "] " + std::to_string(notes.size()) + " notes, "
         + std::to_string(ticks) + " ticks\n";
     auto row = [&](std::string label, auto cell) {
         label.resize(8, ' ');
         grid += label;
-        for (const NoteValue& note : notes) {
+        for (PackedNote note : notes) {
             grid += ' ';
             grid += cell(note);
         }
         grid += '\n';
     };
-    row("type", [](const NoteValue& note) {
-        return note.type < 10 ? static_cast<char>('0' + note.type) : static_cast<char>('A' + note.type - 10);
+    row("type", [](PackedNote note) {
+        return note.type() < 10 ? static_cast<char>('0' + note.type()) : static_cast<char>('A' + note.type() - 10);
     });
-    row("flam", [](const NoteValue& note) { return note.flammed && note.volume > 0 ? 'X' : '.'; });
+    row("flam", [](PackedNote note) { return note.flammed() && note.volume() > 0 ? 'X' : '.'; });
     for (int voice = 0; voice < 6; ++voice) {
         if (!(usedVoices & (1 << voice)))
             continue;
         std::string label(1, static_cast<char>('A' + voice));
         label += ' ' + std::to_string(settings.voices[static_cast<std::size_t>(voice)]);
-        row(label, [voice](const NoteValue& note) {
-            return note.volume > 0 && (note.voices & (1 << voice)) ? static_cast<char>('0' + note.volume) : '.';
+        row(label, [voice](PackedNote note) {
+            return note.volume() > 0 && (note.voices() & (1 << voice)) ? static_cast<char>('0' + note.volume()) : '.';
         });
     }
     return grid;

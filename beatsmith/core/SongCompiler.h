@@ -1,6 +1,7 @@
 #pragma once
 // Turns a read .drum program and its settings into MIDI file bytes.
 #include "DrumProgram.h"
+#include "MidiTrack.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ using DrumVoices = std::array<std::uint8_t, 6>;
 // An intro or transition: a rudiment of the file or a pattern of the
 // pattern list, which may bring its own drums for the voices.
 struct ExtraPattern {
-    std::vector<NoteValue> notes;
+    std::vector<PackedNote> notes;
     std::optional<DrumVoices> voices;
 };
 
@@ -36,9 +37,9 @@ std::uint8_t velocityOf(int volume);
 // The reason the tempo leaves the MIDI range over the repeats, or "".
 std::string tempoRangeProblem(const DrumSettings& settings);
 
-std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
+MidiBytes compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName);
 
 // A rudiment as a text grid, one column per note: the note types, the
 // flams ("X") and one row per voice used, holding the volume where it sounds.
-std::string patternGrid(std::string_view name, std::span<const NoteValue> notes, const DrumSettings& settings);
+std::string patternGrid(std::string_view name, std::span<const PackedNote> notes, const DrumSettings& settings);
