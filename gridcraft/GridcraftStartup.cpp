@@ -3,6 +3,10 @@
 #include "Desktop.h"
 #include "MaxNotesSetting.h"
 #include "Startup.h"
+#include "frmGridcraft.h"
+
+#include <QApplication>
+#include <QIcon>
 
 bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder)
 {
@@ -17,4 +21,21 @@ bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString
     globals.paths = *paths;
     globals.giMaxNotes = *maxNotes;
     return true;
+}
+
+void setUpGridcraftApplication()
+{
+    Q_INIT_RESOURCE(gridcraft);
+    QApplication::setApplicationName(QStringLiteral("Gridcraft"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gridcraft/gridcraft.svg")));
+}
+
+std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
+                                             const QString& ownFolder)
+{
+    if (!gridcraftStartup(globals, desktop, ownFolder))
+        return nullptr;
+    auto window = std::make_unique<frmGridcraft>(globals, desktop);
+    window->show();
+    return window;
 }

@@ -3,7 +3,10 @@
 // INI file and the maximum number of note columns.
 #include "GridcraftGlobals.h"
 
+#include <memory>
+
 class Desktop;
+class frmGridcraft;
 
 inline const QString kInvalidMaxNotesText =
     QStringLiteral("The maximum number of notes has to be between 32 and 64");
@@ -13,3 +16,11 @@ inline const QString kInvalidMaxNotesTitle = QStringLiteral("Invalid number of n
 // the program must end without showing a window. `ownFolder` is the folder
 // of the program file, used when no compiler folder is configured.
 bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder);
+
+// The program's name and icon for every window and box.
+void setUpGridcraftApplication();
+
+// The whole start: gridcraftStartup, then the main window built and shown;
+// nothing after a refusal box. `globals` must outlive the window.
+std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
+                                             const QString& ownFolder);

@@ -71,7 +71,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setGeometry(geometry);
+    // A font wider than the design's grows the label to the left, so its
+    // right edge stays against the columns and no letter is cut off.
+    QRect place = geometry;
+    place.setLeft(qMax(0, qMin(place.left(), place.right() + 1 - label->sizeHint().width())));
+    label->setGeometry(place);
     return label;
 }
 
@@ -163,6 +167,9 @@ void frmGridcraft::buildDesignControls()
         "QCheckBox { spacing: 0px; padding: 0px; margin: 0px; }"
         "QCheckBox::indicator { width: 9px; height: 9px; }"));
     setCentralWidget(m_client);
+    QFont designFont = m_client->font();
+    designFont.setPointSizeF(8.25);
+    m_client->setFont(designFont);
 
     txtRAW = new QLineEdit(m_client);
     txtRAW->setObjectName(QStringLiteral("txtRAW"));

@@ -5,20 +5,16 @@
 #include "frmGridcraft.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Gridcraft"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gridcraft/gridcraft.svg")));
-
+    setUpGridcraftApplication();
     QtDesktop desktop;
     GridcraftGlobals globals;
-    if (!gridcraftStartup(globals, desktop, QCoreApplication::applicationDirPath()))
+    const std::unique_ptr<frmGridcraft> window =
+        startGridcraft(globals, desktop, QCoreApplication::applicationDirPath());
+    if (!window)
         return 1;
-
-    frmGridcraft window(globals, desktop);
-    window.show();
     return app.exec();
 }

@@ -125,17 +125,17 @@ BENCHMARK(BM_StartToShownWindow)->UseManualTime()->Iterations(10)->Unit(benchmar
 int runStartupProbe(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Gridcraft"));
+    setUpGridcraftApplication();
     SilentDesktop desktop;
     GridcraftGlobals globals;
-    if (!gridcraftStartup(globals, desktop, QCoreApplication::applicationDirPath()))
+    const std::unique_ptr<frmGridcraft> window =
+        startGridcraft(globals, desktop, QCoreApplication::applicationDirPath());
+    if (!window)
         return 1;
-    frmGridcraft window(globals, desktop);
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    std::printf("shown %d columns\n", static_cast<int>(window.VertRes.size()));
+    std::printf("shown %d columns\n", static_cast<int>(window->VertRes.size()));
     std::fflush(stdout);
     return 0;
 }

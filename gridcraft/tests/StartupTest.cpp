@@ -106,15 +106,21 @@ TEST_F(GridcraftStartupTest, MissingIniFileIsRefusedWithoutWritingIt)
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
-TEST_F(GridcraftStartupTest, WindowIsBuiltForTheStoredMaximum)
+TEST_F(GridcraftStartupTest, WindowIsShownForTheStoredMaximumOrNotAtAll)
 {
     writeBytes(ini, "[program]\r\nMaxGridcraftNotes=48\r\n");
-    ASSERT_TRUE(start());
-    frmGridcraft window(globals, desktop);
-    EXPECT_EQ(window.VertRes.size(), 48);
-    EXPECT_EQ(window.HVolFrom->maximum(), 48);
-    EXPECT_EQ(&window.globals(), &globals);
+    const std::unique_ptr<frmGridcraft> window = startGridcraft(globals, desktop, QString());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->VertRes.size(), 48);
+    EXPECT_EQ(window->HVolFrom->maximum(), 48);
+    EXPECT_EQ(&window->globals(), &globals);
+    EXPECT_EQ(&window->desktop(), &desktop);
     EXPECT_FALSE(globals.gsTestHeader.isEmpty());
+
+    writeBytes(ini, "[program]\r\nMaxGridcraftNotes=65\r\n");
+    EXPECT_EQ(startGridcraft(globals, desktop, QString()), nullptr);
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{kInvalidBox});
 }
 
 } // namespace

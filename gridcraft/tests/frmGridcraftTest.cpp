@@ -170,8 +170,9 @@ TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
     EXPECT_EQ(w().cmdSetup->geometry(), QRect(482, 104, 55, 57));
     EXPECT_EQ(w().cmdRangeSet->geometry(), QRect(482, 344, 55, 57));
     EXPECT_EQ(w().cmdRangeSet->text(), "Range...");
-    EXPECT_FALSE(w().cmdTest->icon().isNull());
-    EXPECT_FALSE(w().windowIcon().isNull());
+    for (QPushButton* button : {w().cmdTest, w().cmdSetup, w().cmdRangeSet})
+        EXPECT_FALSE(button->icon().pixmap(28).isNull()) << button->objectName().toStdString();
+    EXPECT_FALSE(w().windowIcon().pixmap(32).isNull());
     EXPECT_EQ(w().cmdSetup->toolTip(), "This allows you to setup how BEATSMITH will play this (repeats, etc.)");
 
     // The design client area sits below the menu bar.
