@@ -247,13 +247,13 @@ void frmMain::compilerFinished()
         return;
     }
     if (compileSucceeded(m_compiler->capturedText()))
-        startPlayer(ConvertDrumFileNameToMID(m_compilingFile));
+        startSettingCommand(QStringLiteral("midiplayer"), ConvertDrumFileNameToMID(m_compilingFile));
 }
 
-void frmMain::startPlayer(const QString& midPath)
+void frmMain::startSettingCommand(const QString& keyword, const QString& filePath)
 {
-    const clsIniItem* player = m_state.gcolIniItems.item(QStringLiteral("midiplayer"));
-    const ProgramCall call = commandWithFile(player ? player->Value : QString(), midPath);
+    const clsIniItem* setting = m_state.gcolIniItems.item(keyword);
+    const ProgramCall call = commandWithFile(setting ? setting->Value : QString(), filePath);
     const StartResult result = m_desktop.startProgram(call);
     if (!result.started)
         m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
@@ -270,7 +270,7 @@ void frmMain::mnuPlay_Click()
         return;
     const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
     if (gfnFileExists(mid)) {
-        startPlayer(mid);
+        startSettingCommand(QStringLiteral("midiplayer"), mid);
         return;
     }
     if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,

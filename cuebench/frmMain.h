@@ -55,7 +55,9 @@ private:
     void mnuStop_Click();
     void offerStop();
     void compilerFinished();
-    void startPlayer(const QString& midPath);
+    // Starts the command of a settings item ("midiplayer", "texteditor") on
+    // the file; a box names the program and the reason when it cannot start.
+    void startSettingCommand(const QString& keyword, const QString& filePath);
 
     RunnerState& m_state;
     Desktop& m_desktop;
