@@ -1,0 +1,409 @@
+// One run of the compiler in this process: switches, first-run INI,
+// compiling with the INI's settings, errors, playing, log and wait.
+#include "BeatsmithRun.h"
+#include "CompilerTestSupport.h"
+#include "IniFile.h"
+#include "MidiCheck.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+class RecordingConsole : public Console {
+public:
+    void write(std::string_view text) override { output += text; }
+    bool isInteractive() const override { return interactive; }
+    void waitForEnter() override { ++waits; }
+
+    std::string output;
+    bool interactive = false;
+    int waits = 0;
+};
+
+class BeatsmithRunTest : public testing::Test {
+protected:
+    BeatsmithRunTest()
+    {
+        m_services.ownFolder = m_folder.path();
+        m_services.console = &m_console;
+        m_services.probe = {[this](const QString& program) {
+                                return m_onPath.contains(program) ? QStringLiteral("/usr/bin/") + program : QString();
+                            },
+                            [this](const QString& path) { return m_files.contains(path); }};
+        m_services.startProgram = [this](const ProgramCall& call) {
+            m_started.push_back(call);
+            return m_startResult;
+        };
+        m_startResult.started = true;
+    }
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    QString iniFile() const { return path(QStringLiteral("BEATSMITH.INI")); }
+
+    int run(const QStringList& arguments)
+    {
+        m_console.output.clear();
+        return runBeatsmith(arguments, m_services);
+    }
+
+    // An INI that exists already, so nothing is initialised, with these keys.
+    void writeIni(const QByteArray& content) { writeBytes(iniFile(), "[program]\r\nmidiplayer=player -x\r\n" + content); }
+
+    QString writeDrum(const QString& name, const QByteArray& content)
+    {
+        writeBytes(path(name), content);
+        return path(name);
+    }
+
+    std::vector<std::string> outputLines() const
+    {
+        std::vector<std::string> lines;
+        std::string_view rest = m_console.output;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            lines.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        return lines;
+    }
+
+    QTemporaryDir m_folder;
+    RecordingConsole m_console;
+    RunServices m_services;
+    QStringList m_onPath;
+    QStringList m_files;
+    std::vector<ProgramCall> m_started;
+    StartResult m_startResult;
+};
+
+const std::string kSuccess = kSuccessLine.toStdString();
+} // namespace
+
+TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
+{
+    m_onPath = {QStringLiteral("fluidsynth"), QStringLiteral("mousepad"), QStringLiteral("geany")};
+    m_files = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")};
+    EXPECT_EQ(run({}), 0);
+    EXPECT_NE(m_console.output.find("Usage: BEATSMITH.EXE"), std::string::npos);
+    const std::vector<std::pair<const char*, const char*>> keys{
+        {"program", "midiplayer"},  {"program", "waitatend"},   {"program", "makelogfiles"},
+        {"program", "displaypattern"}, {"program", "texteditor"}, {"program", "lastfolder"},
+        {"midi", "releasepattern"}, {"midi", "flamrelease"},     {"midi", "barindicator"},
+        {"midi", "beatindicator"},  {"midi", "timesig"},         {"midi", "repeatpattern"},
+        {"midi", "starttempo"},     {"midi", "deltatempo"},      {"midi", "intro"},
+        {"midi", "transition"},     {"midi", "voicemain"},       {"midi", "voicebar"},
+        {"midi", "voicebeat"}};
+    for (const auto& [section, key] : keys) {
+        EXPECT_NE(gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile()), QString())
+            << section << "/" << key;
+    }
+    auto value = [&](const char* section, const char* key) {
+        return gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile());
+    };
+    EXPECT_EQ(value("program", "midiplayer"), QStringLiteral("fluidsynth -q -n -i"));
+    EXPECT_EQ(value("program", "texteditor"), QStringLiteral("mousepad"));
+    EXPECT_EQ(value("program", "lastfolder"), path(QStringLiteral("MyMidi")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("MyMidi"))).isDir());
+    EXPECT_EQ(value("program", "waitatend"), QStringLiteral("False"));
+    EXPECT_EQ(value("midi", "timesig"), QStringLiteral("4/4"));
+    EXPECT_EQ(value("midi", "intro"), QStringLiteral("{none}"));
+    EXPECT_EQ(value("midi", "transition"), QStringLiteral("{none}"));
+    for (const char* voice : {"voicemain", "voicebar", "voicebeat"}) {
+        const int note = value("midi", voice).toInt();
+        EXPECT_TRUE(note >= 35 && note <= 81) << voice;
+    }
+}
+
+struct PlayerCase {
+    QStringList onPath;
+    QStringList files;
+    const char* player;
+    const char* editor;
+};
+
+void PrintTo(const PlayerCase& item, std::ostream* out)
+{
+    *out << parameterName(item.player);
+}
+
+class IniDefaults : public testing::TestWithParam<PlayerCase> {};
+
+TEST_P(IniDefaults, PickAPlayerThatReallyPlaysAndAnEditor)
+{
+    const PlayerCase& item = GetParam();
+    const MachineProbe probe{[&](const QString& program) { return item.onPath.contains(program) ? program : QString(); },
+                             [&](const QString& file) { return item.files.contains(file); }};
+    const std::vector<IniDefault> defaults = iniDefaults(QStringLiteral("/opt/Beatsmith"), probe);
+    ASSERT_EQ(defaults.size(), 19u);
+    EXPECT_EQ(defaults[0].value, QString::fromLatin1(item.player));
+    EXPECT_EQ(defaults[4].value, QString::fromLatin1(item.editor));
+    EXPECT_EQ(defaults[5].value, QStringLiteral("/opt/Beatsmith/MyMidi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, IniDefaults,
+    testing::Values(
+        PlayerCase{{"fluidsynth", "gedit"}, {"/usr/share/sounds/sf2/default-GM.sf2"}, "fluidsynth -q -n -i", "gedit"},
+        PlayerCase{{"fluidsynth", "timidity"}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+                   "fluidsynth -q -n -i /usr/share/sounds/sf2/FluidR3_GM.sf2", "xdg-open"},
+        // fluidsynth without a sound font and timidity without a sound set play silence.
+        PlayerCase{{"fluidsynth", "timidity", "kate"}, {}, "xdg-open", "kate"},
+        PlayerCase{{"timidity"}, {"/etc/timidity/freepats.cfg"}, "timidity", "xdg-open"}));
+
+TEST_F(BeatsmithRunTest, AnExistingIniIsNeverChanged)
+{
+    const QByteArray content = "; my own settings\r\n[program]\r\nmidiplayer=myplayer\r\n";
+    writeBytes(iniFile(), content);
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    EXPECT_EQ(readBytes(iniFile()), content);
+}
+
+TEST_F(BeatsmithRunTest, CompilesWritesTheSuccessLineAndPlays)
+{
+    writeIni("");
+    const QString drum = writeDrum(QStringLiteral("my song.drum"), kBuilderTestFile);
+    EXPECT_EQ(run({drum}), 0);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+    const QString mid = path(QStringLiteral("my song.mid"));
+    const MidiFileRead read = readMidiFile(mid);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.notes().size(), 3u * (22u + 2u)) << "three repeats of 22 notes, two of them flams";
+    ASSERT_EQ(m_started.size(), 1u);
+    EXPECT_EQ(m_started[0].program, QStringLiteral("player"));
+    EXPECT_EQ(m_started[0].arguments, (QStringList{QStringLiteral("-x"), QFileInfo(mid).absoluteFilePath()}));
+}
+
+TEST_F(BeatsmithRunTest, NoPlayStartsNoPlayerInAnyCaseAndOrder)
+{
+    writeIni("");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-NOWAIT"), drum, QStringLiteral("-NoPlay")}), 0);
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+}
+
+TEST_F(BeatsmithRunTest, APlayerThatCannotStartIsReportedAndTheFileStays)
+{
+    writeIni("");
+    m_startResult = {false, 0, 2, QStringLiteral("No such file or directory")};
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({drum}), 0);
+    EXPECT_EQ(outputLines(),
+              (std::vector<std::string>{kSuccess, "Not played: Could not start player: No such file or directory"}));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("a.mid"))));
+}
+
+TEST_F(BeatsmithRunTest, ErrorsAreListedAndLeaveTheOldMidiFileAlone)
+{
+    writeIni("");
+    const QString drum = writeDrum(QStringLiteral("bad.drum"), "' bad\r\nSET TEMPO=x\r\nRAW [a]=48,Q\r\n[a]\r\n");
+    writeBytes(path(QStringLiteral("bad.mid")), "old");
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3: error: RAW [a], note 2", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind(drum.toStdString() + ":4: error: unknown rudiment [a]", 0), 0u) << lines[2];
+    EXPECT_EQ(readBytes(path(QStringLiteral("bad.mid"))), QByteArray("old"));
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+}
+
+TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
+{
+    writeIni("");
+    const QString missing = path(QStringLiteral("missing.drum"));
+    EXPECT_EQ(run({missing}), 1);
+    EXPECT_EQ(outputLines(),
+              std::vector<std::string>{missing.toStdString() + ": error: cannot read the file: No such file or directory"});
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.mid"))));
+
+    // The .mid path is a folder: the rename over it fails.
+    const QString drum = writeDrum(QStringLiteral("blocked.drum"), "RAW [a]=48\n[a]\n");
+    QDir(m_folder.path()).mkdir(QStringLiteral("blocked.mid"));
+    EXPECT_EQ(run({drum}), 1);
+    ASSERT_EQ(outputLines().size(), 1u);
+    EXPECT_NE(outputLines()[0].find(": error: cannot write " + path(QStringLiteral("blocked.mid")).toStdString()),
+              std::string::npos);
+    EXPECT_EQ(m_console.output.find(kSuccess), std::string::npos);
+}
+
+TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
+{
+    writeIni("[midi]\r\nstarttempo=150\r\nrepeatpattern=2\r\ndeltatempo=-10\r\ntimesig=3/4\r\n"
+             "voicemain=38\r\nbeatindicator=yes\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=18,18,18\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    MidiFileRead read = readMidiFile(path(QStringLiteral("a.mid")));
+    EXPECT_EQ(read.tempos(), (std::vector<std::pair<qint64, int>>{{0, 150}, {1440, 140}}));
+    ASSERT_EQ(read.eventsOfType(QStringLiteral("time_signature")).size(), 1u);
+    EXPECT_EQ(read.eventsOfType(QStringLiteral("time_signature"))[0].numerator, 3);
+    std::vector<MidiNote> notes = read.notes();
+    EXPECT_EQ(notes.size(), 12u) << "three notes and three beat clicks, twice";
+    EXPECT_EQ(notes[0].note, 77);
+    EXPECT_EQ(notes[1].note, 38) << "voicemain is the drum of voice A";
+
+    // The file's own settings win; -notimesig drops the INI's time signature.
+    writeDrum(QStringLiteral("a.drum"), "SET TEMPO=90;SET TRACKVOICES(1)=36;SET PLAYBEAT=NO\nRAW [a]=18\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), QStringLiteral("-notimesig"), drum}), 0);
+    read = readMidiFile(path(QStringLiteral("a.mid")));
+    EXPECT_EQ(read.tempos(), (std::vector<std::pair<qint64, int>>{{0, 90}, {480, 80}}));
+    EXPECT_TRUE(read.eventsOfType(QStringLiteral("time_signature")).empty());
+    notes = read.notes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].note, 36);
+
+    // A TIMESIG of the file is written even with -notimesig.
+    writeDrum(QStringLiteral("a.drum"), "SET TIMESIG=6/8\nRAW [a]=18\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-notimesig"), QStringLiteral("-noplay"), drum}), 0);
+    read = readMidiFile(path(QStringLiteral("a.mid")));
+    ASSERT_EQ(read.eventsOfType(QStringLiteral("time_signature")).size(), 1u);
+    EXPECT_EQ(read.eventsOfType(QStringLiteral("time_signature"))[0].denominator, 8);
+}
+
+TEST_F(BeatsmithRunTest, ABadIniValueWarnsAndKeepsTheBuiltInValue)
+{
+    writeIni("[midi]\r\nstarttempo=fast\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=18\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], iniFile().toStdString()
+                            + ": warning: key \"starttempo\" of section [midi]: \"fast\" is not a whole number from 4 "
+                              "to 999; the built-in value is used");
+    EXPECT_EQ(lines[1], kSuccess);
+    EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).tempos(), (std::vector<std::pair<qint64, int>>{{0, 100}}));
+}
+
+TEST_F(BeatsmithRunTest, IntroAndTransitionComeFromTheFileOrThePatternList)
+{
+    writeBytes(path(QStringLiteral("patterns.lst")),
+               "; name\xC2\xA6notes\xC2\xA6intro\xC2\xA6transition\xC2\xA6" "drums\r\n"
+               "Crash In\xC2\xA6" "18>A+B\xC2\xA6True\xC2\xA6" "False\xC2\xA6" "49,36\r\n"
+               "Fill\xC2\xA6" "25,25\xC2\xA6" "False\xC2\xA6True\xC2\xA6\r\n");
+    writeIni("[midi]\r\nintro=crash in\r\ntransition=Fill\r\nrepeatpattern=2\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
+    std::vector<std::pair<qint64, int>> played;
+    for (const MidiNote& note : readMidiFile(path(QStringLiteral("a.mid"))).notes())
+        played.emplace_back(note.tick, note.note);
+    EXPECT_EQ(played, (std::vector<std::pair<qint64, int>>{{0, 49}, {0, 36}, {480, 40}, {600, 40}, {840, 40}, {1080, 40}}));
+
+    // The file's rudiment of that name comes first; an unknown name in the file is an error.
+    writeDrum(QStringLiteral("a.drum"), "SET INTRO=[Fill];SET TRANSITION=\nRAW [fill]=18>C\nRAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).notes().front().note, 42);
+    writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\nSET INTRO=Nowhere\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+    EXPECT_EQ(m_console.output.rfind(drum.toStdString() + ":3: error: intro \"Nowhere\" is neither", 0), 0u)
+        << m_console.output;
+}
+
+TEST_F(BeatsmithRunTest, AnUnknownIniPatternIsAWarning)
+{
+    writeIni("[midi]\r\nintro=Gone\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    EXPECT_NE(m_console.output.find(": warning: key \"intro\" of section [midi]: intro \"Gone\""), std::string::npos);
+    EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).notes().size(), 1u);
+}
+
+TEST_F(BeatsmithRunTest, BadNotesOfAListedPatternPointAtItsLine)
+{
+    writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\nBroken\xC2\xA6" "18,Z9\xC2\xA6True\xC2\xA6True\r\n");
+    writeIni("[midi]\r\nintro=Broken\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+    EXPECT_EQ(m_console.output.rfind(path(QStringLiteral("patterns.lst")).toStdString()
+                                         + ":2: error: pattern \"Broken\", note 2: bad note token \"Z9\"",
+                                     0),
+              0u)
+        << m_console.output;
+}
+
+TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
+{
+    writeIni("displaypattern=True\r\nmakelogfiles=yes\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    const std::string expected = "[a] 1 notes, 120 ticks\ntype     4\nflam     .\nA 40     8\n\n" + kSuccess + "\n";
+    EXPECT_EQ(m_console.output, expected);
+    EXPECT_EQ(readBytes(path(QStringLiteral("a.log"))).toStdString(), expected);
+
+    // Failed runs are logged too.
+    writeDrum(QStringLiteral("a.drum"), "[b]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+    EXPECT_NE(readBytes(path(QStringLiteral("a.log"))).indexOf("error: unknown rudiment [b]"), -1);
+}
+
+TEST_F(BeatsmithRunTest, WaitAtEndOnlyForAPersonAndWithoutNoWait)
+{
+    writeIni("waitatend=True\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    EXPECT_EQ(m_console.waits, 0) << "no terminal: nobody can press Enter";
+    m_console.interactive = true;
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0);
+    EXPECT_EQ(m_console.waits, 1);
+    EXPECT_NE(m_console.output.find("Press Enter to end."), std::string::npos);
+    EXPECT_EQ(run({QStringLiteral("-noplay"), QStringLiteral("-nowait"), drum}), 0);
+    EXPECT_EQ(m_console.waits, 1);
+}
+
+struct SwitchCase {
+    QStringList arguments;
+    bool noWait, noPlay, noTimeSig;
+    const char* file;
+    bool error;
+};
+
+void PrintTo(const SwitchCase& item, std::ostream* out)
+{
+    *out << parameterName(item.arguments.join(QLatin1Char(' ')).toStdString());
+}
+
+class SwitchParsing : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchParsing, ReadsSwitchesInAnyOrderAndCase)
+{
+    const SwitchCase& item = GetParam();
+    const Switches switches = parseSwitches(item.arguments);
+    EXPECT_EQ(switches.noWait, item.noWait);
+    EXPECT_EQ(switches.noPlay, item.noPlay);
+    EXPECT_EQ(switches.noTimeSig, item.noTimeSig);
+    EXPECT_EQ(switches.drumFile, QString::fromUtf8(item.file));
+    EXPECT_EQ(!switches.error.isEmpty(), item.error) << switches.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, SwitchParsing,
+    testing::Values(SwitchCase{{"-nowait", "-noplay", "a.drum"}, true, true, false, "a.drum", false},
+                    SwitchCase{{"-NOTIMESIG", "C:/x y/a.drum"}, false, false, true, "C:/x y/a.drum", false},
+                    SwitchCase{{"a.drum", "-NoPlay"}, false, true, false, "a.drum", false},
+                    SwitchCase{{"--", "-odd.drum"}, false, false, false, "-odd.drum", false},
+                    SwitchCase{{"-fast", "a.drum"}, false, false, false, "a.drum", true},
+                    SwitchCase{{"a.drum", "b.drum"}, false, false, false, "a.drum", true}));
+
+TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
+{
+    EXPECT_EQ(run({QStringLiteral("--help")}), 0);
+    EXPECT_NE(m_console.output.find("-notimesig"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(iniFile())) << "--help initialises nothing";
+    EXPECT_EQ(run({QStringLiteral("--version")}), 0);
+    EXPECT_EQ(m_console.output.rfind("BEATSMITH.EXE 1.", 0), 0u);
+    EXPECT_EQ(run({QStringLiteral("-loud"), QStringLiteral("a.drum")}), 1);
+    EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: unknown switch \"-loud\"");
+}
+
+TEST(SiblingPath, ReplacesTheDrumExtension)
+{
+    EXPECT_EQ(siblingPath(QStringLiteral("/a/b.drum"), QStringLiteral(".mid")), QStringLiteral("/a/b.mid"));
+    EXPECT_EQ(siblingPath(QStringLiteral("B.DRUM"), QStringLiteral(".mid")), QStringLiteral("B.mid"));
+    EXPECT_EQ(siblingPath(QStringLiteral("notes.txt"), QStringLiteral(".mid")), QStringLiteral("notes.txt.mid"));
+}

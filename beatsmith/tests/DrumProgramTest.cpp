@@ -1,0 +1,177 @@
+// Reading .drum files: statements, settings and the errors with their lines.
+#include "CompilerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<int> errorLines(const std::vector<Diagnostic>& diagnostics)
+{
+    std::vector<int> lines;
+    for (const Diagnostic& diagnostic : diagnostics)
+        lines.push_back(diagnostic.line);
+    return lines;
+}
+} // namespace
+
+TEST(DrumProgram, ReadsTheBuildersTestFile)
+{
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText(kBuilderTestFile.toStdString(), errors);
+    ASSERT_TRUE(errors.empty()) << formatDiagnostic(errors.front());
+    const DrumSettings& settings = program.settings;
+    EXPECT_EQ(settings.voices, (std::array<std::uint8_t, 6>{40, 35, 42, 46, 50, 45}));
+    EXPECT_EQ(settings.tempo, 100);
+    EXPECT_EQ(settings.repeats, 3);
+    EXPECT_EQ(settings.tempoChange, 10);
+    EXPECT_EQ(settings.timeSignature, (TimeSignature{4, 4}));
+    EXPECT_FALSE(settings.playBeat);
+    EXPECT_TRUE(settings.intro.empty());
+    EXPECT_EQ(settings.oddTicks, (std::array<int, 6>{120, 120, 120, 120, 120, 120}));
+    ASSERT_EQ(program.rudiments.size(), 1u);
+    EXPECT_EQ(program.rudiments[0].notes.size(), 22u);
+    EXPECT_EQ(program.rudiments[0].notes[0].value(), (NoteValue{4, 8, true, 1}));
+    ASSERT_EQ(program.playList.size(), 1u);
+    EXPECT_EQ(program.playList[0].line, 12);
+    // The settings remember where the file gave them, so the INI leaves them alone.
+    EXPECT_EQ(program.setOnLine[static_cast<int>(SettingId::TrackInstrument)], 2);
+    EXPECT_EQ(program.setOnLine[static_cast<int>(SettingId::FTicks)], 10);
+    EXPECT_EQ(program.setOnLine[static_cast<int>(SettingId::VoiceMain)], 0);
+}
+
+TEST(DrumProgram, StatementsIgnoreCaseAndBlanksAndMayShareALine)
+{
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText("   ' an indented comment\n"
+                                         "\n"
+                                         "set tempo = 90 ;  raw [Mixed Case]=C7>b+d,48x ;\t\n"
+                                         "[mixed case],[MIXED CASE]  [Mixed Case];[later]\n"
+                                         "Raw [Later] = 18\n",
+                                         errors);
+    ASSERT_TRUE(errors.empty()) << formatDiagnostic(errors.front());
+    EXPECT_EQ(program.settings.tempo, 90);
+    ASSERT_EQ(program.rudiments.size(), 2u);
+    EXPECT_EQ(program.rudiments[0].name, "Mixed Case");
+    EXPECT_EQ(program.rudiments[0].notes[0].value(), (NoteValue{12, 7, false, 10}));
+    EXPECT_EQ(program.rudiments[0].notes[1].value(), (NoteValue{4, 8, true, 1}));
+    // A rudiment may be played before the line that defines it.
+    ASSERT_EQ(program.playList.size(), 4u);
+    EXPECT_EQ(program.playList[3].rudiment, 1);
+    EXPECT_EQ(program.findRudiment("LATER"), 1);
+}
+
+TEST(DrumProgram, TokensAreReadAsTheBuilderReadsThem)
+{
+    std::vector<Diagnostic> errors;
+    // Not trimmed: "48 " is three characters, so a flam; "48XX" is not one.
+    const DrumProgram program = readText("RAW [r]=48 ,48XX,48>,4,481\n[r]\n", errors);
+    ASSERT_TRUE(errors.empty());
+    const std::vector<PackedNote>& notes = program.rudiments[0].notes;
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_TRUE(notes[0].flammed());
+    EXPECT_FALSE(notes[1].flammed());
+    EXPECT_EQ(notes[2].voices(), 0);
+    EXPECT_EQ(notes[3].volume(), 0);
+    EXPECT_TRUE(notes[4].flammed());
+}
+
+struct BadInput {
+    const char* text;
+    const char* fragment;
+};
+
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    *out << parameterName(input.text);
+}
+
+class DrumProgramErrors : public testing::TestWithParam<BadInput> {};
+
+TEST_P(DrumProgramErrors, NamesTheLineAndTheProblem)
+{
+    // The bad statement sits on line 3, after a good one on line 1.
+    const std::string text = std::string("RAW [ok]=48\n[ok]\n") + GetParam().text + "\n";
+    std::vector<Diagnostic> errors;
+    readText(text, errors);
+    ASSERT_EQ(errors.size(), 1u) << text;
+    EXPECT_EQ(errors[0].line, 3);
+    EXPECT_FALSE(errors[0].warning);
+    EXPECT_NE(errors[0].text.find(GetParam().fragment), std::string::npos) << errors[0].text;
+    EXPECT_EQ(formatDiagnostic(errors[0]).rfind("test.drum:3: error: ", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, DrumProgramErrors,
+    testing::Values(BadInput{"PLAY [ok]", "unknown statement \"PLAY [ok]\""},
+                    BadInput{"SETTEMPO=100", "unknown statement"},
+                    BadInput{"SET TEMPO", "SET needs name=value"},
+                    BadInput{"SET SPEED=5", "unknown setting \"SPEED\""},
+                    BadInput{"SET TRACKVOICES(2)=40", "only track 1 exists"},
+                    BadInput{"SET TEMPO=fast", "\"fast\" is not a whole number from 4 to 999"},
+                    BadInput{"SET TEMPO=1000", "from 4 to 999"},
+                    BadInput{"SET REPEATS=0", "from 1 to 99"},
+                    BadInput{"SET TIMESIG=4/3", "not a time signature"},
+                    BadInput{"SET TIMESIG=0/4", "not a time signature"},
+                    BadInput{"SET PLAYBEAT=maybe", "neither YES nor NO"},
+                    BadInput{"SET PLAYBAR=", "neither YES nor NO"},
+                    BadInput{"SET TRACKVOICES(1)=40,35,200", "drum 3: \"200\" is not a MIDI note number"},
+                    BadInput{"SET TRACKVOICES(1)=1,2,3,4,5,6,7", "at most six drums"},
+                    BadInput{"SET TRACKINSTRUMENT(1)=128", "from 0 to 127"},
+                    BadInput{"SET ATICKS=0", "from 1 to 30720"},
+                    BadInput{"RAW new=48", "RAW needs a name in brackets"},
+                    BadInput{"RAW []=48", "RAW needs a name in brackets"},
+                    BadInput{"RAW [x]48", "needs \"=\""},
+                    BadInput{"RAW [x]=", "holds no notes"},
+                    BadInput{"RAW [OK]=48", "already defined on line 1"},
+                    BadInput{"RAW [x]=48,G5", "note 2: bad note token \"G5\": the note type"},
+                    BadInput{"RAW [x]=48, 45", "bad note token \" 45\""},
+                    BadInput{"RAW [x]=48,,45", "note 2: bad note token \"\""},
+                    BadInput{"RAW [x]=48>B+G", "voices are the letters A to F"},
+                    BadInput{"[nope]", "unknown rudiment [nope]"},
+                    BadInput{"[ok] and more", "only rudiment names in brackets"},
+                    BadInput{"[ok] []", "empty rudiment name"}));
+
+TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
+{
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText("[later]\r\n"
+                                         "SET TEMPO=x;SET REPEATS=2\r\n"
+                                         "RAW [later]=48,Z1,48>Q\r\n"
+                                         "BOGUS\r\n"
+                                         "[missing]\r\n",
+                                         errors);
+    // Line 3 holds two bad tokens; the good SET after the bad one still counts.
+    EXPECT_EQ(errorLines(errors), (std::vector<int>{1, 2, 3, 3, 4, 5}));
+    EXPECT_EQ(program.settings.repeats, 2);
+    EXPECT_NE(errors[0].text.find("unknown rudiment [later]"), std::string::npos)
+        << "a rudiment with bad notes is not defined";
+}
+
+TEST(DrumProgram, AFileThatPlaysNothingIsAnError)
+{
+    std::vector<Diagnostic> errors;
+    readText("' only a definition\nRAW [a]=48\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 0);
+    EXPECT_EQ(formatDiagnostic(errors[0]).rfind("test.drum: error: nothing to play", 0), 0u);
+}
+
+TEST(DrumSettings, PatternNamesAndNumbers)
+{
+    EXPECT_EQ(patternNameOf(" [Crash In] "), "Crash In");
+    EXPECT_EQ(patternNameOf("{None}"), "");
+    EXPECT_EQ(patternNameOf(""), "");
+    EXPECT_EQ(parseInteger(" -10 "), -10);
+    EXPECT_EQ(parseInteger("+7"), 7);
+    EXPECT_EQ(parseInteger("7.5"), std::nullopt);
+    EXPECT_EQ(parseInteger(""), std::nullopt);
+    DrumSettings settings;
+    EXPECT_EQ(applySetting(settings, SettingId::TrackVoices, "36, 38"), "");
+    EXPECT_EQ(settings.voices, (std::array<std::uint8_t, 6>{36, 38, 42, 46, 50, 45}))
+        << "voices not listed keep their drums";
+    EXPECT_EQ(applySetting(settings, SettingId::TimeSig, ""), "");
+    EXPECT_FALSE(settings.timeSignature) << "an empty TIMESIG writes none";
+    EXPECT_EQ(applySetting(settings, SettingId::TimeSig, "6/8"), "");
+    EXPECT_EQ(settings.timeSignature, (TimeSignature{6, 8}));
+    EXPECT_EQ(applySetting(settings, SettingId::PlayBar, " oui "), "");
+    EXPECT_TRUE(settings.playBar);
+}
