@@ -1,0 +1,75 @@
+#!/bin/sh
+# Compares BEATSMITH.EXE with csvmidi (midicsv) and abc2midi (abcmidi) on the
+# same 200,000 drum notes, in one run: times, notes per second, ratios and
+# peak memory.
+#
+# Usage: compare.sh [PATH/TO/BEATSMITH.EXE] [RUNS]
+# Needs: python3, hyperfine, midicsv, abcmidi, GNU time (/usr/bin/time).
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+compiler=${1:-"$here/../../build/Beatsmith/BEATSMITH.EXE"}
+runs=${2:-20}
+notes=200000
+
+for tool in hyperfine csvmidi abc2midi midicsv /usr/bin/time python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "compare.sh: $tool is missing" >&2; exit 1; }
+done
+[ -x "$compiler" ] || { echo "compare.sh: no compiler at $compiler" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy of its own, so the compiler's first run makes its INI here.
+cp "$compiler" "$work/BEATSMITH.EXE"
+cd "$work"
+python3 "$here/make_inputs.py" "$work" "$notes"
+./BEATSMITH.EXE >/dev/null
+
+# Every tool must really write all the notes.
+./BEATSMITH.EXE -nowait -noplay bench.drum >/dev/null
+csvmidi bench.csv bench-csv.mid
+abc2midi bench.abc >/dev/null 2>&1
+count_notes() { midicsv "$1" | grep -c 'Note_on_c, [0-9]*, [0-9]*, [1-9]' || true; }
+ours=$(count_notes bench.mid)
+csv=$(count_notes bench-csv.mid)
+abc=0
+for file in bench*.mid; do
+    case $file in bench.mid|bench-csv.mid) continue ;; esac
+    abc=$((abc + $(count_notes "$file")))
+done
+echo "notes written: BEATSMITH.EXE $ours, csvmidi $csv, abc2midi $abc (wanted $notes each)"
+
+hyperfine -N --warmup 3 --runs "$runs" --export-json times.json \
+    -n beatsmith "./BEATSMITH.EXE -nowait -noplay bench.drum" \
+    -n csvmidi "csvmidi bench.csv bench-csv.mid" \
+    -n abc2midi "abc2midi bench.abc" >/dev/null
+
+peak() {
+    best=0
+    for i in 1 2 3; do
+        kb=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
+        [ "$kb" -gt "$best" ] && best=$kb
+    done
+    echo "$best"
+}
+peak_ours=$(peak ./BEATSMITH.EXE -nowait -noplay bench.drum)
+peak_csv=$(peak csvmidi bench.csv bench-csv.mid)
+peak_abc=$(peak abc2midi bench.abc)
+
+python3 - "$notes" "$peak_ours" "$peak_csv" "$peak_abc" <<'PY'
+import json
+import sys
+
+notes = int(sys.argv[1])
+peaks = dict(zip(("beatsmith", "csvmidi", "abc2midi"), (int(v) for v in sys.argv[2:5])))
+results = {r["command"]: r for r in json.load(open("times.json"))["results"]}
+print("%-10s %10s %10s %14s %10s" % ("tool", "median ms", "mean ms", "notes/s", "peak MiB"))
+for name in ("beatsmith", "csvmidi", "abc2midi"):
+    r = results[name]
+    print("%-10s %10.1f %10.1f %14.0f %10.1f" % (name, r["median"] * 1000, r["mean"] * 1000,
+                                                 notes / r["median"], peaks[name] / 1024))
+ours = results["beatsmith"]["median"]
+for name in ("abc2midi", "csvmidi"):
+    print("BEATSMITH.EXE notes/s over %s: %.2fx (median wall time)" % (name, results[name]["median"] / ours))
+print("goal: at least 2x abc2midi, peak under 20 MiB")
+PY
