@@ -2,8 +2,20 @@
 
 #include "IniFile.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <utility>
+
+namespace {
+// The settings trace is for developers: off unless enabled, for example with
+// QT_LOGGING_RULES="cuebench.settings.debug=true".
+Q_LOGGING_CATEGORY(lcSettings, "cuebench.settings", QtInfoMsg)
+
+QString traceLine(const clsIniItem& item)
+{
+    return QStringLiteral("Section=") + item.Section + QStringLiteral("; Keyword=") + item.Keyword
+           + QStringLiteral("; Value=") + item.Value;
+}
+} // namespace
 
 clsIniItem::clsIniItem(QString section, QString keyword, QString value, QString iniFile)
     : Section(std::move(section)), Keyword(std::move(keyword)), Value(std::move(value)),
@@ -13,14 +25,12 @@ clsIniItem::clsIniItem(QString section, QString keyword, QString value, QString 
 
 void clsIniItem::Describe() const
 {
-    qDebug().noquote() << QStringLiteral("Section=") + Section + QStringLiteral("; Keyword=")
-                              + Keyword + QStringLiteral("; Value=") + Value;
+    qCDebug(lcSettings).noquote() << traceLine(*this);
 }
 
 void clsIniItem::Save()
 {
-    qDebug().noquote() << "SAVING ";
-    Describe();
+    qCDebug(lcSettings).noquote() << QStringLiteral("SAVING ") + traceLine(*this);
     // The result is not examined: a failed write changes nothing the user sees.
     gfnINIputBasic(Section, Keyword, Value, m_iniFile);
 }

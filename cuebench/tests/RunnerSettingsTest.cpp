@@ -3,6 +3,7 @@
 #include "RunnerStartup.h"
 #include "TestFiles.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,34 @@ TEST_F(SettingsItems, SaveWritesTheValueInPlaceKeepingOtherLines)
     // Unchanged and missing: written anyway, into a new section when needed.
     items.item("voicebar")->Save();
     EXPECT_EQ(iniLookup(readBytes(ini()), "midi", "voicebar"), std::optional<QString>(""));
+}
+
+namespace {
+QStringList gTrace;
+
+void recordTrace(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg && QByteArray(context.category) == "cuebench.settings")
+        gTrace << text;
+}
+} // namespace
+
+TEST_F(SettingsItems, TraceGoesToTheDebugLogOnlyWhenEnabled)
+{
+    writeBytes(ini(), "[program]\r\nmidiplayer=aplaymidi -p 14\r\n");
+    gTrace.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
+    IniItems items = gsbLoadIniItems(ini());
+    EXPECT_TRUE(gTrace.isEmpty());
+
+    QLoggingCategory::setFilterRules("cuebench.settings.debug=true");
+    items.item("midiplayer")->Describe();
+    items.item("timesig")->Save("3/4");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(gTrace, QStringList({"Section=program; Keyword=midiplayer; Value=aplaymidi -p 14",
+                                   "SAVING Section=midi; Keyword=timesig; Value=3/4"}));
 }
 
 namespace {
