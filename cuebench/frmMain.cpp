@@ -291,11 +291,7 @@ void frmMain::mnuEdit_Click()
     if (file.isEmpty())
         return;
     // The path is one argument whatever it holds; the list stays as it is.
-    const clsIniItem* editor = m_state.gcolIniItems.item(QStringLiteral("texteditor"));
-    const ProgramCall call = commandWithFile(editor ? editor->Value : QString(), file);
-    const StartResult result = m_desktop.startProgram(call);
-    if (!result.started)
-        m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
+    startSettingCommand(QStringLiteral("texteditor"), file);
 }
 
 void frmMain::mnuHelp_Click()
