@@ -79,13 +79,17 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
     setObjectName(QStringLiteral("frmElementSettings"));
     setWindowTitle(QStringLiteral("Change Multiple Note Settings"));
     setFixedSize(420, 233);
+    QFont designFont = font(); // the design's 8.25 pt dialog font
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
 
     auto* label1 = new QLabel(
         QStringLiteral("The items on this screen rely on the settings of the two horizontal scrollbars on "
                        "the previous screen for determining which elements you want to change."),
         this);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(4, 2, 415, 71);
+    // Taller than designed: the wider fonts here need a fourth line.
+    label1->setGeometry(4, 2, 415, 88);
     label1->setWordWrap(true);
     QFont labelFont = label1->font();
     labelFont.setPointSize(12);
@@ -98,15 +102,17 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
     volumeFrame->setGeometry(6, 92, 395, 65);
     cboVolume = new QComboBox(volumeFrame);
     cboVolume->setObjectName(QStringLiteral("cboVolume"));
-    cboVolume->setGeometry(14, 34, 31, 21);
+    // The boxes are wider than designed where the frame has room, so
+    // their texts show whole in the fonts here.
+    cboVolume->setGeometry(14, 34, 37, 21);
     for (int volume = 1; volume <= kHighestVolume; ++volume)
         cboVolume->addItem(QString::number(volume));
     optVolumeAll = new QRadioButton(QStringLiteral("Set all to this volume"), volumeFrame);
     optVolumeAll->setObjectName(QStringLiteral("optVolume_0"));
-    optVolumeAll->setGeometry(52, 36, 119, 17);
+    optVolumeAll->setGeometry(52, 36, 150, 17);
     optVolumeRamp = new QRadioButton(QStringLiteral("(De)Crescendo"), volumeFrame);
     optVolumeRamp->setObjectName(QStringLiteral("optVolume_1"));
-    optVolumeRamp->setGeometry(206, 36, 93, 17);
+    optVolumeRamp->setGeometry(206, 36, 124, 17);
     optVolumeRamp->setToolTip(QStringLiteral(
         "This will apply a straight-line (de)crescendo using the selected range's start and end volumes"));
     optVolumeRamp->setChecked(true);

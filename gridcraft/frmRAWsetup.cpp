@@ -44,6 +44,9 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     setObjectName(QStringLiteral("frmRAWsetup"));
     setWindowTitle(QStringLiteral("Setup"));
     setFixedSize(497, 378);
+    QFont designFont = font(); // the design's 8.25 pt dialog font
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
 
     auto* label1 = new QLabel(
         QStringLiteral("The following will be placed at the top of the file (RAWbuilder.drum) that's created"), this);
@@ -68,6 +71,7 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     txtTail->setGeometry(2, 250, 489, 43);
     txtTail->setFont(fixedFont());
     txtTail->setReadOnly(true);
+    txtTail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtTail->setFocusPolicy(Qt::NoFocus);
     txtTail->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: rgb(192, 192, 192); }"));
     txtTail->setPlainText(kTestTailText);
@@ -81,7 +85,8 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     caption->setGeometry(8, 10, 360, 21);
     cboMaxNotes = new QComboBox(panel);
     cboMaxNotes->setObjectName(QStringLiteral("cboMaxNotes"));
-    cboMaxNotes->setGeometry(372, 10, 39, 21);
+    // Wider than designed so the number shows whole beside the arrow.
+    cboMaxNotes->setGeometry(372, 10, 52, 21);
     cboMaxNotes->addItems(maxNotesChoices());
 
     cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"), {146, 344, 95, 31});
