@@ -1,6 +1,7 @@
 #include "VolumeRamp.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,11 @@ struct RampCase {
     qint16 lastVolume;
     QList<qint16> expected; // volumes from the first to the last note
 };
+
+void PrintTo(const RampCase& c, std::ostream* out)
+{
+    *out << "volumes " << c.firstVolume << " to " << c.lastVolume << " over " << c.expected.size() << " notes";
+}
 
 class CrescendoTable : public ::testing::TestWithParam<RampCase> {};
 
