@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,21 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
     constexpr int kTwipsPerPixel = 15;
     widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
                         height / kTwipsPerPixel);
+}
+
+// A font wider than the design's grows a caption away from the side it is
+// aligned to (the control next to it), so that no letter is cut off.
+void fitCaption(QWidget* widget, bool anchoredRight)
+{
+    const int needed = widget->sizeHint().width();
+    QRect place = widget->geometry();
+    if (needed <= place.width())
+        return;
+    if (anchoredRight)
+        place.setLeft(std::max(0, place.right() + 1 - needed));
+    else
+        place.setWidth(needed);
+    widget->setGeometry(place);
 }
 
 template <typename Widget>
@@ -109,6 +125,9 @@ void frmConfigure::createControls()
 {
     move(570 / 15, 1065 / 15);
     setFixedSize(8655 / 15, 4425 / 15);
+    QFont designFont = font();
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
 
     // Each maker places its control from twips: left, top, width, height.
     using Twips = std::array<int, 4>;
@@ -207,6 +226,11 @@ void frmConfigure::createControls()
     makeLabel(3, QStringLiteral("Bar Voice:"), {570, 3900, 915, 255});
     cboVoiceBar = makeVoiceList(QStringLiteral("cboVoiceBar"), QStringLiteral("voicebar"), {1530, 3870, 3195, 315});
     chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicator?"), QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
+
+    for (QLabel* label : Label1)
+        fitCaption(label, label->alignment() & Qt::AlignRight);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        fitCaption(box, box->layoutDirection() == Qt::RightToLeft);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmConfigure::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -149,6 +149,31 @@ QString captionOf(const QWidget* widget)
     return QString();
 }
 
+// Text boxes, lists and buttons sit exactly at their place. A caption that
+// the font here makes wider than designed grows away from the side it is
+// aligned to, and only as far as its text needs.
+void expectPlaced(const QWidget* widget, const QRect& designed)
+{
+    const QRect actual = widget->geometry();
+    const bool caption = qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget);
+    if (!caption || widget->sizeHint().width() <= designed.width()) {
+        EXPECT_EQ(actual, designed);
+        return;
+    }
+    const bool anchoredRight = widget->layoutDirection() == Qt::RightToLeft
+        || (qobject_cast<const QLabel*>(widget)
+            && (static_cast<const QLabel*>(widget)->alignment() & Qt::AlignRight));
+    EXPECT_EQ(actual.top(), designed.top());
+    EXPECT_EQ(actual.height(), designed.height());
+    if (anchoredRight) {
+        EXPECT_EQ(actual.right(), designed.right());
+        EXPECT_EQ(actual.left(), std::max(0, designed.right() + 1 - widget->sizeHint().width()));
+    } else {
+        EXPECT_EQ(actual.left(), designed.left());
+        EXPECT_EQ(actual.width(), widget->sizeHint().width());
+    }
+}
+
 TEST_F(ConfigureForm, PlacesEveryControlWithCaptionAndTag)
 {
     useIni("");
@@ -161,7 +186,7 @@ TEST_F(ConfigureForm, PlacesEveryControlWithCaptionAndTag)
         SCOPED_TRACE(placed.name);
         auto* widget = control<QWidget>(placed.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), placed.pixels);
+        expectPlaced(widget, placed.pixels);
         EXPECT_EQ(captionOf(widget), placed.caption);
         EXPECT_EQ(widget->property("tag").toString(), placed.tag);
         if (*placed.tag)
