@@ -57,7 +57,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new WrappingButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -33,7 +33,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     font.setPointSizeF(13.5);
     font.setBold(true);
     button->setFont(font);
-    button->setAutoDefault(false);
     return button;
 }
 } // namespace
