@@ -1,20 +1,21 @@
 #include "ProgramCall.h"
 
-#include <QDir>
+#include "Spawn.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 QString reasonOf(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+std::string pathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -30,59 +31,36 @@ int errorNumberFromReason(const QString& reason)
 
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
 {
-    QStringList words = QProcess::splitCommand(commandText);
     ProgramCall call;
-    if (!words.isEmpty())
-        call.program = words.takeFirst();
-    call.arguments = words;
+    for (const std::string& word : spawn::splitCommand(commandText.toUtf8().toStdString())) {
+        const QString text = QString::fromStdString(word);
+        if (call.program.isEmpty() && call.arguments.isEmpty())
+            call.program = text;
+        else
+            call.arguments << text;
+    }
     call.arguments << filePath;
     return call;
 }
 
 int programStartError(const QString& program, const QString& workingDirectory)
 {
-    if (program.isEmpty())
-        return ENOENT;
-    QString path = program;
-    if (!program.contains(QLatin1Char('/'))) {
-        path = QStandardPaths::findExecutable(program);
-        return path.isEmpty() ? ENOENT : 0;
-    }
-    if (QFileInfo(path).isRelative() && !workingDirectory.isEmpty())
-        path = QDir(workingDirectory).filePath(path);
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EACCES;
-    if (::access(native.constData(), X_OK) != 0)
-        return errno;
-    return 0;
+    return spawn::startError(pathBytes(program), pathBytes(workingDirectory));
 }
 
 StartResult startDetachedProgram(const ProgramCall& call)
 {
+    std::vector<std::string> arguments;
+    for (const QString& argument : call.arguments)
+        arguments.push_back(pathBytes(argument));
+    const spawn::Started started = spawn::startDetached(pathBytes(call.program), arguments,
+                                                        pathBytes(call.workingDirectory), call.inheritChannels);
     StartResult result;
-    result.errorNumber = programStartError(call.program, call.workingDirectory);
-    if (result.errorNumber != 0) {
+    result.started = started.started;
+    result.pid = started.pid;
+    result.errorNumber = started.errorNumber;
+    if (!result.started)
         result.errorText = reasonOf(result.errorNumber);
-        return result;
-    }
-    QProcess process;
-    process.setProgram(call.program);
-    process.setArguments(call.arguments);
-    if (!call.workingDirectory.isEmpty())
-        process.setWorkingDirectory(call.workingDirectory);
-    // A detached program never holds the caller's terminal or pipes.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    result.started = process.startDetached(&result.pid);
-    if (!result.started) {
-        result.errorNumber = errorNumberFromReason(process.errorString());
-        result.errorText = reasonOf(result.errorNumber);
-    }
     return result;
 }
 

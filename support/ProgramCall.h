@@ -8,6 +8,9 @@ struct ProgramCall {
     QString program;
     QStringList arguments;
     QString workingDirectory; // empty: the caller's current folder
+    // Keep the caller's standard input, output and error (a console
+    // program started from a terminal shows its messages there).
+    bool inheritChannels = false;
     bool operator==(const ProgramCall&) const = default;
 };
 
@@ -31,8 +34,8 @@ int programStartError(const QString& program, const QString& workingDirectory = 
 // only words, such as "execvp: No such file or directory"); EIO when none does.
 int errorNumberFromReason(const QString& reason);
 
-// Starts the program without waiting and without a terminal: standard input
-// and output are the null device.
+// Starts the program without waiting; it is nobody's child. Standard input
+// and output are the null device unless the call inherits them.
 StartResult startDetachedProgram(const ProgramCall& call);
 
 // "Could not start <program>: <reason>", for a message box.

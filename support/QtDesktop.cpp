@@ -125,6 +125,6 @@ void QtDesktop::setClipboardText(const QString& text)
 
 void QtDesktop::exitProgram()
 {
-    QApplication::closeAllWindows();
+    // Ends every event loop, modal ones included; no window's close handling runs.
     QCoreApplication::exit(0);
 }

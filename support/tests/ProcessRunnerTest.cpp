@@ -1,6 +1,7 @@
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -117,4 +118,23 @@ TEST(ProgramCall, DetachedStartRecordsOrExplains)
     EXPECT_EQ(failed.errorNumber, 2);
     EXPECT_EQ(startFailureText(missing, failed),
               QStringLiteral("Could not start %1: No such file or directory").arg(missing.program));
+}
+
+TEST(ProgramCall, CommandSplittingMatchesQtsRules)
+{
+    // The compiler splits without Qt; both must agree with QProcess::splitCommand.
+    const char* commands[] = {
+        "fluidsynth -q -n -i", "  a   b  ", "\"/opt/my player/play\" -x", "a\"b c\"d",
+        "\"\"\"quoted\"\"\"", "\"\"", "one\ttwo\nthree", "\"unterminated arg", "",
+    };
+    for (const char* command : commands) {
+        const QString text = QString::fromLatin1(command);
+        QStringList expected = QProcess::splitCommand(text);
+        expected << QStringLiteral("/f.mid");
+        const ProgramCall call = commandWithFile(text, QStringLiteral("/f.mid"));
+        QStringList actual = call.arguments;
+        if (!call.program.isEmpty())
+            actual.prepend(call.program);
+        EXPECT_EQ(actual, expected) << command;
+    }
 }

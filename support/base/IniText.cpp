@@ -1,0 +1,298 @@
+#include "IniText.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace initext {
+namespace {
+
+// One line: [start, textEnd) is its text, [textEnd, end) its line end.
+struct Line {
+    std::size_t start = 0;
+    std::size_t textEnd = 0;
+    std::size_t end = 0;
+};
+
+bool nextLine(std::string_view content, std::size_t& pos, Line& line)
+{
+    if (pos >= content.size())
+        return false;
+    line.start = pos;
+    const std::size_t newline = content.find('\n', pos);
+    if (newline == std::string_view::npos) {
+        line.textEnd = line.end = content.size();
+    } else {
+        line.end = newline + 1;
+        line.textEnd = newline > pos && content[newline - 1] == '\r' ? newline - 1 : newline;
+    }
+    pos = line.end;
+    return true;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value; // key value, trimmed
+};
+
+std::string_view textOf(std::string_view content, const Line& line)
+{
+    return content.substr(line.start, line.textEnd - line.start);
+}
+
+ParsedLine parse(std::string_view content, const Line& line)
+{
+    ParsedLine parsed;
+    const std::string_view text = trimmed(textOf(content, line));
+    if (text.empty() || text.front() == ';')
+        return parsed;
+    if (text.front() == '[') {
+        const std::size_t close = text.find(']');
+        parsed.kind = LineKind::Section;
+        parsed.name = trimmed(close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1));
+        return parsed;
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return parsed;
+    parsed.kind = LineKind::Key;
+    parsed.name = trimmed(text.substr(0, equals));
+    parsed.value = trimmed(text.substr(equals + 1));
+    return parsed;
+}
+
+struct KeyPlace {
+    bool sectionFound = false;
+    bool keyFound = false;
+    Line keyLine;
+    std::string_view value;
+    Line lastLineOfSection; // its last non-blank line
+};
+
+KeyPlace findKey(std::string_view content, std::string_view section, std::string_view key)
+{
+    KeyPlace place;
+    bool inSection = false;
+    std::size_t pos = 0;
+    Line line;
+    while (nextLine(content, pos, line)) {
+        const ParsedLine parsed = parse(content, line);
+        if (parsed.kind == LineKind::Section) {
+            if (inSection)
+                break; // only the first matching section counts
+            inSection = sameName(parsed.name, section);
+            if (inSection) {
+                place.sectionFound = true;
+                place.lastLineOfSection = line;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!trimmed(textOf(content, line)).empty())
+            place.lastLineOfSection = line;
+        if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) {
+            place.keyFound = true;
+            place.keyLine = line;
+            place.value = parsed.value;
+            break;
+        }
+    }
+    return place;
+}
+
+bool readAll(int fd, std::string& content)
+{
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+// An exclusive lock on the file at `path`. The file is replaced by rename,
+// so a writer that waited on the old file sees the path moved on and locks
+// the new one.
+class WriteLock {
+public:
+    ~WriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool acquire(const std::string& path)
+    {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                return false;
+            while (::flock(m_fd, LOCK_EX) != 0) {
+                if (errno != EINTR)
+                    return false;
+            }
+            struct stat locked {};
+            struct stat current {};
+            if (::fstat(m_fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
+                && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino) {
+                m_mode = locked.st_mode & 07777;
+                return true;
+            }
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        return false;
+    }
+
+    int fd() const { return m_fd; }
+    mode_t mode() const { return m_mode; }
+
+private:
+    int m_fd = -1;
+    mode_t m_mode = 0666;
+};
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`.
+bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode)
+{
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> lookup(std::string_view content, std::string_view section, std::string_view key)
+{
+    const KeyPlace place = findKey(content, section, key);
+    if (!place.keyFound)
+        return std::nullopt;
+    return std::string(place.value);
+}
+
+std::string withValue(std::string_view content, std::string_view section, std::string_view key,
+                      std::string_view value)
+{
+    std::string keyLine;
+    keyLine.reserve(key.size() + value.size() + 1);
+    keyLine.append(key).append("=").append(value);
+    const KeyPlace place = findKey(content, section, key);
+    std::string result(content);
+    if (place.keyFound) {
+        result.replace(place.keyLine.start, place.keyLine.textEnd - place.keyLine.start, keyLine);
+    } else if (place.sectionFound) {
+        const Line& last = place.lastLineOfSection;
+        std::string inserted = last.end > last.textEnd ? std::string() : std::string("\r\n");
+        inserted.append(keyLine).append("\r\n");
+        result.insert(last.end, inserted);
+    } else {
+        if (!result.empty() && result.back() != '\n')
+            result += "\r\n";
+        result.append("[").append(section).append("]\r\n").append(keyLine).append("\r\n");
+    }
+    return result;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string content;
+    const bool ok = readAll(fd, content);
+    ::close(fd);
+    if (!ok)
+        return std::nullopt;
+    return content;
+}
+
+std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key)
+{
+    const std::optional<std::string> content = readFile(path);
+    if (!content)
+        return std::nullopt;
+    std::optional<std::string> value = lookup(*content, section, key);
+    if (value && *value == kMissingKeySentinel)
+        return std::nullopt;
+    return value;
+}
+
+bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+{
+    WriteLock lock;
+    std::string content;
+    if (!lock.acquire(path) || !readAll(lock.fd(), content))
+        return false;
+    return replaceFile(path, withValue(content, section, key, value), lock.mode());
+}
+
+} // namespace initext

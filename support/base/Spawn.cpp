@@ -1,0 +1,205 @@
+#include "Spawn.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace spawn {
+namespace {
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string joined(std::string_view folder, std::string_view name)
+{
+    std::string path;
+    path.reserve(folder.size() + name.size() + 1);
+    path.append(folder).append("/").append(name);
+    return path;
+}
+
+int fileStartError(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EACCES;
+    if (::access(path.c_str(), X_OK) != 0)
+        return errno;
+    return 0;
+}
+
+bool readFully(int fd, void* data, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t count = ::read(fd, bytes, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+void writeFully(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t count = ::write(fd, bytes, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+}
+} // namespace
+
+std::vector<std::string> splitCommand(std::string_view command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    int quoteCount = 0;
+    bool inQuote = false;
+    for (const char c : command) {
+        if (c == '"') {
+            if (++quoteCount == 3) {
+                quoteCount = 0;
+                word += c;
+            }
+            continue;
+        }
+        if (quoteCount) {
+            if (quoteCount == 1)
+                inQuote = !inQuote;
+            quoteCount = 0;
+        }
+        if (!inQuote && isSpace(c)) {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+int startError(const std::string& program, const std::string& workingDirectory)
+{
+    if (program.empty())
+        return ENOENT;
+    if (program.find('/') != std::string::npos) {
+        if (program.front() != '/' && !workingDirectory.empty())
+            return fileStartError(joined(workingDirectory, program));
+        return fileStartError(program);
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        if (fileStartError(joined(folder.empty() ? std::string_view(".") : folder, program)) == 0)
+            return 0;
+        if (colon == std::string_view::npos)
+            return ENOENT;
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory, bool inheritChannels)
+{
+    Started result;
+    result.errorNumber = startError(program, workingDirectory);
+    if (result.errorNumber != 0)
+        return result;
+
+    // Everything the children need is prepared before fork.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // The grandchild reports its pid, then either nothing (exec worked and
+    // closed the pipe) or the exec error number.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        result.errorNumber = errno;
+        return result;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        result.errorNumber = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return result;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        if (!inheritChannels)
+            ::setsid(); // no terminal: nobody's session either
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                const pid_t none = 0;
+                const int error = errno;
+                writeFully(report[1], &none, sizeof none);
+                writeFully(report[1], &error, sizeof error);
+            }
+            ::_exit(0);
+        }
+        const pid_t self = ::getpid();
+        writeFully(report[1], &self, sizeof self);
+        if (!inheritChannels) {
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                if (null > 2)
+                    ::close(null);
+            }
+        }
+        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
+            const int error = errno;
+            writeFully(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        ::execvp(argv[0], argv.data());
+        const int error = errno;
+        writeFully(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_t pid = 0;
+    int error = 0;
+    if (!readFully(report[0], &pid, sizeof pid)) {
+        result.errorNumber = ECHILD;
+    } else if (readFully(report[0], &error, sizeof error)) {
+        result.errorNumber = error;
+    } else {
+        result.started = true;
+        result.pid = pid;
+    }
+    ::close(report[0]);
+    return result;
+}
+
+} // namespace spawn

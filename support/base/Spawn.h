@@ -1,0 +1,32 @@
+#pragma once
+// Starting outside programs without a shell, and splitting a user's command
+// text into program and arguments. No Qt here, so the compiler can start light.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace spawn {
+
+// Splits like QProcess::splitCommand: words separated by white space,
+// double quotes group words, three quotes in a row give one literal quote.
+std::vector<std::string> splitCommand(std::string_view command);
+
+// 0 when `program` names an executable file (a path, taken relative to
+// `workingDirectory` when that is set, or a name found on PATH); otherwise
+// the system error code that starting it would give (2: no such program).
+int startError(const std::string& program, const std::string& workingDirectory = {});
+
+struct Started {
+    bool started = false;
+    pid_t pid = 0;
+    int errorNumber = 0;
+};
+
+// Starts the program detached (it is nobody's child and outlives the
+// caller) with standard input and output on the null device unless
+// `inheritChannels`; reports the error number when it cannot run.
+Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory = {}, bool inheritChannels = false);
+
+} // namespace spawn
