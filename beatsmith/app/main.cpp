@@ -1,9 +1,8 @@
-// BEATSMITH.EXE: the pattern compiler's command line.
+// BEATSMITH.EXE: the pattern compiler's command line. No Qt is loaded, so
+// a compile costs little more than the work itself.
 #include "BeatsmithRun.h"
 
-#include <QFileInfo>
-#include <QStringList>
-
+#include <climits>
 #include <cstdio>
 #include <unistd.h>
 
@@ -25,25 +24,26 @@ public:
 };
 
 // The folder of this program file, where BEATSMITH.INI lives.
-QString ownFolder(const char* argv0)
+std::string ownFolder(const char* argv0)
 {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (!self.isEmpty())
-        return QFileInfo(self).absolutePath();
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(argv0);
+    const std::size_t slash = self.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : self.substr(0, slash);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     StandardConsole console;
     RunServices services;
     services.ownFolder = ownFolder(argv[0]);
     services.console = &console;
     services.probe = systemProbe();
-    services.startProgram = startDetachedProgram;
+    services.startProgram = startDetachedPlayer;
     return runBeatsmith(arguments, services);
 }

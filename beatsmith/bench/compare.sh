@@ -63,13 +63,16 @@ import sys
 notes = int(sys.argv[1])
 peaks = dict(zip(("beatsmith", "csvmidi", "abc2midi"), (int(v) for v in sys.argv[2:5])))
 results = {r["command"]: r for r in json.load(open("times.json"))["results"]}
-print("%-10s %10s %10s %14s %10s" % ("tool", "median ms", "mean ms", "notes/s", "peak MiB"))
+print("%-10s %10s %10s %10s %14s %10s" % ("tool", "median ms", "mean ms", "cpu ms", "notes/s", "peak MiB"))
 for name in ("beatsmith", "csvmidi", "abc2midi"):
     r = results[name]
-    print("%-10s %10.1f %10.1f %14.0f %10.1f" % (name, r["median"] * 1000, r["mean"] * 1000,
-                                                 notes / r["median"], peaks[name] / 1024))
-ours = results["beatsmith"]["median"]
+    cpu = (r["user"] + r["system"]) * 1000
+    print("%-10s %10.1f %10.1f %10.1f %14.0f %10.1f" % (name, r["median"] * 1000, r["mean"] * 1000, cpu,
+                                                        notes / r["median"], peaks[name] / 1024))
+ours = results["beatsmith"]
 for name in ("abc2midi", "csvmidi"):
-    print("BEATSMITH.EXE notes/s over %s: %.2fx (median wall time)" % (name, results[name]["median"] / ours))
+    other = results[name]
+    print("BEATSMITH.EXE over %s: %.2fx the notes per second by median wall time, %.2fx by CPU time"
+          % (name, other["median"] / ours["median"], (other["user"] + other["system"]) / (ours["user"] + ours["system"])))
 print("goal: at least 2x abc2midi, peak under 20 MiB")
 PY

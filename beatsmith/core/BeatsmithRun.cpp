@@ -1,19 +1,15 @@
 #include "BeatsmithRun.h"
 
-#include "CompilerFolder.h"
 #include "DrumProgram.h"
-#include "IniFile.h"
+#include "IniText.h"
 #include "PatternList.h"
 #include "SongCompiler.h"
-#include "TextUtils.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "Spawn.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +18,10 @@
 #endif
 
 namespace {
-const QString kProgramSection = QStringLiteral("program");
-const QString kMidiSection = QStringLiteral("midi");
+constexpr const char* kProgramSection = "program";
+constexpr const char* kMidiSection = "midi";
 
-const char* const kUsage =
+constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
     "and plays it with the MIDI player of BEATSMITH.INI.\n"
@@ -39,6 +35,35 @@ const char* const kUsage =
     "Switches may come in any order and any case. Run without a file, the compiler\n"
     "creates BEATSMITH.INI in its own folder when it is missing, and ends.\n";
 
+std::string booleanText(bool value)
+{
+    return value ? "True" : "False";
+}
+
+std::string errorText(int errorNumber)
+{
+    return std::strerror(errorNumber ? errorNumber : EIO);
+}
+
+bool isFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string absolutePath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char folder[PATH_MAX];
+    if (!::getcwd(folder, sizeof folder))
+        return path;
+    std::string_view rest = path;
+    while (rest.starts_with("./"))
+        rest.remove_prefix(2);
+    return joinPath(folder, rest);
+}
+
 // Output that is also kept for the log file.
 class Transcript {
 public:
@@ -51,7 +76,6 @@ public:
         m_console.write(line);
         m_kept += line;
     }
-    void line(const QString& text) { line(std::string_view(text.toStdString())); }
     const std::string& kept() const { return m_kept; }
 
 private:
@@ -59,42 +83,88 @@ private:
     std::string m_kept;
 };
 
-// Writes a temporary file beside the target and renames it over the
-// target, so a failed run leaves the old file as it was. No sync to disk:
-// the rename alone keeps readers from ever seeing a half-written file.
-bool writeWholeFile(const QString& path, const char* data, qint64 size, QString& error)
+// A file written beside its target under a temporary name and renamed over
+// the target when complete, so a failed run leaves the old file as it was.
+// No sync to disk: the rename alone keeps readers from a half-written file.
+class ReplacingFile : public MidiSink {
+public:
+    explicit ReplacingFile(const std::string& path) : m_target(path), m_temporary(path + ".XXXXXX")
+    {
+        m_fd = ::mkstemp(m_temporary.data());
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(m_fd, 0666 & ~mask) != 0)
+            m_error = errno;
+    }
+    ~ReplacingFile() override
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_temporary.c_str());
+        }
+    }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool append(const std::uint8_t* data, std::size_t size) override
+    {
+        while (m_error == 0 && size > 0) {
+            const ssize_t count = ::write(m_fd, data, size);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                m_error = count < 0 ? errno : EIO;
+                break;
+            }
+            data += count;
+            size -= static_cast<std::size_t>(count);
+        }
+        return m_error == 0;
+    }
+
+    bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override
+    {
+        if (m_error == 0 && ::pwrite(m_fd, data, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size))
+            m_error = errno ? errno : EIO;
+        return m_error == 0;
+    }
+
+    // Closes the file and puts it in place of the target.
+    bool commit()
+    {
+        if (m_fd < 0)
+            return false;
+        if (::close(m_fd) != 0 && m_error == 0)
+            m_error = errno;
+        m_fd = -1;
+        if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+            m_error = errno;
+        if (m_error != 0)
+            ::unlink(m_temporary.c_str());
+        return m_error == 0;
+    }
+
+    std::string error() const { return errorText(m_error); }
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+bool writeWholeFile(const std::string& path, const std::string& text, std::string& error)
 {
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+    ReplacingFile file(path);
+    if (!file.append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) || !file.commit()) {
+        error = file.error();
         return false;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (qint64 done = 0; written && done < size;) {
-        const ssize_t count = ::write(fd, data + done, static_cast<std::size_t>(size - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += written ? count : 0;
-    }
-    int savedErrno = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (written && ::rename(temporary.constData(), target.constData()) != 0) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.constData());
-        error = QString::fromLocal8Bit(std::strerror(savedErrno ? savedErrno : EIO));
-    }
-    return written;
+    return true;
 }
 
 // Where a problem of a setting is reported: the SET line that gave it,
@@ -110,9 +180,8 @@ int lineOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
 
 class Compilation {
 public:
-    Compilation(const Switches& switches, const RunServices& services, const QString& iniFile, Transcript& out)
-        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out),
-          m_drumPath(switches.drumFile)
+    Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
+        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile)
     {
     }
 
@@ -134,17 +203,16 @@ public:
         if (m_errorCount > 0)
             return finishWith(1);
 
-        if (gfnTextToBoolean(iniText(kProgramSection, QStringLiteral("displaypattern")))) {
+        if (isTrueWord(iniText(kProgramSection, "displaypattern"))) {
             for (const Rudiment& rudiment : program.rudiments)
                 m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
         }
-        const MidiBytes midi = compileSong(program, settings, {intro, transition},
-                                                           QFileInfo(m_drumPath).fileName().toStdString());
-        const QString midPath = siblingPath(m_drumPath, QStringLiteral(".mid"));
-        QString reason;
-        if (!writeWholeFile(midPath, reinterpret_cast<const char*>(midi.data()), static_cast<qint64>(midi.size()),
-                            reason)) {
-            error(0, "cannot write " + midPath.toStdString() + ": " + reason.toStdString());
+        const std::string midPath = siblingPath(m_drumPath, ".mid");
+        const std::size_t slash = m_drumPath.rfind('/');
+        const std::string trackName = slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
+        ReplacingFile midFile(midPath);
+        if (!compileSong(program, settings, {intro, transition}, trackName, midFile) || !midFile.commit()) {
+            error(0, "cannot write " + midPath + ": " + midFile.error());
             printDiagnostics();
             return finishWith(1);
         }
@@ -157,41 +225,29 @@ public:
 private:
     bool readProgram(DrumProgram& program)
     {
-        QFile file(m_drumPath);
-        if (QFileInfo(m_drumPath).isDir()) {
-            error(0, "cannot read the file: it is a folder");
+        std::string reason;
+        FileText file;
+        if (!file.open(m_drumPath, reason)) {
+            error(0, "cannot read the file: " + reason);
             return false;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            error(0, "cannot read the file: " + file.errorString().toStdString());
-            return false;
-        }
-        // Mapped rather than copied: a long pattern file is read once, in place.
-        const qint64 size = file.size();
-        const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-        QByteArray copy;
-        if (!mapped && size > 0)
-            copy = file.readAll();
-        const std::string_view text = mapped ? std::string_view(reinterpret_cast<const char*>(mapped),
-                                                                static_cast<std::size_t>(size))
-                                             : std::string_view(copy.constData(), static_cast<std::size_t>(copy.size()));
-        program = readDrumProgram(text, m_drumPath, m_diagnostics);
+        program = readDrumProgram(file.text(), m_drumPath, m_diagnostics);
         for (const Diagnostic& diagnostic : m_diagnostics)
             m_errorCount += diagnostic.warning ? 0 : 1;
         return true;
     }
 
     // The INI is read once per run and its keys looked up in that copy.
-    QString iniText(const QString& section, const QString& key)
+    std::string iniText(const char* section, const char* key)
     {
         if (!m_iniRead) {
-            QFile file(m_iniFile);
-            if (file.open(QIODevice::ReadOnly))
-                m_iniBytes = file.readAll();
+            m_iniBytes = initext::readFile(m_iniFile).value_or(std::string());
             m_iniRead = true;
         }
-        const std::optional<QString> value = iniLookup(m_iniBytes, section, key);
-        return value && *value != kMissingKeySentinel ? value->left(kIniValueMaxChars).trimmed() : QString();
+        const std::optional<std::string> value = initext::lookup(m_iniBytes, section, key);
+        if (!value || *value == initext::kMissingKeySentinel)
+            return {};
+        return std::string(trimBlanks(*value));
     }
 
     // The INI's "midi" section fills what the file did not SET; a bad INI
@@ -201,8 +257,8 @@ private:
         auto setByFile = [&](SettingId id) { return program.setOnLine[static_cast<std::size_t>(id)] > 0; };
         for (int index = 0; index < kSettingCount; ++index) {
             const SettingId id = static_cast<SettingId>(index);
-            const QString key = QString::fromLatin1(iniKeyOf(id));
-            if (key.isEmpty() || setByFile(id))
+            const char* key = iniKeyOf(id);
+            if (*key == '\0' || setByFile(id))
                 continue;
             if (id == SettingId::VoiceMain && setByFile(SettingId::TrackVoices))
                 continue;
@@ -210,25 +266,21 @@ private:
                 settings.timeSignature.reset();
                 continue;
             }
-            const QString value = iniText(kMidiSection, key);
-            if (value.isEmpty())
+            const std::string value = iniText(kMidiSection, key);
+            if (value.empty())
                 continue;
             if (id == SettingId::PlayBeat || id == SettingId::PlayBar || id == SettingId::ReleasePattern
                 || id == SettingId::FlamRelease) {
-                applySetting(settings, id, gfnTextToBoolean(value) ? "True" : "False");
+                applySetting(settings, id, booleanText(isTrueWord(value)));
                 continue;
             }
-            if (const std::string problem = applySetting(settings, id, value.toStdString()); !problem.empty())
-                iniWarning(key, problem);
+            if (const std::string problem = applySetting(settings, id, value); !problem.empty()) {
+                m_diagnostics.push_back({m_iniFile, 0,
+                                         "key \"" + std::string(key) + "\" of section [midi]: " + problem
+                                             + "; the built-in value is used",
+                                         true});
+            }
         }
-    }
-
-    void iniWarning(const QString& key, const std::string& problem)
-    {
-        m_diagnostics.push_back({m_iniFile, 0,
-                                 "key \"" + key.toStdString() + "\" of section [midi]: " + problem
-                                     + "; the built-in value is used",
-                                 true});
     }
 
     // An intro or transition: a rudiment of the file, else a pattern of patterns.lst.
@@ -243,24 +295,23 @@ private:
         }
         const int line = program.setOnLine[static_cast<std::size_t>(id)];
         const std::string what = id == SettingId::Intro ? "intro" : "transition";
-        const QString listPath = gfnAddBackslash(m_services.ownFolder) + kPatternListFileName;
+        const std::string listPath = joinPath(m_services.ownFolder, kPatternListFileName);
         if (!m_patternsLoaded) {
             m_patterns = loadPatternList(listPath);
             m_patternsLoaded = true;
         }
-        const PatternRecord* record = findPattern(m_patterns, QString::fromStdString(name));
+        const PatternRecord* record = findPattern(m_patterns, name);
         if (!record) {
             std::string problem = what + " \"" + name + "\" is neither a rudiment of this file nor a pattern of "
-                + listPath.toStdString();
+                + listPath;
             if (!m_patterns.readable)
-                problem += " (" + m_patterns.errorText.toStdString() + ")";
-            if (line > 0) {
+                problem += " (" + m_patterns.errorText + ")";
+            if (line > 0)
                 error(line, problem);
-            } else {
-                m_diagnostics.push_back({m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem
-                                                           + "; no " + what + " is played",
-                                         true});
-            }
+            else
+                m_diagnostics.push_back(
+                    {m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
+                     true});
             return nullptr;
         }
         std::vector<std::string> problems;
@@ -287,136 +338,131 @@ private:
             m_out.line(formatDiagnostic(diagnostic));
         }
         if (shownErrors > kMaxShownErrors) {
-            m_out.line(formatDiagnostic({m_drumPath, 0,
-                                         std::to_string(shownErrors - kMaxShownErrors) + " more errors not shown",
-                                         false}));
+            m_out.line(formatDiagnostic(
+                {m_drumPath, 0, std::to_string(shownErrors - kMaxShownErrors) + " more errors not shown", false}));
         }
         m_diagnostics.clear();
     }
 
-    void play(const QString& midPath)
+    // The player command is split like a shell would split it (no shell
+    // runs it) and gets the .mid path as one more argument.
+    void play(const std::string& midPath)
     {
-        const QString player = iniText(kProgramSection, QStringLiteral("midiplayer"));
-        if (player.isEmpty()) {
-            m_out.line(QStringLiteral("Not played: no MIDI player is set (key \"midiplayer\" of %1)").arg(m_iniFile));
+        const std::string player = iniText(kProgramSection, "midiplayer");
+        std::vector<std::string> words = spawn::splitCommand(player);
+        if (words.empty()) {
+            m_out.line("Not played: no MIDI player is set (key \"midiplayer\" of " + m_iniFile + ")");
             return;
         }
-        const ProgramCall call = commandWithFile(player, QFileInfo(midPath).absoluteFilePath());
-        const StartResult result = m_services.startProgram(call);
-        if (!result.started)
-            m_out.line(QStringLiteral("Not played: ") + startFailureText(call, result));
+        ProgramStart start{words.front(), {words.begin() + 1, words.end()}};
+        start.arguments.push_back(absolutePath(midPath));
+        const StartOutcome outcome = m_services.startProgram(start);
+        if (!outcome.started)
+            m_out.line("Not played: Could not start " + start.program + ": " + errorText(outcome.errorNumber));
     }
 
     int finishWith(int status)
     {
-        if (gfnTextToBoolean(iniText(kProgramSection, QStringLiteral("makelogfiles")))) {
-            const QString logPath = siblingPath(m_drumPath, QStringLiteral(".log"));
-            QString reason;
-            const std::string& text = m_out.kept();
-            if (!writeWholeFile(logPath, text.data(), static_cast<qint64>(text.size()), reason))
-                m_out.line(formatDiagnostic({logPath, 0, "cannot write the log file: " + reason.toStdString(), true}));
+        if (isTrueWord(iniText(kProgramSection, "makelogfiles"))) {
+            const std::string logPath = siblingPath(m_drumPath, ".log");
+            std::string reason;
+            if (!writeWholeFile(logPath, m_out.kept(), reason))
+                m_out.line(formatDiagnostic({logPath, 0, "cannot write the log file: " + reason, true}));
         }
         return status;
     }
 
     const Switches& m_switches;
     const RunServices& m_services;
-    QString m_iniFile;
+    std::string m_iniFile;
     Transcript& m_out;
-    QString m_drumPath;
+    std::string m_drumPath;
     std::vector<Diagnostic> m_diagnostics;
     int m_errorCount = 0;
     PatternList m_patterns;
     bool m_patternsLoaded = false;
     ExtraPattern m_intro;
     ExtraPattern m_transition;
-    QByteArray m_iniBytes;
+    std::string m_iniBytes;
     bool m_iniRead = false;
 };
 
-QString firstFound(const MachineProbe& probe, std::initializer_list<const char*> programs)
-{
-    for (const char* program : programs) {
-        if (!probe.findExecutable(QString::fromLatin1(program)).isEmpty())
-            return QString::fromLatin1(program);
-    }
-    return {};
-}
-
-QString defaultPlayer(const MachineProbe& probe)
+std::string defaultPlayer(const MachineProbe& probe)
 {
     // fluidsynth plays a file given last and ends; Debian's fluid-soundfont-gm
     // installs its default General MIDI sound font.
-    const QString fontFolder = QStringLiteral("/usr/share/sounds/sf2/");
-    if (!probe.findExecutable(QStringLiteral("fluidsynth")).isEmpty()) {
-        if (probe.fileExists(fontFolder + QStringLiteral("default-GM.sf2")))
-            return QStringLiteral("fluidsynth -q -n -i");
+    const std::string fontFolder = "/usr/share/sounds/sf2/";
+    if (probe.isOnPath("fluidsynth")) {
+        if (probe.fileExists(fontFolder + "default-GM.sf2"))
+            return "fluidsynth -q -n -i";
         for (const char* font : {"FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
-            if (probe.fileExists(fontFolder + QLatin1String(font)))
-                return QStringLiteral("fluidsynth -q -n -i ") + fontFolder + QLatin1String(font);
+            if (probe.fileExists(fontFolder + font))
+                return "fluidsynth -q -n -i " + fontFolder + font;
         }
     }
     // timidity without a sound set ends with success and plays silence.
-    if (!probe.findExecutable(QStringLiteral("timidity")).isEmpty()) {
+    if (probe.isOnPath("timidity")) {
         for (const char* set : {"/etc/timidity/fluidr3_gm.cfg", "/etc/timidity/freepats.cfg"}) {
-            if (probe.fileExists(QLatin1String(set)))
-                return QStringLiteral("timidity");
+            if (probe.fileExists(set))
+                return "timidity";
         }
     }
-    return QStringLiteral("xdg-open");
+    return "xdg-open";
 }
 
-QString defaultEditor(const MachineProbe& probe)
+std::string defaultEditor(const MachineProbe& probe)
 {
-    const QString editor = firstFound(probe, {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed",
-                                              "pluma", "geany", "featherpad", "leafpad"});
-    return editor.isEmpty() ? QStringLiteral("xdg-open") : editor;
+    for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "geany",
+                               "featherpad", "leafpad"}) {
+        if (probe.isOnPath(editor))
+            return editor;
+    }
+    return "xdg-open";
 }
 
 // Creates BEATSMITH.INI when it is missing; an existing file is never touched.
-bool initialise(const RunServices& services, const QString& iniFile, Transcript& out)
+bool initialise(const RunServices& services, const std::string& iniFile, Transcript& out)
 {
-    if (QFileInfo::exists(iniFile))
+    if (::access(iniFile.c_str(), F_OK) == 0)
         return true;
     for (const IniDefault& item : iniDefaults(services.ownFolder, services.probe)) {
-        if (!gfnINIputBasic(item.section, item.key, item.value, iniFile)) {
-            out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file", false}));
+        if (!initext::writeValue(iniFile, item.section, item.key, item.value)) {
+            out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file: " + errorText(errno), false}));
             return false;
         }
     }
-    QDir().mkpath(gfnAddBackslash(services.ownFolder) + QStringLiteral("MyMidi"));
-    out.line(QStringLiteral("Initialized: created %1").arg(iniFile));
+    ::mkdir(joinPath(services.ownFolder, "MyMidi").c_str(), 0777);
+    out.line("Initialized: created " + iniFile);
     return true;
 }
 } // namespace
 
-Switches parseSwitches(const QStringList& arguments)
+Switches parseSwitches(const std::vector<std::string>& arguments)
 {
     Switches switches;
     bool switchesEnded = false;
-    for (const QString& argument : arguments) {
-        const QString lower = argument.toLower();
-        if (!switchesEnded && argument.startsWith(QLatin1Char('-'))) {
-            if (lower == QLatin1String("-nowait"))
+    for (const std::string& argument : arguments) {
+        if (!switchesEnded && argument.starts_with('-')) {
+            const std::string lower = lowerAscii(argument);
+            if (lower == "-nowait")
                 switches.noWait = true;
-            else if (lower == QLatin1String("-noplay"))
+            else if (lower == "-noplay")
                 switches.noPlay = true;
-            else if (lower == QLatin1String("-notimesig"))
+            else if (lower == "-notimesig")
                 switches.noTimeSig = true;
-            else if (lower == QLatin1String("--help") || lower == QLatin1String("-h") || lower == QLatin1String("-?"))
+            else if (lower == "--help" || lower == "-h" || lower == "-?")
                 switches.help = true;
-            else if (lower == QLatin1String("--version"))
+            else if (lower == "--version")
                 switches.version = true;
-            else if (argument == QLatin1String("--"))
+            else if (argument == "--")
                 switchesEnded = true;
-            else if (switches.error.isEmpty())
-                switches.error = QStringLiteral("unknown switch \"%1\"").arg(argument);
+            else if (switches.error.empty())
+                switches.error = "unknown switch \"" + argument + "\"";
             continue;
         }
-        if (!switches.drumFile.isEmpty() && switches.error.isEmpty())
-            switches.error = QStringLiteral("only one file can be compiled at a time; \"%1\" is one too many")
-                                 .arg(argument);
-        else
+        if (!switches.drumFile.empty() && switches.error.empty())
+            switches.error = "only one file can be compiled at a time; \"" + argument + "\" is one too many";
+        else if (switches.drumFile.empty())
             switches.drumFile = argument;
     }
     return switches;
@@ -424,51 +470,63 @@ Switches parseSwitches(const QStringList& arguments)
 
 MachineProbe systemProbe()
 {
-    return {[](const QString& program) { return QStandardPaths::findExecutable(program); },
-            [](const QString& path) { return QFileInfo(path).isFile(); }};
+    return {[](const std::string& program) { return spawn::startError(program) == 0; }, isFile};
 }
 
-std::vector<IniDefault> iniDefaults(const QString& compilerFolder, const MachineProbe& probe)
+StartOutcome startDetachedPlayer(const ProgramStart& start)
 {
-    const QString program = kProgramSection;
-    const QString midi = kMidiSection;
+    const spawn::Started started = spawn::startDetached(start.program, start.arguments);
+    return {started.started, started.errorNumber};
+}
+
+std::vector<IniDefault> iniDefaults(const std::string& compilerFolder, const MachineProbe& probe)
+{
+    const std::string program = kProgramSection;
+    const std::string midi = kMidiSection;
     return {
-        {program, QStringLiteral("midiplayer"), defaultPlayer(probe)},
-        {program, QStringLiteral("waitatend"), gfnBooleanToText(false)},
-        {program, QStringLiteral("makelogfiles"), gfnBooleanToText(false)},
-        {program, QStringLiteral("displaypattern"), gfnBooleanToText(false)},
-        {program, QStringLiteral("texteditor"), defaultEditor(probe)},
-        {program, QStringLiteral("lastfolder"), gfnAddBackslash(compilerFolder) + QStringLiteral("MyMidi")},
-        {midi, QStringLiteral("releasepattern"), gfnBooleanToText(true)},
-        {midi, QStringLiteral("flamrelease"), gfnBooleanToText(true)},
-        {midi, QStringLiteral("barindicator"), gfnBooleanToText(false)},
-        {midi, QStringLiteral("beatindicator"), gfnBooleanToText(false)},
-        {midi, QStringLiteral("timesig"), QStringLiteral("4/4")},
-        {midi, QStringLiteral("repeatpattern"), QStringLiteral("1")},
-        {midi, QStringLiteral("starttempo"), QStringLiteral("100")},
-        {midi, QStringLiteral("deltatempo"), QStringLiteral("0")},
-        {midi, QStringLiteral("intro"), QStringLiteral("{none}")},
-        {midi, QStringLiteral("transition"), QStringLiteral("{none}")},
-        {midi, QStringLiteral("voicemain"), QStringLiteral("40")},
-        {midi, QStringLiteral("voicebar"), QStringLiteral("76")},
-        {midi, QStringLiteral("voicebeat"), QStringLiteral("77")},
+        {program, "midiplayer", defaultPlayer(probe)},
+        {program, "waitatend", booleanText(false)},
+        {program, "makelogfiles", booleanText(false)},
+        {program, "displaypattern", booleanText(false)},
+        {program, "texteditor", defaultEditor(probe)},
+        {program, "lastfolder", joinPath(compilerFolder, "MyMidi")},
+        {midi, "releasepattern", booleanText(true)},
+        {midi, "flamrelease", booleanText(true)},
+        {midi, "barindicator", booleanText(false)},
+        {midi, "beatindicator", booleanText(false)},
+        {midi, "timesig", "4/4"},
+        {midi, "repeatpattern", "1"},
+        {midi, "starttempo", "100"},
+        {midi, "deltatempo", "0"},
+        {midi, "intro", "{none}"},
+        {midi, "transition", "{none}"},
+        {midi, "voicemain", "40"},
+        {midi, "voicebar", "76"},
+        {midi, "voicebeat", "77"},
     };
 }
 
-QString siblingPath(const QString& drumPath, const QString& extension)
+std::string siblingPath(const std::string& drumPath, std::string_view extension)
 {
-    if (drumPath.endsWith(QLatin1String(".drum"), Qt::CaseInsensitive))
-        return drumPath.chopped(5) + extension;
-    return drumPath + extension;
+    if (drumPath.size() >= 5 && lowerAscii(std::string_view(drumPath).substr(drumPath.size() - 5)) == ".drum")
+        return drumPath.substr(0, drumPath.size() - 5) + std::string(extension);
+    return drumPath + std::string(extension);
 }
 
-int runBeatsmith(const QStringList& arguments, const RunServices& services)
+std::string joinPath(const std::string& folder, std::string_view name)
+{
+    if (folder.empty() || folder.ends_with('/'))
+        return folder + std::string(name);
+    return folder + "/" + std::string(name);
+}
+
+int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& services)
 {
     Transcript out(*services.console);
     const Switches switches = parseSwitches(arguments);
-    if (!switches.error.isEmpty()) {
-        out.line(QStringLiteral("BEATSMITH.EXE: error: ") + switches.error);
-        out.line(QStringLiteral("Try \"BEATSMITH.EXE --help\"."));
+    if (!switches.error.empty()) {
+        out.line("BEATSMITH.EXE: error: " + switches.error);
+        out.line("Try \"BEATSMITH.EXE --help\".");
         return 1;
     }
     if (switches.help) {
@@ -476,18 +534,18 @@ int runBeatsmith(const QStringList& arguments, const RunServices& services)
         return 0;
     }
     if (switches.version) {
-        out.line(QStringLiteral("BEATSMITH.EXE " BEATSMITH_VERSION));
+        out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
-    const QString iniFile = gfnAddBackslash(services.ownFolder) + kIniFileName;
+    const std::string iniFile = joinPath(services.ownFolder, kCompilerIniName);
     const bool initialised = initialise(services, iniFile, out);
-    if (switches.drumFile.isEmpty()) {
+    if (switches.drumFile.empty()) {
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
     const int status = Compilation(switches, services, iniFile, out).run();
     if (!switches.noWait && services.console->isInteractive()
-        && gfnTextToBoolean(gfnINIgetNoDefault(kProgramSection, QStringLiteral("waitatend"), iniFile))) {
+        && isTrueWord(initext::readValue(iniFile, kProgramSection, "waitatend").value_or(std::string()))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();
     }

@@ -1,16 +1,14 @@
 #pragma once
 // One run of BEATSMITH.EXE: switches, first-run initialisation of
 // BEATSMITH.INI, compiling FILE.drum into FILE.mid, and playing it.
-#include "ProgramCall.h"
-
-#include <QString>
-#include <QStringList>
-
+// Plain C++ without Qt, so that the program starts in a few milliseconds.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-inline const QString kSuccessLine = QStringLiteral("***   File Successfully created   ***");
+inline constexpr std::string_view kSuccessLine = "***   File Successfully created   ***";
+inline constexpr std::string_view kCompilerIniName = "BEATSMITH.INI";
 inline constexpr int kMaxShownErrors = 100;
 
 struct Switches {
@@ -19,11 +17,11 @@ struct Switches {
     bool noTimeSig = false;
     bool help = false;
     bool version = false;
-    QString drumFile; // empty: initialise only
-    QString error;    // a bad command line
+    std::string drumFile; // empty: initialise only
+    std::string error;    // a bad command line
 };
 // Switches in any order and any case; "--" ends them.
-Switches parseSwitches(const QStringList& arguments);
+Switches parseSwitches(const std::vector<std::string>& arguments);
 
 // Standard output and the wait for Enter at the end.
 class Console {
@@ -36,28 +34,42 @@ public:
 
 // What this machine offers, for the INI's first defaults.
 struct MachineProbe {
-    std::function<QString(const QString&)> findExecutable; // "" when not on PATH
-    std::function<bool(const QString&)> fileExists;
+    std::function<bool(const std::string&)> isOnPath; // an executable of that name is on PATH
+    std::function<bool(const std::string&)> fileExists;
 };
 MachineProbe systemProbe();
 
 struct IniDefault {
-    QString section;
-    QString key;
-    QString value;
+    std::string section;
+    std::string key;
+    std::string value;
 };
 // The 19 keys of sections "program" and "midi", with values for this machine.
-std::vector<IniDefault> iniDefaults(const QString& compilerFolder, const MachineProbe& probe);
+std::vector<IniDefault> iniDefaults(const std::string& compilerFolder, const MachineProbe& probe);
+
+// A program to start: never through a shell; each argument whole.
+struct ProgramStart {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool operator==(const ProgramStart&) const = default;
+};
+struct StartOutcome {
+    bool started = false;
+    int errorNumber = 0; // why not
+};
+StartOutcome startDetachedPlayer(const ProgramStart& start);
 
 struct RunServices {
-    QString ownFolder; // the compiler folder: BEATSMITH.INI, patterns.lst, help.html
+    std::string ownFolder; // the compiler folder: BEATSMITH.INI, patterns.lst, help.html
     Console* console = nullptr;
     MachineProbe probe;
-    std::function<StartResult(const ProgramCall&)> startProgram;
+    std::function<StartOutcome(const ProgramStart&)> startProgram;
 };
 
 // The exit status: 0 success, 1 errors.
-int runBeatsmith(const QStringList& arguments, const RunServices& services);
+int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& services);
 
 // FILE.drum -> FILE.mid ("FILE.drum" ends in any case; other names get the extension added).
-QString siblingPath(const QString& drumPath, const QString& extension);
+std::string siblingPath(const std::string& drumPath, std::string_view extension);
+// The folder joined with a name by "/".
+std::string joinPath(const std::string& folder, std::string_view name);

@@ -30,7 +30,7 @@ std::string keywordOf(std::string_view statement)
 
 class Reader {
 public:
-    Reader(const QString& fileName, std::vector<Diagnostic>& diagnostics)
+    Reader(const std::string& fileName, std::vector<Diagnostic>& diagnostics)
         : m_fileName(fileName), m_diagnostics(diagnostics)
     {
     }
@@ -181,7 +181,7 @@ private:
         }
     }
 
-    const QString& m_fileName;
+    const std::string& m_fileName;
     std::vector<Diagnostic>& m_diagnostics;
     DrumProgram m_program;
     std::vector<PendingPlay> m_pendingPlays;
@@ -191,7 +191,7 @@ private:
 
 std::string formatDiagnostic(const Diagnostic& diagnostic)
 {
-    std::string text = diagnostic.file.toStdString();
+    std::string text = diagnostic.file;
     if (diagnostic.line > 0)
         text += ":" + std::to_string(diagnostic.line);
     text += diagnostic.warning ? ": warning: " : ": error: ";
@@ -236,7 +236,7 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNo
     return problems;
 }
 
-DrumProgram readDrumProgram(std::string_view text, const QString& fileName,
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
                             std::vector<Diagnostic>& diagnostics)
 {
     const std::size_t firstNew = diagnostics.size();

@@ -1,9 +1,7 @@
 #pragma once
 // Reading a .drum file: settings, rudiment definitions and play lines.
 #include "DrumSettings.h"
-#include "NoteToken.h"
-
-#include <QString>
+#include "NoteTokenText.h"
 
 #include <string>
 #include <string_view>
@@ -12,7 +10,7 @@
 
 // One message about an input file: "file:line: error: text".
 struct Diagnostic {
-    QString file;
+    std::string file;
     int line = 0; // 0: the file as a whole
     std::string text;
     bool warning = false;
@@ -70,5 +68,5 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNo
 
 // Reads the whole file text. Errors go to `diagnostics` with their line
 // numbers; the program is usable only when none was added.
-DrumProgram readDrumProgram(std::string_view text, const QString& fileName,
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
                             std::vector<Diagnostic>& diagnostics);

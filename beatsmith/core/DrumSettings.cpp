@@ -60,10 +60,12 @@ std::string readNote(std::string_view value, std::uint8_t& out)
     return error;
 }
 
+constexpr const char* kTrueWords[] = {"TRUE", "YES", "OUI", "ON", "1", "-1"};
+
 std::string readBoolean(std::string_view value, bool& out)
 {
     const std::string word = upperAscii(trimBlanks(value));
-    for (const char* yes : {"TRUE", "YES", "OUI", "ON", "1", "-1"}) {
+    for (const char* yes : kTrueWords) {
         if (word == yes) {
             out = true;
             return {};
@@ -120,6 +122,16 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
 }
 } // namespace
 
+bool isTrueWord(std::string_view text)
+{
+    const std::string word = upperAscii(trimBlanks(text));
+    for (const char* yes : kTrueWords) {
+        if (word == yes)
+            return true;
+    }
+    return false;
+}
+
 std::string_view trimBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))
@@ -129,14 +141,26 @@ std::string_view trimBlanks(std::string_view text)
     return text;
 }
 
-std::string upperAscii(std::string_view text)
+namespace {
+std::string shiftedCase(std::string_view text, char from, char to)
 {
     std::string result(text);
     for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= from && c <= static_cast<char>(from + 25))
+            c = static_cast<char>(c - from + to);
     }
     return result;
+}
+} // namespace
+
+std::string upperAscii(std::string_view text)
+{
+    return shiftedCase(text, 'a', 'A');
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    return shiftedCase(text, 'A', 'a');
 }
 
 std::optional<int> parseInteger(std::string_view text)

@@ -71,9 +71,14 @@ std::string applySetting(DrumSettings& settings, SettingId id, std::string_view 
 // The INI key of the "midi" section that gives a setting, or "" for none.
 const char* iniKeyOf(SettingId id);
 
+// True for TRUE, YES, OUI, ON, 1 or -1 (blanks around and case ignored),
+// as the tools read their check boxes; anything else is false.
+bool isTrueWord(std::string_view text);
+
 // Text helpers shared by the reader and the settings.
 std::string_view trimBlanks(std::string_view text);
 std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
 // A whole decimal integer (optional sign, blanks around it allowed).
 std::optional<int> parseInteger(std::string_view text);
 // "PATTERN" or "[pattern]" -> the name between optional brackets; "" and "{none}" give "".

@@ -7,9 +7,22 @@ namespace {
 constexpr std::size_t kHeaderSize = 14 + 8; // MThd chunk, MTrk chunk header
 }
 
-MidiTrack::MidiTrack(std::size_t expectedBytes)
+bool MidiBytesSink::append(const std::uint8_t* data, std::size_t size)
 {
-    m_bytes.resize(kHeaderSize + kMaxEventSize + expectedBytes);
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+}
+
+bool MidiBytesSink::overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size)
+{
+    if (offset + size > bytes.size())
+        return false;
+    std::memcpy(bytes.data() + offset, data, size);
+    return true;
+}
+
+MidiTrack::MidiTrack(MidiSink& sink) : m_sink(sink)
+{
     const std::uint8_t header[kHeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6,
         0, 0, // format 0
@@ -17,15 +30,17 @@ MidiTrack::MidiTrack(std::size_t expectedBytes)
         kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF,
         'M', 'T', 'r', 'k', 0, 0, 0, 0, // length filled in by finish()
     };
-    std::memcpy(m_bytes.data(), header, kHeaderSize);
-    m_end = m_bytes.data() + kHeaderSize;
+    std::memcpy(m_buffer, header, kHeaderSize);
+    m_end = m_buffer + kHeaderSize;
 }
 
-void MidiTrack::grow()
+void MidiTrack::flush()
 {
-    const std::size_t used = static_cast<std::size_t>(m_end - m_bytes.data());
-    m_bytes.resize(std::max(m_bytes.size() * 2, used + kMaxEventSize));
-    m_end = m_bytes.data() + used;
+    const std::size_t size = static_cast<std::size_t>(m_end - m_buffer);
+    if (m_ok && size > 0)
+        m_ok = m_sink.append(m_buffer, size);
+    m_flushed += size;
+    m_end = m_buffer;
 }
 
 void MidiTrack::longDelta(std::uint64_t value)
@@ -84,13 +99,14 @@ void MidiTrack::programChange(std::uint64_t tick, int program)
     *m_end++ = static_cast<std::uint8_t>(program & 0x7F);
 }
 
-MidiBytes MidiTrack::finish(std::uint64_t endTick)
+bool MidiTrack::finish(std::uint64_t endTick)
 {
     meta(endTick, 0x2F, {});
-    m_bytes.resize(static_cast<std::size_t>(m_end - m_bytes.data()));
-    const std::size_t length = m_bytes.size() - kHeaderSize;
-    for (int i = 0; i < 4; ++i)
-        m_bytes[kHeaderSize - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
-    m_end = nullptr;
-    return std::move(m_bytes);
+    flush();
+    const std::size_t length = m_flushed - kHeaderSize;
+    const std::uint8_t lengthBytes[4] = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+                                         static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    if (m_ok)
+        m_ok = m_sink.overwrite(kHeaderSize - 4, lengthBytes, 4);
+    return m_ok;
 }

@@ -1,41 +1,33 @@
 #pragma once
-// The bytes of a one-track Standard MIDI File (format 0), built in one
-// buffer. Events must come in tick order.
+// A one-track Standard MIDI File (format 0), streamed through a small
+// buffer into a sink. Events must come in tick order.
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <string_view>
 #include <vector>
 
 inline constexpr int kTicksPerQuarter = 480;
-
-// Bytes that a resize leaves uninitialised: the buffer is written over
-// anyway, and zeroing megabytes first would cost as much again.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    using std::allocator<T>::allocator;
-    template <typename U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args)
-    {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-using MidiBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 inline constexpr std::uint8_t kDrumChannel = 9; // MIDI channel 10
+
+// Where the file's bytes go: appended in order, and the track length
+// written over its place at the end.
+class MidiSink {
+public:
+    virtual ~MidiSink() = default;
+    virtual bool append(const std::uint8_t* data, std::size_t size) = 0;
+    virtual bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) = 0;
+};
+
+// A sink that keeps the bytes.
+class MidiBytesSink : public MidiSink {
+public:
+    bool append(const std::uint8_t* data, std::size_t size) override;
+    bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override;
+    std::vector<std::uint8_t> bytes;
+};
 
 class MidiTrack {
 public:
-    explicit MidiTrack(std::size_t expectedBytes = 0);
+    explicit MidiTrack(MidiSink& sink);
 
     void trackName(std::uint64_t tick, std::string_view name);
     void tempo(std::uint64_t tick, int beatsPerMinute);
@@ -54,15 +46,19 @@ public:
         *m_end++ = velocity & 0x7F;
     }
 
-    // The whole file: header chunk, then the track ended at `endTick`.
-    MidiBytes finish(std::uint64_t endTick);
+    // Ends the track at `endTick` and completes the file; false when the
+    // sink refused bytes.
+    bool finish(std::uint64_t endTick);
 
 private:
+    static constexpr std::size_t kMaxEventSize = 4 + 3 + 3 + 127; // delta, meta head, data
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
     // Writes the delta time to `tick` and makes room for one event.
     void delta(std::uint64_t tick)
     {
-        if (static_cast<std::size_t>(m_bytes.data() + m_bytes.size() - m_end) < kMaxEventSize)
-            grow();
+        if (static_cast<std::size_t>(m_buffer + kBufferSize - m_end) < kMaxEventSize)
+            flush();
         // Ticks never go back; a caller's earlier tick counts as now.
         const std::uint64_t value = tick > m_tick ? tick - m_tick : 0;
         m_tick = tick > m_tick ? tick : m_tick;
@@ -72,13 +68,14 @@ private:
             longDelta(value);
     }
     void longDelta(std::uint64_t value);
-    void grow();
-
-    static constexpr std::size_t kMaxEventSize = 4 + 3 + 3 + 127; // delta, meta head, data
     void meta(std::uint64_t tick, std::uint8_t type, std::string_view data);
+    void flush();
 
-    MidiBytes m_bytes; // its size is the capacity in use; m_end marks the written part
-    std::uint8_t* m_end = nullptr;
+    MidiSink& m_sink;
+    std::uint8_t m_buffer[kBufferSize];
+    std::uint8_t* m_end = m_buffer;
+    std::size_t m_flushed = 0; // bytes handed to the sink
+    bool m_ok = true;
     std::uint64_t m_tick = 0;
     std::uint8_t m_runningStatus = 0;
 };

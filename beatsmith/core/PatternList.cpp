@@ -1,43 +1,176 @@
 #include "PatternList.h"
 
-#include "TextUtils.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
+namespace {
+constexpr std::string_view kBrokenBar = "\xC2\xA6";
 
-PatternList loadPatternList(const QString& path)
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size() || (length == 2 && byte < 0xC2))
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::vector<std::string_view> splitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    while (true) {
+        const std::size_t bar = line.find(kBrokenBar);
+        fields.push_back(line.substr(0, bar));
+        if (bar == std::string_view::npos)
+            return fields;
+        line.remove_prefix(bar + kBrokenBar.size());
+    }
+}
+
+std::string field(const std::vector<std::string_view>& fields, std::size_t index, bool trim)
+{
+    if (index >= fields.size())
+        return {};
+    return std::string(trim ? trimBlanks(fields[index]) : fields[index]);
+}
+} // namespace
+
+std::string legacyTextToUtf8(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
+    static constexpr char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte);
+    }
+    return text;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        error = fd >= 0 && S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    std::string content;
+    content.resize(static_cast<std::size_t>(info.st_size) + 1); // one more byte finds the end at once
+    std::size_t done = 0;
+    while (true) {
+        if (done == content.size())
+            content.resize(done * 2 + 4096); // a file that grew, or one without a size
+        const ssize_t count = ::read(fd, content.data() + done, content.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    content.resize(done);
+    return content;
+}
+
+bool FileText::open(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        m_size = static_cast<std::size_t>(info.st_size);
+        void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            ::close(fd);
+            m_mapped = mapped;
+            m_view = std::string_view(static_cast<const char*>(mapped), m_size);
+            return true;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    std::optional<std::string> content = readWholeFile(path, error);
+    if (!content)
+        return false;
+    m_copy = std::move(*content);
+    return true;
+}
+
+FileText::~FileText()
+{
+    if (m_mapped)
+        ::munmap(m_mapped, m_size);
+}
+
+PatternList loadPatternList(const std::string& path)
 {
     PatternList list;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        list.errorText = file.errorString();
+    const std::optional<std::string> bytes = readWholeFile(path, list.errorText);
+    if (!bytes)
         return list;
-    }
     list.readable = true;
-    const QString text = decodeLegacyText(file.readAll());
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.startsWith(QLatin1Char(';')) || line.trimmed().isEmpty())
+    const std::string text = legacyTextToUtf8(*bytes);
+    std::string_view rest = text;
+    int lineNumber = 0;
+    while (!rest.empty()) {
+        ++lineNumber;
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.starts_with(';') || trimBlanks(line).empty())
             continue;
-        const QStringList fields = line.split(QChar(0x00A6));
-        PatternRecord record;
-        record.line = static_cast<int>(i + 1);
-        record.name = fields.value(0).trimmed();
-        record.rawLine = fields.value(1).trimmed();
-        record.introFlag = fields.value(2);
-        record.transitionFlag = fields.value(3);
-        record.voices = fields.value(4).trimmed();
-        list.records.push_back(record);
+        const std::vector<std::string_view> fields = splitFields(line);
+        list.records.push_back({field(fields, 0, true), field(fields, 1, true), field(fields, 2, false),
+                                field(fields, 3, false), field(fields, 4, true), lineNumber});
     }
     return list;
 }
 
-const PatternRecord* findPattern(const PatternList& list, const QString& name)
+const PatternRecord* findPattern(const PatternList& list, std::string_view name)
 {
+    const std::string wanted = upperAscii(name);
     for (const PatternRecord& record : list.records) {
-        if (record.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (upperAscii(record.name) == wanted)
             return &record;
     }
     return nullptr;
@@ -46,18 +179,18 @@ const PatternRecord* findPattern(const PatternList& list, const QString& name)
 ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::string>& problems)
 {
     ExtraPattern pattern;
-    const std::string raw = record.rawLine.toStdString();
-    if (raw.empty())
-        problems.push_back("pattern \"" + record.name.toStdString() + "\" holds no notes in its second field");
-    for (const std::string& problem : readRawLine(raw, pattern.notes))
-        problems.push_back("pattern \"" + record.name.toStdString() + "\", " + problem);
-    if (!record.voices.isEmpty()) {
+    const std::string prefix = "pattern \"" + record.name + "\"";
+    if (record.rawLine.empty())
+        problems.push_back(prefix + " holds no notes in its second field");
+    for (const std::string& problem : readRawLine(record.rawLine, pattern.notes))
+        problems.push_back(prefix + ", " + problem);
+    if (!record.voices.empty()) {
         DrumSettings voices;
-        const std::string problem = applySetting(voices, SettingId::TrackVoices, record.voices.toStdString());
+        const std::string problem = applySetting(voices, SettingId::TrackVoices, record.voices);
         if (problem.empty())
             pattern.voices = voices.voices;
         else
-            problems.push_back("pattern \"" + record.name.toStdString() + "\", drums of the fifth field: " + problem);
+            problems.push_back(prefix + ", drums of the fifth field: " + problem);
     }
     return pattern;
 }

@@ -6,29 +6,48 @@
 //   voices A to F ("49,36,42,46,50,45"; empty: the file's TRACKVOICES).
 #include "SongCompiler.h"
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
 struct PatternRecord {
-    QString name;
-    QString rawLine;
-    QString introFlag;
-    QString transitionFlag;
-    QString voices;
+    std::string name; // UTF-8
+    std::string rawLine;
+    std::string introFlag;
+    std::string transitionFlag;
+    std::string voices;
     int line = 0;
 };
 
 struct PatternList {
     bool readable = false;
-    QString errorText; // why the file could not be read
+    std::string errorText; // why the file could not be read
     std::vector<PatternRecord> records;
 };
 
-inline const QString kPatternListFileName = QStringLiteral("patterns.lst");
+inline constexpr const char* kPatternListFileName = "patterns.lst";
 
-PatternList loadPatternList(const QString& path);
-// The record of that name, without regard to case; nullptr when none.
-const PatternRecord* findPattern(const PatternList& list, const QString& name);
+PatternList loadPatternList(const std::string& path);
+// The record of that name, without regard to ASCII case; nullptr when none.
+const PatternRecord* findPattern(const PatternList& list, std::string_view name);
 // The notes and drums of a record; problems are texts for its line.
 ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::string>& problems);
+
+// The bytes as UTF-8: kept when they are valid UTF-8, else read as Windows-1252.
+std::string legacyTextToUtf8(std::string_view bytes);
+// The whole file, or nothing with the reason in `error`.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
+
+// A file's bytes mapped into memory rather than copied: a long pattern file
+// is read once, in place. Falls back to reading for files that cannot be mapped.
+class FileText {
+public:
+    bool open(const std::string& path, std::string& error);
+    std::string_view text() const { return m_mapped ? m_view : std::string_view(m_copy); }
+    ~FileText();
+
+private:
+    void* m_mapped = nullptr;
+    std::size_t m_size = 0;
+    std::string_view m_view;
+    std::string m_copy;
+};

@@ -252,14 +252,20 @@ std::string tempoRangeProblem(const DrumSettings& settings)
         + "); it has to stay from " + std::to_string(kMinTempo) + " to " + std::to_string(kMaxTempo);
 }
 
-MidiBytes compileSong(const DrumProgram& program, const DrumSettings& settings,
+std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName)
 {
+    MidiBytesSink sink;
+    compileSong(program, settings, parts, trackName, sink);
+    return std::move(sink.bytes);
+}
+
+bool compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                 std::string_view trackName, MidiSink& sink)
+{
     std::vector<Segment> segments;
-    std::size_t noteCount = 0;
     auto add = [&](std::span<const PackedNote> notes, const DrumVoices* voices, std::optional<int> tempo) {
         segments.push_back({notes, voices, tempo});
-        noteCount += notes.size();
     };
     auto extraVoices = [&](const ExtraPattern* extra) {
         return extra->voices ? &*extra->voices : &settings.voices;
@@ -285,7 +291,7 @@ MidiBytes compileSong(const DrumProgram& program, const DrumSettings& settings,
             songTicks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
     }
 
-    MidiTrack track(noteCount * 8); // about a note on and off of one drum each
+    MidiTrack track(sink);
     track.trackName(0, trackName);
     if (settings.timeSignature)
         track.timeSignature(0, settings.timeSignature->numerator, settings.timeSignature->denominator);

@@ -37,7 +37,11 @@ std::uint8_t velocityOf(int volume);
 // The reason the tempo leaves the MIDI range over the repeats, or "".
 std::string tempoRangeProblem(const DrumSettings& settings);
 
-MidiBytes compileSong(const DrumProgram& program, const DrumSettings& settings,
+// Streams the MIDI file into `sink`; false when the sink refused bytes.
+bool compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                 std::string_view trackName, MidiSink& sink);
+// The same, into memory.
+std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName);
 
 // A rudiment as a text grid, one column per note: the note types, the

@@ -6,6 +6,8 @@
 #include "MidiCheck.h"
 #include "TestFiles.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -28,14 +30,12 @@ class BeatsmithRunTest : public testing::Test {
 protected:
     BeatsmithRunTest()
     {
-        m_services.ownFolder = m_folder.path();
+        m_services.ownFolder = m_folder.path().toStdString();
         m_services.console = &m_console;
-        m_services.probe = {[this](const QString& program) {
-                                return m_onPath.contains(program) ? QStringLiteral("/usr/bin/") + program : QString();
-                            },
-                            [this](const QString& path) { return m_files.contains(path); }};
-        m_services.startProgram = [this](const ProgramCall& call) {
-            m_started.push_back(call);
+        m_services.probe = {[this](const std::string& program) { return m_onPath.contains(QString::fromStdString(program)); },
+                            [this](const std::string& path) { return m_files.contains(QString::fromStdString(path)); }};
+        m_services.startProgram = [this](const ProgramStart& start) {
+            m_started.push_back(start);
             return m_startResult;
         };
         m_startResult.started = true;
@@ -47,7 +47,10 @@ protected:
     int run(const QStringList& arguments)
     {
         m_console.output.clear();
-        return runBeatsmith(arguments, m_services);
+        std::vector<std::string> words;
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        return runBeatsmith(words, m_services);
     }
 
     // An INI that exists already, so nothing is initialised, with these keys.
@@ -76,11 +79,11 @@ protected:
     RunServices m_services;
     QStringList m_onPath;
     QStringList m_files;
-    std::vector<ProgramCall> m_started;
-    StartResult m_startResult;
+    std::vector<ProgramStart> m_started;
+    StartOutcome m_startResult;
 };
 
-const std::string kSuccess = kSuccessLine.toStdString();
+const std::string kSuccess(kSuccessLine);
 } // namespace
 
 TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
@@ -135,13 +138,13 @@ class IniDefaults : public testing::TestWithParam<PlayerCase> {};
 TEST_P(IniDefaults, PickAPlayerThatReallyPlaysAndAnEditor)
 {
     const PlayerCase& item = GetParam();
-    const MachineProbe probe{[&](const QString& program) { return item.onPath.contains(program) ? program : QString(); },
-                             [&](const QString& file) { return item.files.contains(file); }};
-    const std::vector<IniDefault> defaults = iniDefaults(QStringLiteral("/opt/Beatsmith"), probe);
+    const MachineProbe probe{[&](const std::string& program) { return item.onPath.contains(QString::fromStdString(program)); },
+                             [&](const std::string& file) { return item.files.contains(QString::fromStdString(file)); }};
+    const std::vector<IniDefault> defaults = iniDefaults("/opt/Beatsmith", probe);
     ASSERT_EQ(defaults.size(), 19u);
-    EXPECT_EQ(defaults[0].value, QString::fromLatin1(item.player));
-    EXPECT_EQ(defaults[4].value, QString::fromLatin1(item.editor));
-    EXPECT_EQ(defaults[5].value, QStringLiteral("/opt/Beatsmith/MyMidi"));
+    EXPECT_EQ(defaults[0].value, item.player);
+    EXPECT_EQ(defaults[4].value, item.editor);
+    EXPECT_EQ(defaults[5].value, "/opt/Beatsmith/MyMidi");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,8 +178,7 @@ TEST_F(BeatsmithRunTest, CompilesWritesTheSuccessLineAndPlays)
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.notes().size(), 3u * (22u + 2u)) << "three repeats of 22 notes, two of them flams";
     ASSERT_EQ(m_started.size(), 1u);
-    EXPECT_EQ(m_started[0].program, QStringLiteral("player"));
-    EXPECT_EQ(m_started[0].arguments, (QStringList{QStringLiteral("-x"), QFileInfo(mid).absoluteFilePath()}));
+    EXPECT_EQ(m_started[0], (ProgramStart{"player", {"-x", QFileInfo(mid).absoluteFilePath().toStdString()}}));
 }
 
 TEST_F(BeatsmithRunTest, NoPlayStartsNoPlayerInAnyCaseAndOrder)
@@ -191,7 +193,7 @@ TEST_F(BeatsmithRunTest, NoPlayStartsNoPlayerInAnyCaseAndOrder)
 TEST_F(BeatsmithRunTest, APlayerThatCannotStartIsReportedAndTheFileStays)
 {
     writeIni("");
-    m_startResult = {false, 0, 2, QStringLiteral("No such file or directory")};
+    m_startResult = {false, ENOENT};
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({drum}), 0);
     EXPECT_EQ(outputLines(),
@@ -223,6 +225,11 @@ TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
     EXPECT_EQ(outputLines(),
               std::vector<std::string>{missing.toStdString() + ": error: cannot read the file: No such file or directory"});
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.mid"))));
+
+    const QString folder = path(QStringLiteral("folder.drum"));
+    QDir(m_folder.path()).mkdir(QStringLiteral("folder.drum"));
+    EXPECT_EQ(run({folder}), 1);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{folder.toStdString() + ": error: cannot read the file: it is a folder"});
 
     // The .mid path is a folder: the rename over it fails.
     const QString drum = writeDrum(QStringLiteral("blocked.drum"), "RAW [a]=48\n[a]\n");
@@ -305,6 +312,18 @@ TEST_F(BeatsmithRunTest, IntroAndTransitionComeFromTheFileOrThePatternList)
         << m_console.output;
 }
 
+TEST_F(BeatsmithRunTest, APatternListInWindows1252Works)
+{
+    // The broken bar is the single byte 0xA6 there; "\xE9" is an e with an accent.
+    writeBytes(path(QStringLiteral("patterns.lst")), "Caf\xE9 Crash\xA6" "19>B\xA6True\xA6" "False\xA6\r\n");
+    writeIni("[midi]\r\nintro=Caf\xC3\xA9 Crash\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
+    const std::vector<MidiNote> notes = readMidiFile(path(QStringLiteral("a.mid"))).notes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].note, 35) << "the intro's bass drum comes first";
+}
+
 TEST_F(BeatsmithRunTest, AnUnknownIniPatternIsAWarning)
 {
     writeIni("[midi]\r\nintro=Gone\r\n");
@@ -357,7 +376,7 @@ TEST_F(BeatsmithRunTest, WaitAtEndOnlyForAPersonAndWithoutNoWait)
 }
 
 struct SwitchCase {
-    QStringList arguments;
+    std::vector<std::string> arguments;
     bool noWait, noPlay, noTimeSig;
     const char* file;
     bool error;
@@ -365,7 +384,10 @@ struct SwitchCase {
 
 void PrintTo(const SwitchCase& item, std::ostream* out)
 {
-    *out << parameterName(item.arguments.join(QLatin1Char(' ')).toStdString());
+    std::string text;
+    for (const std::string& argument : item.arguments)
+        text += argument + " ";
+    *out << parameterName(text);
 }
 
 class SwitchParsing : public testing::TestWithParam<SwitchCase> {};
@@ -377,8 +399,8 @@ TEST_P(SwitchParsing, ReadsSwitchesInAnyOrderAndCase)
     EXPECT_EQ(switches.noWait, item.noWait);
     EXPECT_EQ(switches.noPlay, item.noPlay);
     EXPECT_EQ(switches.noTimeSig, item.noTimeSig);
-    EXPECT_EQ(switches.drumFile, QString::fromUtf8(item.file));
-    EXPECT_EQ(!switches.error.isEmpty(), item.error) << switches.error.toStdString();
+    EXPECT_EQ(switches.drumFile, item.file);
+    EXPECT_EQ(!switches.error.empty(), item.error) << switches.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,7 +425,8 @@ TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
 
 TEST(SiblingPath, ReplacesTheDrumExtension)
 {
-    EXPECT_EQ(siblingPath(QStringLiteral("/a/b.drum"), QStringLiteral(".mid")), QStringLiteral("/a/b.mid"));
-    EXPECT_EQ(siblingPath(QStringLiteral("B.DRUM"), QStringLiteral(".mid")), QStringLiteral("B.mid"));
-    EXPECT_EQ(siblingPath(QStringLiteral("notes.txt"), QStringLiteral(".mid")), QStringLiteral("notes.txt.mid"));
+    EXPECT_EQ(siblingPath("/a/b.drum", ".mid"), "/a/b.mid");
+    EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
+    EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
+    EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
 }

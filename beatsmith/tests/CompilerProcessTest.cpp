@@ -110,7 +110,7 @@ TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
         QFile::copy(samples.filePath(name), copy);
         const Result result = run({QStringLiteral("-noplay"), copy});
         EXPECT_EQ(result.exitCode, 0) << name.toStdString() << ": " << result.output.toStdString();
-        const MidiFileRead read = readMidiFile(siblingPath(copy, QStringLiteral(".mid")));
+        const MidiFileRead read = readMidiFile(QString::fromStdString(siblingPath(copy.toStdString(), ".mid")));
         EXPECT_TRUE(read.ok) << name.toStdString() << ": " << read.error.toStdString();
         EXPECT_GT(read.notes().size(), 8u) << name.toStdString();
     }

@@ -36,5 +36,5 @@ inline std::string parameterName(std::string_view text)
 // Reads .drum text; the errors come back as "line: text".
 inline DrumProgram readText(const std::string& text, std::vector<Diagnostic>& diagnostics)
 {
-    return readDrumProgram(text, QStringLiteral("test.drum"), diagnostics);
+    return readDrumProgram(text, "test.drum", diagnostics);
 }

@@ -23,7 +23,7 @@ protected:
         DrumSettings settings = program.settings;
         if (adjust)
             adjust(settings);
-        const MidiBytes bytes = compileSong(program, settings, parts, "test.drum");
+        const std::vector<std::uint8_t> bytes = compileSong(program, settings, parts, "test.drum");
         const QString path = m_folder.filePath(QStringLiteral("test.mid"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
