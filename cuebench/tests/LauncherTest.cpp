@@ -34,6 +34,8 @@ TEST_F(Launcher, HandsTheArgumentWholeToTheCompilerInItsFolder)
     ASSERT_TRUE(compiler.waitForCalls(1));
     EXPECT_EQ(compiler.calls()[0].arguments, QStringList{argument});
     EXPECT_EQ(compiler.calls()[0].currentFolder, folders.compilerFolder);
+    ASSERT_EQ(desktop.started.size(), 1u);
+    EXPECT_TRUE(desktop.started[0].inheritChannels) << "the compiler's messages reach the terminal";
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
