@@ -1,8 +1,10 @@
 // main() of the gridcraft benchmarks: a headless QApplication, then Google
 // Benchmark. Started with --startup-probe it instead plays the program's
 // start-up to a shown window and reports "shown" (see WindowBench.cpp).
-#include <QApplication>
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
+
+#include <QByteArray>
+#include <QtGlobal>
 
 #include <cstring>
 
@@ -15,11 +17,5 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0)
         return runStartupProbe(argc, argv);
 
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksHeadless(argc, argv);
 }
