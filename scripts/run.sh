@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and starts Cuebench on the ready compiler folder
-# build/Beatsmith (initialising its BEATSMITH.INI on the first run).
+# build/Beatsmith, initialising its BEATSMITH.INI on the first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,7 +8,4 @@ folder="$PWD/build/Beatsmith"
 if [ ! -f "$folder/BEATSMITH.INI" ]; then
   "$folder/BEATSMITH.EXE" >/dev/null
 fi
-if [ -x "$folder/cuebench" ]; then
-  exec "$folder/cuebench"
-fi
-exec "$folder/BEATSMITH.EXE" -noplay "$folder/MyMidi/rock.drum"
+exec "$folder/cuebench"
