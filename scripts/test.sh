@@ -16,7 +16,7 @@ status=0
 echo "== tests =="
 (cd build && ctest --output-on-failure -j3 --timeout 300) || status=1
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure -j3 --timeout 600) || status=1
 exit $status
