@@ -3,6 +3,7 @@
 #include "DrumProgram.h"
 #include "IniText.h"
 #include "PatternList.h"
+#include "ReplacingFile.h"
 #include "SongCompiler.h"
 #include "Spawn.h"
 
@@ -83,83 +84,27 @@ private:
     std::string m_kept;
 };
 
-// A file written beside its target under a temporary name and renamed over
-// the target when complete, so a failed run leaves the old file as it was.
-// No sync to disk: the rename alone keeps readers from a half-written file.
-class ReplacingFile : public MidiSink {
+// A file that replaces its target only when complete (a failed run leaves
+// the old file as it was), as the MIDI writer's sink.
+class ReplacingSink : public MidiSink {
 public:
-    explicit ReplacingFile(const std::string& path) : m_target(path), m_temporary(path + ".XXXXXX")
-    {
-        m_fd = ::mkstemp(m_temporary.data());
-        if (m_fd < 0) {
-            m_error = errno;
-            return;
-        }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(m_fd, 0666 & ~mask) != 0)
-            m_error = errno;
-    }
-    ~ReplacingFile() override
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            ::unlink(m_temporary.c_str());
-        }
-    }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    explicit ReplacingSink(const std::string& path) : m_file(path) {}
 
-    bool append(const std::uint8_t* data, std::size_t size) override
-    {
-        while (m_error == 0 && size > 0) {
-            const ssize_t count = ::write(m_fd, data, size);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                m_error = count < 0 ? errno : EIO;
-                break;
-            }
-            data += count;
-            size -= static_cast<std::size_t>(count);
-        }
-        return m_error == 0;
-    }
-
+    bool append(const std::uint8_t* data, std::size_t size) override { return m_file.append(data, size); }
     bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override
     {
-        if (m_error == 0 && ::pwrite(m_fd, data, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size))
-            m_error = errno ? errno : EIO;
-        return m_error == 0;
+        return m_file.overwrite(offset, data, size);
     }
-
-    // Closes the file and puts it in place of the target.
-    bool commit()
-    {
-        if (m_fd < 0)
-            return false;
-        if (::close(m_fd) != 0 && m_error == 0)
-            m_error = errno;
-        m_fd = -1;
-        if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-            m_error = errno;
-        if (m_error != 0)
-            ::unlink(m_temporary.c_str());
-        return m_error == 0;
-    }
-
-    std::string error() const { return errorText(m_error); }
+    bool commit() { return m_file.commit(); }
+    std::string error() const { return errorText(m_file.errorNumber()); }
 
 private:
-    std::string m_target;
-    std::string m_temporary;
-    int m_fd = -1;
-    int m_error = 0;
+    ReplacingFile m_file;
 };
 
 bool writeWholeFile(const std::string& path, const std::string& text, std::string& error)
 {
-    ReplacingFile file(path);
+    ReplacingSink file(path);
     if (!file.append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) || !file.commit()) {
         error = file.error();
         return false;
@@ -210,7 +155,7 @@ public:
         const std::string midPath = siblingPath(m_drumPath, ".mid");
         const std::size_t slash = m_drumPath.rfind('/');
         const std::string trackName = slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
-        ReplacingFile midFile(midPath);
+        ReplacingSink midFile(midPath);
         if (!compileSong(program, settings, {intro, transition}, trackName, midFile) || !midFile.commit()) {
             error(0, "cannot write " + midPath + ": " + midFile.error());
             printDiagnostics();

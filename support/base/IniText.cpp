@@ -1,5 +1,7 @@
 #include "IniText.h"
 
+#include "ReplacingFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -152,19 +154,6 @@ bool readAll(int fd, std::string& content)
     }
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
 // An exclusive lock on the file at `path`. The file is replaced by rename,
 // so a writer that waited on the old file sees the path moved on and locks
 // the new one.
@@ -206,28 +195,6 @@ private:
     int m_fd = -1;
     mode_t m_mode = 0666;
 };
-
-// Writes `bytes` to a new file beside `path` and renames it over `path`.
-bool replaceFile(const std::string& path, std::string_view bytes, mode_t mode)
-{
-    static unsigned counter = 0;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -292,7 +259,9 @@ bool writeValue(const std::string& path, std::string_view section, std::string_v
     std::string content;
     if (!lock.acquire(path) || !readAll(lock.fd(), content))
         return false;
-    return replaceFile(path, withValue(content, section, key, value), lock.mode());
+    const std::string written = withValue(content, section, key, value);
+    ReplacingFile file(path, lock.mode());
+    return file.append(written.data(), written.size()) && file.commit();
 }
 
 } // namespace initext

@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,4 +146,14 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNoKey)
         }
     }
     EXPECT_TRUE(readBytes(ini).startsWith("; kept\r\n[program]\r\nkeep=me\r\n"));
+}
+
+TEST_F(IniFileTest, AWriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFile)
+{
+    writeBytes(ini, "[program]\r\n");
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), ini));
+    const QFileDevice::Permissions modeBits(0x7077); // owner, group and other
+    EXPECT_EQ(QFile::permissions(ini) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BEATSMITH.INI")});
 }
