@@ -1,7 +1,10 @@
 #pragma once
 // One run of BEATSMITH.EXE: switches, first-run initialisation of
-// BEATSMITH.INI, compiling FILE.drum into FILE.mid, and playing it.
+// BEATSMITH.INI (its values in FirstRunIni.h), compiling FILE.drum into
+// FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
+#include "FirstRunIni.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,21 +34,6 @@ public:
     virtual bool isInteractive() const = 0;         // a person can press Enter
     virtual void waitForEnter() = 0;
 };
-
-// What this machine offers, for the INI's first defaults.
-struct MachineProbe {
-    std::function<bool(const std::string&)> isOnPath; // an executable of that name is on PATH
-    std::function<bool(const std::string&)> fileExists;
-};
-MachineProbe systemProbe();
-
-struct IniDefault {
-    std::string section;
-    std::string key;
-    std::string value;
-};
-// The 19 keys of sections "program" and "midi", with values for this machine.
-std::vector<IniDefault> iniDefaults(const std::string& compilerFolder, const MachineProbe& probe);
 
 // A program to start: never through a shell; each argument whole.
 struct ProgramStart {

@@ -122,6 +122,11 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
 }
 } // namespace
 
+std::string booleanText(bool value)
+{
+    return value ? "True" : "False";
+}
+
 bool isTrueWord(std::string_view text)
 {
     const std::string word = upperAscii(trimBlanks(text));

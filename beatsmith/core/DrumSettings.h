@@ -74,6 +74,8 @@ const char* iniKeyOf(SettingId id);
 // True for TRUE, YES, OUI, ON, 1 or -1 (blanks around and case ignored),
 // as the tools read their check boxes; anything else is false.
 bool isTrueWord(std::string_view text);
+// "True" or "False", as the tools write booleans.
+std::string booleanText(bool value);
 
 // Text helpers shared by the reader and the settings.
 std::string_view trimBlanks(std::string_view text);
