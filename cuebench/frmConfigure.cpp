@@ -1,6 +1,7 @@
 #include "frmConfigure.h"
 
 #include "ConfigureValues.h"
+#include "DesignFont.h"
 #include "Desktop.h"
 #include "TextUtils.h"
 
@@ -125,9 +126,7 @@ void frmConfigure::createControls()
 {
     move(570 / 15, 1065 / 15);
     setFixedSize(8655 / 15, 4425 / 15);
-    QFont designFont = font();
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    applyDesignFont(*this);
 
     // Each maker places its control from twips: left, top, width, height.
     using Twips = std::array<int, 4>;

@@ -1,8 +1,9 @@
 #include "frmElementSettings.h"
 
+#include "DesignFont.h"
+#include "frmGridcraft.h"
 #include "NumberText.h"
 #include "VolumeRamp.h"
-#include "frmGridcraft.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,9 +79,7 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
     setObjectName(QStringLiteral("frmElementSettings"));
     setWindowTitle(QStringLiteral("Change Multiple Note Settings"));
     setFixedSize(420, 233);
-    QFont designFont = font(); // the design's 8.25 pt dialog font
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    applyDesignFont(*this);
 
     auto* label1 = new QLabel(
         QStringLiteral("The items on this screen rely on the settings of the two horizontal scrollbars on "

@@ -1,6 +1,7 @@
 #include "frmGridcraft.h"
 
 #include "ColumnLayout.h"
+#include "DesignFont.h"
 #include "Desktop.h"
 #include "GridcraftCommands.h"
 #include "PictureButton.h"
@@ -167,16 +168,14 @@ void frmGridcraft::buildDesignControls()
         "QCheckBox { spacing: 0px; padding: 0px; margin: 0px; }"
         "QCheckBox::indicator { width: 9px; height: 9px; }"));
     setCentralWidget(m_client);
-    QFont designFont = m_client->font();
-    designFont.setPointSizeF(8.25);
-    m_client->setFont(designFont);
+    applyDesignFont(*m_client);
 
     txtRAW = new QLineEdit(m_client);
     txtRAW->setObjectName(QStringLiteral("txtRAW"));
     txtRAW->setReadOnly(true);
     QFont rawFont(QStringLiteral("Sans Serif"));
     rawFont.setStyleHint(QFont::SansSerif);
-    rawFont.setPointSizeF(8.25);
+    rawFont.setPointSizeF(kDesignPointSize);
     txtRAW->setFont(rawFont);
     txtRAW->setGeometry(12, 2, 525, 21);
 

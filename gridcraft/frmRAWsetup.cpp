@@ -1,5 +1,6 @@
 #include "frmRAWsetup.h"
 
+#include "DesignFont.h"
 #include "Desktop.h"
 #include "GridcraftGlobals.h"
 #include "IniFile.h"
@@ -43,9 +44,7 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     setObjectName(QStringLiteral("frmRAWsetup"));
     setWindowTitle(QStringLiteral("Setup"));
     setFixedSize(497, 378);
-    QFont designFont = font(); // the design's 8.25 pt dialog font
-    designFont.setPointSizeF(8.25);
-    setFont(designFont);
+    applyDesignFont(*this);
 
     auto* label1 = new QLabel(
         QStringLiteral("The following will be placed at the top of the file (RAWbuilder.drum) that's created"), this);

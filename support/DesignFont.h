@@ -1,0 +1,9 @@
+#pragma once
+// The forms were drawn for an 8.25 pt dialog font; here it is the default UI
+// font at that size.
+class QWidget;
+
+inline constexpr double kDesignPointSize = 8.25;
+
+// Gives `widget` (and so its children) the default UI font at the design size.
+void applyDesignFont(QWidget& widget);
