@@ -2,7 +2,10 @@
 // A compiler folder with BEATSMITH.INI, a folder of .drum files, and fake
 // compiler and player programs, for the runner's window and launcher tests.
 #include "RunnerSettings.h"
+#include "RunnerStartup.h"
+#include "ScriptedDesktop.h"
 #include "TestFiles.h"
+#include "frmMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,3 +44,14 @@ public:
     CompilerPaths paths;
     std::unique_ptr<FakeProgram> compiler;
 };
+
+// Loads the runner's state from the INI file of `paths`, as start-up does, and
+// shows the main window over it.
+inline std::unique_ptr<frmMain> showRunnerWindow(RunnerState& state, ScriptedDesktop& desktop,
+                                                 const CompilerPaths& paths)
+{
+    state = loadRunnerState(paths);
+    auto form = std::make_unique<frmMain>(state, desktop);
+    form->show();
+    return form;
+}

@@ -41,9 +41,7 @@ protected:
 
     frmMain& open()
     {
-        state = loadRunnerState(folders.paths);
-        form = std::make_unique<frmMain>(state, desktop);
-        form->show();
+        form = showRunnerWindow(state, desktop, folders.paths);
         return *form;
     }
 
