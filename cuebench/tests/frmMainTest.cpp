@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,9 +365,12 @@ TEST_F(MainWindow, NoStopOfferForACompilerThatEndsInTime)
     folders.makeCompiler(kPrintSuccess);
     folders.makeDrumFile("Groove.drum");
     open();
-    form->setStopOfferDelay(300);
+    form->setStopOfferDelay(10000);
     makeAndPlay("Groove.drum");
-    QTest::qWait(500);
+    // The offer's timer ends with the compiler, however long the start took.
+    const auto* offerTimer = form->findChild<QTimer*>(QStringLiteral("tmrStopOffer"));
+    ASSERT_NE(offerTimer, nullptr);
+    EXPECT_FALSE(offerTimer->isActive());
     EXPECT_FALSE(results().contains(kStopOfferText));
     EXPECT_FALSE(form->mnuStop->isVisible());
 }

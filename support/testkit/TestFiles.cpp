@@ -22,11 +22,15 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 FakeProgram::FakeProgram(const QString& path, const QByteArray& body)
     : m_path(path), m_recordPath(path + QStringLiteral(".calls"))
 {
-    // Each call: "CALL", the folder, then every argument, NUL-separated so
-    // that blanks, quotes and line breaks stay inside their argument.
-    QByteArray script = "#!/bin/sh\n{ printf 'CALL\\0%s\\0' \"$PWD\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> '";
-    script += m_recordPath.toUtf8();
-    script += "'\n";
+    // Each call: "CALL", the folder, every argument, then an end mark, all
+    // NUL-separated so that blanks, quotes and line breaks stay inside their
+    // argument. The record is built aside and appended in one write, and only
+    // calls with their end mark count, so a reader never sees half a call.
+    const QByteArray record = m_recordPath.toUtf8();
+    QByteArray script = "#!/bin/sh\npart='" + record + ".'$$\n"
+                        "{ printf 'CALL\\0%s\\0' \"$PWD\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done;"
+                        " printf '\\001END\\0'; } > \"$part\"\n"
+                        "cat \"$part\" >> '" + record + "'\nrm -f \"$part\"\n";
     script += body;
     script += "\n";
     writeBytes(path, script);
@@ -37,13 +41,20 @@ FakeProgram::FakeProgram(const QString& path, const QByteArray& body)
 std::vector<FakeProgram::Call> FakeProgram::calls() const
 {
     std::vector<Call> result;
+    Call pending;
+    bool inCall = false;
     const QList<QByteArray> fields = readBytes(m_recordPath).split('\0');
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields[i] == "CALL" && i + 1 < fields.size()) {
-            result.push_back({QString::fromUtf8(fields[i + 1]), {}});
+            pending = {QString::fromUtf8(fields[i + 1]), {}};
+            inCall = true;
             ++i;
-        } else if (!result.empty() && i + 1 < fields.size()) {
-            result.back().arguments << QString::fromUtf8(fields[i]);
+        } else if (fields[i] == "\001END") {
+            if (inCall)
+                result.push_back(pending);
+            inCall = false;
+        } else if (inCall) {
+            pending.arguments << QString::fromUtf8(fields[i]);
         }
     }
     return result;
