@@ -1,5 +1,6 @@
 #include "BeatsmithRun.h"
 
+#include "AsciiText.h"
 #include "DrumProgram.h"
 #include "IniText.h"
 #include "PatternList.h"

@@ -1,14 +1,11 @@
 #include "DrumProgram.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;

@@ -1,5 +1,7 @@
 #include "DrumSettings.h"
 
+#include "AsciiText.h"
+
 #include <charconv>
 
 namespace {
@@ -29,11 +31,6 @@ constexpr NamedSetting kSetNames[] = {
     {"ETICKS", SettingId::ETicks},
     {"FTICKS", SettingId::FTicks},
 };
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 std::string rangeText(int low, int high)
 {
@@ -135,37 +132,6 @@ bool isTrueWord(std::string_view text)
             return true;
     }
     return false;
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-namespace {
-std::string shiftedCase(std::string_view text, char from, char to)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= from && c <= static_cast<char>(from + 25))
-            c = static_cast<char>(c - from + to);
-    }
-    return result;
-}
-} // namespace
-
-std::string upperAscii(std::string_view text)
-{
-    return shiftedCase(text, 'a', 'A');
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    return shiftedCase(text, 'A', 'a');
 }
 
 std::optional<int> parseInteger(std::string_view text)

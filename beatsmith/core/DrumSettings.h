@@ -77,10 +77,6 @@ bool isTrueWord(std::string_view text);
 // "True" or "False", as the tools write booleans.
 std::string booleanText(bool value);
 
-// Text helpers shared by the reader and the settings.
-std::string_view trimBlanks(std::string_view text);
-std::string upperAscii(std::string_view text);
-std::string lowerAscii(std::string_view text);
 // A whole decimal integer (optional sign, blanks around it allowed).
 std::optional<int> parseInteger(std::string_view text);
 // "PATTERN" or "[pattern]" -> the name between optional brackets; "" and "{none}" give "".

@@ -1,5 +1,7 @@
 #include "PatternList.h"
 
+#include "AsciiText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 #include "IniText.h"
 
+#include "AsciiText.h"
 #include "ReplacingFile.h"
 
 #include <cerrno>
@@ -34,36 +35,6 @@ bool nextLine(std::string_view content, std::size_t& pos, Line& line)
     return true;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 enum class LineKind { Other, Section, Key };
 
 struct ParsedLine {
@@ -80,21 +51,21 @@ std::string_view textOf(std::string_view content, const Line& line)
 ParsedLine parse(std::string_view content, const Line& line)
 {
     ParsedLine parsed;
-    const std::string_view text = trimmed(textOf(content, line));
+    const std::string_view text = trimBlanks(textOf(content, line));
     if (text.empty() || text.front() == ';')
         return parsed;
     if (text.front() == '[') {
         const std::size_t close = text.find(']');
         parsed.kind = LineKind::Section;
-        parsed.name = trimmed(close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1));
+        parsed.name = trimBlanks(close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1));
         return parsed;
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         return parsed;
     parsed.kind = LineKind::Key;
-    parsed.name = trimmed(text.substr(0, equals));
-    parsed.value = trimmed(text.substr(equals + 1));
+    parsed.name = trimBlanks(text.substr(0, equals));
+    parsed.value = trimBlanks(text.substr(equals + 1));
     return parsed;
 }
 
@@ -117,7 +88,7 @@ KeyPlace findKey(std::string_view content, std::string_view section, std::string
         if (parsed.kind == LineKind::Section) {
             if (inSection)
                 break; // only the first matching section counts
-            inSection = sameName(parsed.name, section);
+            inSection = equalsIgnoringAsciiCase(parsed.name, section);
             if (inSection) {
                 place.sectionFound = true;
                 place.lastLineOfSection = line;
@@ -126,9 +97,9 @@ KeyPlace findKey(std::string_view content, std::string_view section, std::string
         }
         if (!inSection)
             continue;
-        if (!trimmed(textOf(content, line)).empty())
+        if (!trimBlanks(textOf(content, line)).empty())
             place.lastLineOfSection = line;
-        if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) {
+        if (parsed.kind == LineKind::Key && equalsIgnoringAsciiCase(parsed.name, key)) {
             place.keyFound = true;
             place.keyLine = line;
             place.value = parsed.value;

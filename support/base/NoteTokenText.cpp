@@ -1,18 +1,15 @@
 #include "NoteTokenText.h"
 
-namespace {
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+#include "AsciiText.h"
 
+namespace {
 // A voice item is accepted when, compared as text, it lies from "A" to "F";
 // it names the voice of its first character ("AB" names A, "F1" is above F).
 bool acceptVoiceItem(std::string_view item, std::int16_t& mask)
 {
     if (item.empty())
         return false;
-    const char first = upper(item[0]);
+    const char first = upperAscii(item[0]);
     if (first < 'A' || first > 'F' || (first == 'F' && item.size() > 1))
         return false;
     mask = static_cast<std::int16_t>(mask | (1 << (first - 'A')));
@@ -21,7 +18,7 @@ bool acceptVoiceItem(std::string_view item, std::int16_t& mask)
 
 int typeOf(char c)
 {
-    c = upper(c);
+    c = upperAscii(c);
     if (c >= '1' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')

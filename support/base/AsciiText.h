@@ -1,0 +1,15 @@
+#pragma once
+// Byte-text helpers for the plain-text formats (INI lines, note tokens,
+// .drum statements): blanks are space and tab only, and case folds ASCII
+// letters only, so other bytes pass through as they are.
+#include <string>
+#include <string_view>
+
+bool isBlank(char c);
+std::string_view trimBlanks(std::string_view text);
+
+char upperAscii(char c);
+char lowerAscii(char c);
+std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
