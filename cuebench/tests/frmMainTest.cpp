@@ -10,7 +10,7 @@
 #include "frmMain.h"
 
 #include <QAction>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -105,7 +105,12 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
     EXPECT_TRUE(form->txtResults->isReadOnly());
     EXPECT_EQ(form->txtResults->palette().color(QPalette::Base), QColor(Qt::black));
     EXPECT_EQ(form->txtResults->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_TRUE(QFontInfo(form->txtResults->font()).fixedPitch());
+    // The hint is centred with blanks and compiler output lines up in
+    // columns, so every character takes one width. (Measured: fontconfig
+    // leaves some monospace fonts, Noto Sans Mono among them, unmarked.)
+    const QFontMetricsF metrics(form->txtResults->font());
+    for (const QChar c : QStringLiteral("iW .M0|"))
+        EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char('x'))) << c.toLatin1();
     EXPECT_EQ(results(), QString(12, '\n') + QString(26, ' ') + "Double-Click on a file above");
     EXPECT_NE(dynamic_cast<DrumFileDelegate*>(form->lstFiles->itemDelegate()), nullptr);
 }
