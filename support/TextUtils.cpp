@@ -14,16 +14,21 @@ QString gfnBooleanToText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool gfnTextToBoolean(const QString& text)
+QStringView trimSpaces(QStringView text)
 {
-    // Only blanks are trimmed, as the stored words were written.
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first] == QLatin1Char(' '))
         ++first;
     while (last > first && text[last - 1] == QLatin1Char(' '))
         --last;
-    const QString word = text.mid(first, last - first).toUpper();
+    return text.mid(first, last - first);
+}
+
+bool gfnTextToBoolean(const QString& text)
+{
+    // Only spaces are trimmed, as the stored words were written.
+    const QString word = trimSpaces(text).toString().toUpper();
     return word == QLatin1String("TRUE") || word == QLatin1String("YES")
         || word == QLatin1String("OUI") || word == QLatin1String("ON")
         || word == QLatin1String("1") || word == QLatin1String("-1");

@@ -10,6 +10,9 @@ QString gfnQuoteIfSpaced(const QString& text);
 QString gfnBooleanToText(bool value);
 // True for "TRUE", "YES", "OUI", "ON", "1" or "-1" after trimming, any case.
 bool gfnTextToBoolean(const QString& text);
+// The text without leading and trailing spaces; tabs and line ends stay, as
+// the design's trim left them.
+QStringView trimSpaces(QStringView text);
 
 // Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.
 QString gfnFixLineEnds(QStringView text);

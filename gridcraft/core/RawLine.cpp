@@ -1,5 +1,7 @@
 #include "RawLine.h"
 
+#include "TextUtils.h"
+
 QString gfnReplaceAll(const QString& text, const QString& search, const QString& replacement)
 {
     if (search.isEmpty())
@@ -38,14 +40,8 @@ QString defaultTestHeader()
 QString rawLineBody(const QString& rawText)
 {
     const qsizetype equals = rawText.indexOf(QLatin1Char('='));
-    QStringView body = equals >= 0 ? QStringView(rawText).mid(equals + 1) : QStringView(rawText);
-    qsizetype first = 0;
-    qsizetype last = body.size();
-    while (first < last && body[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && body[last - 1] == QLatin1Char(' '))
-        --last;
-    return body.mid(first, last - first).toString();
+    const QStringView body = equals >= 0 ? QStringView(rawText).mid(equals + 1) : QStringView(rawText);
+    return trimSpaces(body).toString();
 }
 
 QStringList splitRawLine(const QString& body)
