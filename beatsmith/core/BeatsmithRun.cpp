@@ -157,6 +157,19 @@ public:
         return finishWith(0);
     }
 
+    // The INI is read once per run and its keys looked up in that copy.
+    std::string iniText(const char* section, const char* key)
+    {
+        if (!m_iniRead) {
+            m_iniBytes = initext::readFile(m_iniFile).value_or(std::string());
+            m_iniRead = true;
+        }
+        const std::optional<std::string> value = initext::lookup(m_iniBytes, section, key);
+        if (!value || *value == initext::kMissingKeySentinel)
+            return {};
+        return *value;
+    }
+
 private:
     bool readProgram(DrumProgram& program)
     {
@@ -170,19 +183,6 @@ private:
         for (const Diagnostic& diagnostic : m_diagnostics)
             m_errorCount += diagnostic.warning ? 0 : 1;
         return true;
-    }
-
-    // The INI is read once per run and its keys looked up in that copy.
-    std::string iniText(const char* section, const char* key)
-    {
-        if (!m_iniRead) {
-            m_iniBytes = initext::readFile(m_iniFile).value_or(std::string());
-            m_iniRead = true;
-        }
-        const std::optional<std::string> value = initext::lookup(m_iniBytes, section, key);
-        if (!value || *value == initext::kMissingKeySentinel)
-            return {};
-        return std::string(trimBlanks(*value));
     }
 
     // The INI's "midi" section fills what the file did not SET; a bad INI
@@ -413,9 +413,10 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
-    const int status = Compilation(switches, services, iniFile, out).run();
+    Compilation compilation(switches, services, iniFile, out);
+    const int status = compilation.run();
     if (!switches.noWait && services.console->isInteractive()
-        && isTrueWord(initext::readValue(iniFile, kProgramSection, "waitatend").value_or(std::string()))) {
+        && isTrueWord(compilation.iniText(kProgramSection, "waitatend"))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();
     }
