@@ -126,8 +126,7 @@ private:
 
 class SongWriter {
 public:
-    SongWriter(const DrumSettings& settings, MidiTrack& track, std::uint64_t songTicks)
-        : m_settings(settings), m_queue(track), m_songTicks(songTicks)
+    SongWriter(const DrumSettings& settings, MidiTrack& track) : m_settings(settings), m_queue(track)
     {
         const TimeSignature meter = settings.timeSignature.value_or(TimeSignature{});
         m_beatTicks = static_cast<std::uint64_t>(4 * kTicksPerQuarter / meter.denominator);
@@ -148,8 +147,8 @@ public:
 
     std::uint64_t finish()
     {
-        addClicksBefore(m_songTicks);
-        return std::max(m_queue.flushAll(), m_songTicks);
+        addClicksBefore(m_tick);
+        return std::max(m_queue.flushAll(), m_tick);
     }
 
 private:
@@ -204,7 +203,6 @@ private:
     {
         if (!m_settings.playBeat && !m_settings.playBar)
             return;
-        tick = std::min(tick, m_songTicks);
         for (; m_nextClick < tick; m_nextClick += m_beatTicks) {
             const bool barStart = m_nextClick % m_barTicks == 0;
             const std::uint64_t off = m_nextClick + std::min<std::uint64_t>(kShortGateTicks, m_beatTicks);
@@ -217,7 +215,6 @@ private:
 
     const DrumSettings& m_settings;
     EventQueue m_queue;
-    std::uint64_t m_songTicks;
     std::uint64_t m_tick = 0;
     std::uint64_t m_previousTicks = 0;
     std::uint64_t m_beatTicks = kTicksPerQuarter;
@@ -285,19 +282,13 @@ bool compileSong(const DrumProgram& program, const DrumSettings& settings, const
         }
     }
 
-    std::uint64_t songTicks = 0;
-    for (const Segment& segment : segments) {
-        for (PackedNote note : segment.notes)
-            songTicks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
-    }
-
     MidiTrack track(sink);
     track.trackName(0, trackName);
     if (settings.timeSignature)
         track.timeSignature(0, settings.timeSignature->numerator, settings.timeSignature->denominator);
     track.tempo(0, settings.tempo);
     track.programChange(0, settings.instrument);
-    SongWriter writer(settings, track, songTicks);
+    SongWriter writer(settings, track);
     for (const Segment& segment : segments)
         writer.segment(segment);
     return track.finish(writer.finish());
