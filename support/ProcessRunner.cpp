@@ -2,9 +2,6 @@
 
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 constexpr int kStopGraceMs = 1000;
 }
@@ -29,7 +26,7 @@ bool ProcessRunner::start(const ProgramCall& call)
     m_decoder = QStringDecoder(QStringDecoder::Utf8);
     m_errorNumber = programStartError(call.program, call.workingDirectory);
     if (m_errorNumber != 0) {
-        m_errorText = QString::fromLocal8Bit(std::strerror(m_errorNumber));
+        m_errorText = systemErrorText(m_errorNumber);
         return false;
     }
 
@@ -46,7 +43,7 @@ bool ProcessRunner::start(const ProgramCall& call)
     m_process->start();
     if (!m_process->waitForStarted()) {
         m_errorNumber = errorNumberFromReason(m_process->errorString());
-        m_errorText = QString::fromLocal8Bit(std::strerror(m_errorNumber));
+        m_errorText = systemErrorText(m_errorNumber);
         m_process->disconnect(this);
         return false;
     }

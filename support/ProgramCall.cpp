@@ -8,11 +8,6 @@
 #include <cstring>
 
 namespace {
-QString reasonOf(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
 std::string pathBytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -20,10 +15,15 @@ std::string pathBytes(const QString& path)
 
 } // namespace
 
+QString systemErrorText(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
 int errorNumberFromReason(const QString& reason)
 {
     for (int candidate = 1; candidate < 134; ++candidate) {
-        if (reason.endsWith(reasonOf(candidate)))
+        if (reason.endsWith(systemErrorText(candidate)))
             return candidate;
     }
     return EIO;
@@ -60,7 +60,7 @@ StartResult startDetachedProgram(const ProgramCall& call)
     result.pid = started.pid;
     result.errorNumber = started.errorNumber;
     if (!result.started)
-        result.errorText = reasonOf(result.errorNumber);
+        result.errorText = systemErrorText(result.errorNumber);
     return result;
 }
 

@@ -30,6 +30,9 @@ ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
 // the system error code that starting it would give (2: no such program).
 int programStartError(const QString& program, const QString& workingDirectory = QString());
 
+// The system's description of an error number, for the user.
+QString systemErrorText(int errorNumber);
+
 // The system error number whose description ends `reason` (QProcess gives
 // only words, such as "execvp: No such file or directory"); EIO when none does.
 int errorNumberFromReason(const QString& reason);

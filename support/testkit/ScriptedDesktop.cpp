@@ -1,7 +1,5 @@
 #include "ScriptedDesktop.h"
 
-#include <cstring>
-
 namespace {
 template <typename T>
 T takeFront(std::deque<T>& queue, T fallback)
@@ -37,7 +35,7 @@ StartResult ScriptedDesktop::startProgram(const ProgramCall& call)
     result.errorNumber = programStartError(call.program);
     result.started = result.errorNumber == 0;
     if (!result.started)
-        result.errorText = QString::fromLocal8Bit(strerror(result.errorNumber));
+        result.errorText = systemErrorText(result.errorNumber);
     return result;
 }
 
