@@ -94,9 +94,9 @@ private:
 
 bool writeWholeFile(const std::string& path, const std::string& text, std::string& error)
 {
-    ReplacingSink file(path);
-    if (!file.append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) || !file.commit()) {
-        error = file.error();
+    ReplacingFile file(path);
+    if (!file.append(text.data(), text.size()) || !file.commit()) {
+        error = errorText(file.errorNumber());
         return false;
     }
     return true;
@@ -116,7 +116,8 @@ int lineOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
 class Compilation {
 public:
     Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
-        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile)
+        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile),
+          m_iniBytes(initext::readFile(iniFile).value_or(std::string()))
     {
     }
 
@@ -158,16 +159,9 @@ public:
     }
 
     // The INI is read once per run and its keys looked up in that copy.
-    std::string iniText(const char* section, const char* key)
+    std::string iniText(const char* section, const char* key) const
     {
-        if (!m_iniRead) {
-            m_iniBytes = initext::readFile(m_iniFile).value_or(std::string());
-            m_iniRead = true;
-        }
-        const std::optional<std::string> value = initext::lookup(m_iniBytes, section, key);
-        if (!value || *value == initext::kMissingKeySentinel)
-            return {};
-        return *value;
+        return initext::storedValue(m_iniBytes, section, key).value_or(std::string());
     }
 
 private:
@@ -319,7 +313,6 @@ private:
     ExtraPattern m_intro;
     ExtraPattern m_transition;
     std::string m_iniBytes;
-    bool m_iniRead = false;
 };
 
 // Creates BEATSMITH.INI when it is missing; an existing file is never touched.

@@ -3,7 +3,6 @@
 #include "AsciiText.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 std::string quoted(std::string_view text)
@@ -239,16 +238,8 @@ DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
     const std::size_t firstNew = diagnostics.size();
     Reader reader(fileName, diagnostics);
     int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const char* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
-        std::size_t length = end ? static_cast<std::size_t>(end - text.data()) : text.size();
-        std::string_view line = text.substr(0, length);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        reader.readLine(line, lineNumber);
-        text.remove_prefix(end ? length + 1 : length);
-    }
+    while (!text.empty())
+        reader.readLine(takeLine(text), ++lineNumber);
     reader.finish();
     // Play lines are resolved at the end: keep the messages in line order.
     std::stable_sort(diagnostics.begin() + static_cast<std::ptrdiff_t>(firstNew), diagnostics.end(),

@@ -1,6 +1,7 @@
 #include "PatternList.h"
 
 #include "AsciiText.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,39 +81,6 @@ std::string legacyTextToUtf8(std::string_view bytes)
     return text;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        error = fd >= 0 && S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return std::nullopt;
-    }
-    std::string content;
-    content.resize(static_cast<std::size_t>(info.st_size) + 1); // one more byte finds the end at once
-    std::size_t done = 0;
-    while (true) {
-        if (done == content.size())
-            content.resize(done * 2 + 4096); // a file that grew, or one without a size
-        const ssize_t count = ::read(fd, content.data() + done, content.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
-    }
-    ::close(fd);
-    content.resize(done);
-    return content;
-}
-
 bool FileText::open(const std::string& path, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -154,11 +122,7 @@ PatternList loadPatternList(const std::string& path)
     int lineNumber = 0;
     while (!rest.empty()) {
         ++lineNumber;
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = takeLine(rest);
         if (line.starts_with(';') || trimBlanks(line).empty())
             continue;
         const std::vector<std::string_view> fields = splitFields(line);
@@ -170,9 +134,8 @@ PatternList loadPatternList(const std::string& path)
 
 const PatternRecord* findPattern(const PatternList& list, std::string_view name)
 {
-    const std::string wanted = upperAscii(name);
     for (const PatternRecord& record : list.records) {
-        if (upperAscii(record.name) == wanted)
+        if (equalsIgnoringAsciiCase(record.name, name))
             return &record;
     }
     return nullptr;

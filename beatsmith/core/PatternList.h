@@ -34,8 +34,6 @@ ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::str
 
 // The bytes as UTF-8: kept when they are valid UTF-8, else read as Windows-1252.
 std::string legacyTextToUtf8(std::string_view bytes);
-// The whole file, or nothing with the reason in `error`.
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 
 // A file's bytes mapped into memory rather than copied: a long pattern file
 // is read once, in place. Falls back to reading for files that cannot be mapped.

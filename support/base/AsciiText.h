@@ -7,6 +7,8 @@
 
 bool isBlank(char c);
 std::string_view trimBlanks(std::string_view text);
+// The first line of `rest` without its LF or CR LF; `rest` moves past it.
+std::string_view takeLine(std::string_view& rest);
 
 char upperAscii(char c);
 char lowerAscii(char c);

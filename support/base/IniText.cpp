@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "ReplacingFile.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -109,22 +110,6 @@ KeyPlace findKey(std::string_view content, std::string_view section, std::string
     return place;
 }
 
-bool readAll(int fd, std::string& content)
-{
-    content.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return true;
-        content.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
 // An exclusive lock on the file at `path`. The file is replaced by rename,
 // so a writer that waited on the old file sees the path moved on and locks
 // the new one.
@@ -177,6 +162,14 @@ std::optional<std::string> lookup(std::string_view content, std::string_view sec
     return std::string(place.value);
 }
 
+std::optional<std::string> storedValue(std::string_view content, std::string_view section, std::string_view key)
+{
+    std::optional<std::string> value = lookup(content, section, key);
+    if (value && *value == kMissingKeySentinel)
+        return std::nullopt;
+    return value;
+}
+
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
                       std::string_view value)
 {
@@ -202,15 +195,8 @@ std::string withValue(std::string_view content, std::string_view section, std::s
 
 std::optional<std::string> readFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string content;
-    const bool ok = readAll(fd, content);
-    ::close(fd);
-    if (!ok)
-        return std::nullopt;
-    return content;
+    std::string error;
+    return readWholeFile(path, error);
 }
 
 std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key)
@@ -218,17 +204,15 @@ std::optional<std::string> readValue(const std::string& path, std::string_view s
     const std::optional<std::string> content = readFile(path);
     if (!content)
         return std::nullopt;
-    std::optional<std::string> value = lookup(*content, section, key);
-    if (value && *value == kMissingKeySentinel)
-        return std::nullopt;
-    return value;
+    return storedValue(*content, section, key);
 }
 
 bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     WriteLock lock;
     std::string content;
-    if (!lock.acquire(path) || !readAll(lock.fd(), content))
+    std::string error;
+    if (!lock.acquire(path) || !readAll(lock.fd(), content, error))
         return false;
     const std::string written = withValue(content, section, key, value);
     ReplacingFile file(path, lock.mode());

@@ -20,6 +20,10 @@ std::optional<std::string> lookup(std::string_view content, std::string_view sec
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
                       std::string_view value);
 
+// The value as a private-profile read gives it from these bytes: nothing
+// when the section or key is missing or the value is the sentinel.
+std::optional<std::string> storedValue(std::string_view content, std::string_view section, std::string_view key);
+
 // The whole file; nothing when it cannot be opened.
 std::optional<std::string> readFile(const std::string& path);
 
