@@ -20,17 +20,31 @@ std::string pathBytes(const QString& path)
 
 // The stored value as the platform call gave it: nothing when missing, the
 // sentinel counting as missing, at most 1023 characters.
-std::optional<QString> readValue(const QString& section, const QString& key, const QString& iniFile)
+std::optional<QString> valueFrom(const std::optional<std::string>& content, const QString& section,
+                                 const QString& key)
 {
-    const std::optional<std::string> bytes =
-        initext::readValue(pathBytes(iniFile), nameBytes(section), nameBytes(key));
+    if (!content)
+        return std::nullopt;
+    const std::optional<std::string> bytes = initext::storedValue(*content, nameBytes(section), nameBytes(key));
     if (!bytes)
         return std::nullopt;
     QString value = decodeLegacyText(QByteArray::fromStdString(*bytes));
     value.truncate(kIniValueMaxChars);
     return value;
 }
+
+std::optional<QString> readValue(const QString& section, const QString& key, const QString& iniFile)
+{
+    return valueFrom(initext::readFile(pathBytes(iniFile)), section, key);
+}
 } // namespace
+
+IniFileCopy::IniFileCopy(const QString& iniFile) : m_content(initext::readFile(pathBytes(iniFile))) {}
+
+QString IniFileCopy::getNoDefault(const QString& section, const QString& key) const
+{
+    return valueFrom(m_content, section, key).value_or(QString());
+}
 
 std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key)
 {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <string>
 
 struct CompilerPaths;
 
@@ -18,6 +19,16 @@ QString gfnINIgetBasic(const QString& section, const QString& key, const QString
                        const QString& iniFile);
 // Reads without a default: "" when missing; nothing is written.
 QString gfnINIgetNoDefault(const QString& section, const QString& key, const QString& iniFile);
+// The INI file read once, for callers that look up several keys.
+class IniFileCopy {
+public:
+    explicit IniFileCopy(const QString& iniFile);
+    // gfnINIgetNoDefault on the file as it was read.
+    QString getNoDefault(const QString& section, const QString& key) const;
+
+private:
+    std::optional<std::string> m_content;
+};
 // Writes one key: replaced in place, else added at the end of its section,
 // else a new section at the end; creates the file. True on success.
 bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,

@@ -52,14 +52,20 @@ clsIniItem* IniItems::item(const QString& keyword) const
     return nullptr;
 }
 
+QString IniItems::value(const QString& keyword) const
+{
+    const clsIniItem* found = item(keyword);
+    return found ? found->Value : QString();
+}
+
 IniItems gsbLoadIniItems(const QString& iniFile)
 {
     IniItems items;
+    const IniFileCopy ini(iniFile);
     for (const ItemKey& key : kItemKeys) {
         const QString section = QString::fromLatin1(key.section);
         const QString keyword = QString::fromLatin1(key.keyword);
-        items.add(std::make_unique<clsIniItem>(
-            section, keyword, gfnINIgetNoDefault(section, keyword, iniFile), iniFile));
+        items.add(std::make_unique<clsIniItem>(section, keyword, ini.getNoDefault(section, keyword), iniFile));
     }
     for (const auto& item : items.all())
         item->Describe();
