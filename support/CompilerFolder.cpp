@@ -54,3 +54,14 @@ QString compilerProgramPath(const QString& compilerFolder)
 {
     return compilerFolder + QLatin1Char('/') + kCompilerFileName;
 }
+
+ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches,
+                                const QString& drumFile)
+{
+    ProgramCall call;
+    call.program = compilerProgramPath(compilerFolder);
+    call.arguments = switches;
+    call.arguments << drumFile;
+    call.workingDirectory = compilerFolder;
+    return call;
+}

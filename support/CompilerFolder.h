@@ -1,6 +1,8 @@
 #pragma once
 // Where the compiler lives: the folder lookup, path joining and the
 // file-exists test that both tools and the compiler share.
+#include "ProgramCall.h"
+
 #include <QString>
 
 // Per-user settings that name the compiler folder (the Windows design kept
@@ -31,3 +33,12 @@ CompilerPaths locateCompilerFolder(const QString& ownFolder);
 
 // The compiler's program file: the folder as stored, "/", "BEATSMITH.EXE".
 QString compilerProgramPath(const QString& compilerFolder);
+
+// The switches of a compiler run whose output is read back.
+inline const QString kNoWaitSwitch = QStringLiteral("-nowait");
+inline const QString kNoPlaySwitch = QStringLiteral("-noplay");
+
+// The compiler started in its own folder on `drumFile` (one whole argument),
+// after `switches`.
+ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches,
+                                const QString& drumFile);

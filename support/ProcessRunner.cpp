@@ -50,6 +50,14 @@ bool ProcessRunner::start(const ProgramCall& call)
     return true;
 }
 
+StartResult ProcessRunner::startFailure() const
+{
+    StartResult result;
+    result.errorNumber = m_errorNumber;
+    result.errorText = m_errorText;
+    return result;
+}
+
 bool ProcessRunner::isRunning() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;

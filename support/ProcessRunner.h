@@ -26,6 +26,8 @@ public:
 
     int errorNumber() const { return m_errorNumber; }
     QString errorText() const { return m_errorText; }
+    // The failed start as a program start reports it, for startFailureText.
+    StartResult startFailure() const;
     // All output so far, line ends fixed.
     QString capturedText() const { return m_captured; }
 

@@ -11,16 +11,13 @@ QString ConvertDrumFileNameToMID(const QString& OrigFile)
 
 CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
 {
+    const QStringList switches = capture ? QStringList{kNoWaitSwitch, kNoPlaySwitch} : QStringList();
     CompileCommand command;
-    command.call.program = compilerProgramPath(compilerFolder);
-    command.call.workingDirectory = compilerFolder;
+    command.call = compilerProgramCall(compilerFolder, switches, file);
     command.commandLine = command.call.program + QLatin1Char(' ');
-    if (capture) {
-        command.commandLine += QStringLiteral("-nowait -noplay ");
-        command.call.arguments << QStringLiteral("-nowait") << QStringLiteral("-noplay");
-    }
+    if (capture)
+        command.commandLine += switches.join(QLatin1Char(' ')) + QLatin1Char(' ');
     command.commandLine += QStringLiteral(" \"") + file + QLatin1Char('"');
-    command.call.arguments << file;
     return command;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 const QString kNoTimeSig = QStringLiteral("-notimesig");
-const QString kNoWait = QStringLiteral("-nowait");
-const QString kNoPlay = QStringLiteral("-noplay");
 
 // A box shows only so much; a compiler's last lines hold its verdict.
 constexpr qsizetype kShownOutputLines = 30;
@@ -45,20 +43,16 @@ QString gfnRunCompilerCommandLine(const QString& compilerFolder, const QString& 
 {
     QString line = compilerProgramPath(compilerFolder) + QLatin1Char(' ') + kNoTimeSig;
     if (capture)
-        line += QLatin1Char(' ') + kNoWait + QLatin1Char(' ') + kNoPlay;
+        line += QLatin1Char(' ') + kNoWaitSwitch + QLatin1Char(' ') + kNoPlaySwitch;
     return line + QStringLiteral(" \"") + drumFile + QLatin1Char('"');
 }
 
 ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile, bool capture)
 {
-    ProgramCall call;
-    call.program = compilerProgramPath(compilerFolder);
-    call.arguments << kNoTimeSig;
+    QStringList switches{kNoTimeSig};
     if (capture)
-        call.arguments << kNoWait << kNoPlay;
-    call.arguments << drumFile;
-    call.workingDirectory = compilerFolder;
-    return call;
+        switches << kNoWaitSwitch << kNoPlaySwitch;
+    return compilerProgramCall(compilerFolder, switches, drumFile);
 }
 
 QString compilerFailureText(int exitCode, bool crashed, const QString& output)
@@ -89,12 +83,9 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
     connect(runner, &ProcessRunner::finished, this,
             [this, runner](int exitCode, bool crashed) { onFinished(runner, exitCode, crashed); });
     if (!runner->start(call)) {
-        StartResult failure;
-        failure.errorNumber = runner->errorNumber();
-        failure.errorText = runner->errorText();
-        delete runner;
         result.outcome = Outcome::CompilerNotStarted;
-        result.message = startFailureText(call, failure);
+        result.message = startFailureText(call, runner->startFailure());
+        delete runner;
     }
     return result;
 }
