@@ -253,15 +253,12 @@ void frmConfigure::setFocusOrder()
 
 void frmConfigure::Form_Load()
 {
-    const auto storedValue = [this](const QString& keyword) {
-        const clsIniItem* item = m_state.gcolIniItems.item(keyword);
-        return item ? item->Value : QString();
-    };
+    const IniItems& items = m_state.gcolIniItems;
     // The only controls referred to by name: their entries come from the pattern list.
     fillPatternList(cboIntro, patternChoices(m_state.gsPatterns, PatternRole::Intro,
-                                             storedValue(tagOf(cboIntro))));
+                                             items.value(tagOf(cboIntro))));
     fillPatternList(cboTrans, patternChoices(m_state.gsPatterns, PatternRole::Transition,
-                                             storedValue(tagOf(cboTrans))));
+                                             items.value(tagOf(cboTrans))));
 
     forEachTaggedControl([this](QWidget* control, clsIniItem& item) {
         if (auto* list = qobject_cast<QComboBox*>(control)) {

@@ -138,6 +138,15 @@ QString frmMain::selectedFile() const
     return gfnAddBackslash(m_state.gsLastFolder) + entryFileName(selected.first()->text());
 }
 
+QString frmMain::fileForCommand(const QString& noFilesText)
+{
+    if (lstFiles->count() == 0) {
+        m_desktop.messageBox(this, noFilesText, kNoFilesTitle, BoxIcon::Information);
+        return QString();
+    }
+    return selectedFile();
+}
+
 void frmMain::RefreshList()
 {
     const QStringList entries = listDrumFileEntries(m_state.gsLastFolder);
@@ -196,11 +205,7 @@ void frmMain::appendResults(const QString& text)
 
 void frmMain::mnuMakePlay_Click()
 {
-    if (lstFiles->count() == 0) {
-        m_desktop.messageBox(this, kNoFilesMakePlayText, kNoFilesTitle, BoxIcon::Information);
-        return;
-    }
-    const QString file = selectedFile();
+    const QString file = fileForCommand(kNoFilesMakePlayText);
     if (file.isEmpty() || isCompiling())
         return;
 
@@ -211,11 +216,8 @@ void frmMain::mnuMakePlay_Click()
     const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, m_compilingFile, true);
     m_stopRequested = false;
     if (!m_compiler->start(command.call)) {
-        StartResult failure;
-        failure.errorNumber = m_compiler->errorNumber();
-        failure.errorText = m_compiler->errorText();
-        m_desktop.messageBox(this, compilerStartFailureText(command.call, failure), QString(),
-                             BoxIcon::None);
+        m_desktop.messageBox(this, compilerStartFailureText(command.call, m_compiler->startFailure()),
+                             QString(), BoxIcon::None);
         return;
     }
     m_stopOfferTimer->start();
@@ -252,8 +254,7 @@ void frmMain::compilerFinished()
 
 void frmMain::startSettingCommand(const QString& keyword, const QString& filePath)
 {
-    const clsIniItem* setting = m_state.gcolIniItems.item(keyword);
-    const ProgramCall call = commandWithFile(setting ? setting->Value : QString(), filePath);
+    const ProgramCall call = commandWithFile(m_state.gcolIniItems.value(keyword), filePath);
     const StartResult result = m_desktop.startProgram(call);
     if (!result.started)
         m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
@@ -261,11 +262,7 @@ void frmMain::startSettingCommand(const QString& keyword, const QString& filePat
 
 void frmMain::mnuPlay_Click()
 {
-    if (lstFiles->count() == 0) {
-        m_desktop.messageBox(this, kNoFilesPlayText, kNoFilesTitle, BoxIcon::Information);
-        return;
-    }
-    const QString file = selectedFile();
+    const QString file = fileForCommand(kNoFilesPlayText);
     if (file.isEmpty())
         return;
     const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
@@ -283,11 +280,7 @@ void frmMain::mnuPlay_Click()
 
 void frmMain::mnuEdit_Click()
 {
-    if (lstFiles->count() == 0) {
-        m_desktop.messageBox(this, kNoFilesEditText, kNoFilesTitle, BoxIcon::Information);
-        return;
-    }
-    const QString file = selectedFile();
+    const QString file = fileForCommand(kNoFilesEditText);
     if (file.isEmpty())
         return;
     // The path is one argument whatever it holds; the list stays as it is.

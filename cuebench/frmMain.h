@@ -49,6 +49,9 @@ private:
     void buildWindow();
     void buildMenu();
     void appendResults(const QString& text);
+    // The selected file for a command on the list; "" when nothing is
+    // selected, and "" after the "No Files" box when the list is empty.
+    QString fileForCommand(const QString& noFilesText);
 
     void mnuMakePlay_Click();
     void mnuPlay_Click();

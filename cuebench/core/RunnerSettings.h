@@ -14,6 +14,8 @@ public:
     void add(std::unique_ptr<clsIniItem> item);
     // The item of that keyword, or null.
     clsIniItem* item(const QString& keyword) const;
+    // The Value of that item, or "" when there is none.
+    QString value(const QString& keyword) const;
     const std::vector<std::unique_ptr<clsIniItem>>& all() const { return m_items; }
 
 private:

@@ -5,8 +5,7 @@ RunnerState loadRunnerState(const CompilerPaths& paths)
     RunnerState state;
     state.paths = paths;
     state.gcolIniItems = gsbLoadIniItems(paths.gsIniFile);
-    if (const clsIniItem* lastFolder = state.gcolIniItems.item(QStringLiteral("lastfolder")))
-        state.gsLastFolder = lastFolder->Value;
+    state.gsLastFolder = state.gcolIniItems.value(QStringLiteral("lastfolder"));
     state.gsPatterns = gsbLoadPatternList(paths.gsCompilerFolder);
     return state;
 }
