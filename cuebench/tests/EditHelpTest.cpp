@@ -23,9 +23,9 @@
 
 namespace {
 
-class EditHelp : public ::testing::Test {
+class EditHelp : public RunnerWindowTest {
 protected:
-    explicit EditHelp(const QString& drumsName = "Drums") : folders("Beatsmith", drumsName) {}
+    explicit EditHelp(const QString& drumsName = "Drums") : RunnerWindowTest("Beatsmith", drumsName) {}
 
     // The INI file with the editor command; the list shows the drums folder.
     void writeIni(const QString& texteditor) const
@@ -33,20 +33,6 @@ protected:
         writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8()
                                                 + "\r\nlastfolder=" + folders.drumsFolder.toUtf8()
                                                 + "\r\n[midi]\r\nvoicemain=38\r\n");
-    }
-
-    frmMain& open()
-    {
-        form = showRunnerWindow(state, desktop, folders.paths);
-        return *form;
-    }
-
-    void select(const QString& fileName)
-    {
-        const QList<QListWidgetItem*> found =
-            form->lstFiles->findItems(fileName + "\t", Qt::MatchStartsWith);
-        ASSERT_EQ(found.size(), 1) << fileName.toStdString();
-        form->lstFiles->setCurrentItem(found.first());
     }
 
     // Shows Setup and runs `whileShown` on the form while it is modal.
@@ -72,11 +58,6 @@ protected:
         // Gone once it is hidden: the next Setup starts afresh.
         EXPECT_EQ(form->findChild<frmConfigure*>(), nullptr);
     }
-
-    RunnerFolders folders;
-    ScriptedDesktop desktop;
-    RunnerState state;
-    std::unique_ptr<frmMain> form;
 };
 
 template <typename Widget>

@@ -1,6 +1,7 @@
 #pragma once
 // A compiler folder with BEATSMITH.INI, a folder of .drum files, and fake
 // compiler and player programs, for the runner's window and launcher tests.
+#include "DrumFileList.h"
 #include "RunnerSettings.h"
 #include "RunnerStartup.h"
 #include "ScriptedDesktop.h"
@@ -8,7 +9,9 @@
 #include "frmMain.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 inline const QByteArray kPrintSuccess = "printf 'Compiling\\n***   File Successfully created   ***\\n'";
@@ -45,13 +48,37 @@ public:
     std::unique_ptr<FakeProgram> compiler;
 };
 
-// Loads the runner's state from the INI file of `paths`, as start-up does, and
-// shows the main window over it.
-inline std::unique_ptr<frmMain> showRunnerWindow(RunnerState& state, ScriptedDesktop& desktop,
-                                                 const CompilerPaths& paths)
-{
-    state = loadRunnerState(paths);
-    auto form = std::make_unique<frmMain>(state, desktop);
-    form->show();
-    return form;
-}
+// The main window over the folders, with a scripted desktop.
+class RunnerWindowTest : public ::testing::Test {
+protected:
+    explicit RunnerWindowTest(const QString& compilerName = "Beatsmith", const QString& drumsName = "Drums")
+        : folders(compilerName, drumsName)
+    {
+    }
+
+    // Loads the runner's state from the INI file, as start-up does, and shows
+    // the main window over it.
+    frmMain& open()
+    {
+        state = loadRunnerState(folders.paths);
+        form = std::make_unique<frmMain>(state, desktop);
+        form->show();
+        return *form;
+    }
+
+    void select(const QString& fileName)
+    {
+        for (int row = 0; row < form->lstFiles->count(); ++row) {
+            if (entryFileName(form->lstFiles->item(row)->text()) == fileName) {
+                form->lstFiles->setCurrentRow(row);
+                return;
+            }
+        }
+        FAIL() << "not listed: " << fileName.toStdString();
+    }
+
+    RunnerFolders folders;
+    ScriptedDesktop desktop;
+    RunnerState state;
+    std::unique_ptr<frmMain> form;
+};

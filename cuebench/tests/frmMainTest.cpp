@@ -23,39 +23,17 @@
 namespace {
 const QString kPlayerOption = "--quiet";
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public RunnerWindowTest {
 protected:
     explicit MainWindow(const QString& compilerName = "Beatsmith", const QString& drumsName = "Drums")
-        : folders(compilerName, drumsName), player(playerPath())
+        : RunnerWindowTest(compilerName, drumsName), player(playerPath())
     {
         folders.writeIni(folders.drumsFolder, "\"" + playerPath() + "\" " + kPlayerOption);
     }
 
     QString playerPath() const { return folders.root.filePath("my player"); }
 
-    RunnerFolders folders;
     FakeProgram player;
-    ScriptedDesktop desktop;
-    RunnerState state;
-    std::unique_ptr<frmMain> form;
-
-
-    frmMain& open()
-    {
-        form = showRunnerWindow(state, desktop, folders.paths);
-        return *form;
-    }
-
-    void select(const QString& fileName)
-    {
-        for (int row = 0; row < form->lstFiles->count(); ++row) {
-            if (entryFileName(form->lstFiles->item(row)->text()) == fileName) {
-                form->lstFiles->setCurrentRow(row);
-                return;
-            }
-        }
-        FAIL() << "not listed: " << fileName.toStdString();
-    }
 
     bool compilerEnded() const
     {
