@@ -3,11 +3,6 @@
 # then again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-export QT_QPA_PLATFORM=offscreen
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-export XDG_RUNTIME_DIR="$runtime"
-
 scripts/setup.sh || exit 1
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON >/dev/null || exit 1
 cmake --build build-sanitize || exit 1
