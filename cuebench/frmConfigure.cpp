@@ -4,6 +4,7 @@
 #include "DesignFont.h"
 #include "Desktop.h"
 #include "TextUtils.h"
+#include "Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +24,9 @@ const char* const kTagProperty = "tag";
 
 const QString kProgramFilter = QStringLiteral("Program Files (*.exe)|*.exe|All Files (*.*)|*.*");
 
-// The form is laid out in twips; 15 twips make one pixel.
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    constexpr int kTwipsPerPixel = 15;
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                        height / kTwipsPerPixel);
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 // A font wider than the design's grows a caption away from the side it is
@@ -124,8 +122,8 @@ frmConfigure::frmConfigure(RunnerState& state, Desktop& desktop, QWidget* parent
 
 void frmConfigure::createControls()
 {
-    move(570 / 15, 1065 / 15);
-    setFixedSize(8655 / 15, 4425 / 15);
+    move(twipsToPixels(570), twipsToPixels(1065));
+    setFixedSize(twipsToPixels(8655), twipsToPixels(4425));
     applyDesignFont(*this);
 
     // Each maker places its control from twips: left, top, width, height.
@@ -197,7 +195,7 @@ void frmConfigure::createControls()
 
     // Separates the "program" settings above from the "midi" settings below.
     Line1 = makeControl<QFrame>(this, QStringLiteral("Line1"));
-    Line1->setGeometry(0, 1200 / 15 - 1, 8610 / 15, 2);
+    Line1->setGeometry(0, twipsToPixels(1200) - 1, twipsToPixels(8610), 2);
     Line1->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 0);"));
 
     chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Release Pattern?"), QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MakeAndPlay.h"
 #include "ProcessRunner.h"
+#include "Twips.h"
 #include "frmConfigure.h"
 
 #include <QAction>
@@ -22,12 +23,6 @@
 #include <QTimer>
 
 namespace {
-// Twips of the window's layout to pixels.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
 QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& caption)
 {
     QAction* action = bar->addAction(caption);
@@ -62,15 +57,15 @@ void frmMain::buildWindow()
 {
     setWindowTitle(QStringLiteral("Cuebench"));
     setWindowIcon(QIcon(QStringLiteral(":/cuebench/cuebench.svg")));
-    move(px(825), px(660));
+    move(twipsToPixels(825), twipsToPixels(660));
 
     auto* area = new QWidget(this);
-    area->setFixedSize(px(8865), px(7815));
+    area->setFixedSize(twipsToPixels(8865), twipsToPixels(7815));
     setCentralWidget(area);
 
     lstFiles = new QListWidget(area);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    lstFiles->setGeometry(px(30), px(60), px(8805), px(2010));
+    lstFiles->setGeometry(twipsToPixels(30), twipsToPixels(60), twipsToPixels(8805), twipsToPixels(2010));
     lstFiles->setItemDelegate(new DrumFileDelegate(lstFiles));
     lstFiles->setSortingEnabled(true);
     lstFiles->setUniformItemSizes(true);
@@ -79,7 +74,7 @@ void frmMain::buildWindow()
 
     Label1 = new QLabel(QStringLiteral("These are the results"), area);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(px(30), px(2130), px(8805), px(255));
+    Label1->setGeometry(twipsToPixels(30), twipsToPixels(2130), twipsToPixels(8805), twipsToPixels(255));
     Label1->setAlignment(Qt::AlignCenter);
     QFont labelFont = Label1->font();
     labelFont.setPointSizeF(9.75);
@@ -92,7 +87,7 @@ void frmMain::buildWindow()
 
     txtResults = new QPlainTextEdit(area);
     txtResults->setObjectName(QStringLiteral("txtResults"));
-    txtResults->setGeometry(px(30), px(2430), px(8805), px(5355));
+    txtResults->setGeometry(twipsToPixels(30), twipsToPixels(2430), twipsToPixels(8805), twipsToPixels(5355));
     txtResults->setReadOnly(true);
     txtResults->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
