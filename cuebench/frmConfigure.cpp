@@ -29,21 +29,6 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-// A font wider than the design's grows a caption away from the side it is
-// aligned to (the control next to it), so that no letter is cut off.
-void fitCaption(QWidget* widget, bool anchoredRight)
-{
-    const int needed = widget->sizeHint().width();
-    QRect place = widget->geometry();
-    if (needed <= place.width())
-        return;
-    if (anchoredRight)
-        place.setLeft(std::max(0, place.right() + 1 - needed));
-    else
-        place.setWidth(needed);
-    widget->setGeometry(place);
-}
-
 template <typename Widget>
 Widget* makeControl(QWidget* form, const QString& name, const QString& tag = QString())
 {

@@ -72,11 +72,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    // A font wider than the design's grows the label to the left, so its
-    // right edge stays against the columns and no letter is cut off.
-    QRect place = geometry;
-    place.setLeft(qMax(0, qMin(place.left(), place.right() + 1 - label->sizeHint().width())));
-    label->setGeometry(place);
+    label->setGeometry(geometry);
+    // Its right edge stays against the columns.
+    fitCaption(label, true);
     return label;
 }
 
@@ -290,35 +288,11 @@ const QVector<QCheckBox*>& frmGridcraft::voiceBoxes(int voice) const
 void frmGridcraft::AddMoreControls()
 {
     const int count = m_globals.giMaxNotes;
-    // New elements copy element 0 of their array as it stands now.
+    // The columns beyond the design's, disabled until the note count reaches them.
     for (int index = kDesignColumns; index < count; ++index) {
-        const QScrollBar* volume0 = VertVolume[0];
-        const QScrollBar* res0 = VertRes[0];
-        VertVolume.append(makeNoteBar(m_client, QStringLiteral("VertVolume"), index, volume0->minimum(),
-                                      volume0->maximum(), volume0->value(), volume0->geometry()));
-        VertRes.append(makeNoteBar(m_client, QStringLiteral("VertRes"), index, res0->minimum(),
-                                   res0->maximum(), res0->value(), res0->geometry()));
-        chkFlammed.append(makeNoteBox(m_client, QStringLiteral("chkFlammed"), index,
-                                      chkFlammed[0]->isChecked(), chkFlammed[0]->geometry()));
-        for (int voice = 0; voice < kVoiceCount; ++voice) {
-            QVector<QCheckBox*>& boxes = voiceBoxes(voice);
-            boxes.append(makeNoteBox(m_client, boxes[0]->objectName().section(QLatin1Char('_'), 0, 0),
-                                     index, boxes[0]->isChecked(), boxes[0]->geometry()));
-        }
+        addColumn(index);
         for (QWidget* control : columnControls(index))
-            control->hide();
-    }
-    // Each array repeats the step between its first two elements.
-    for (int index = kDesignColumns; index < count; ++index) {
-        const QVector<QWidget*> first = columnControls(0);
-        const QVector<QWidget*> second = columnControls(1);
-        const QVector<QWidget*> controls = columnControls(index);
-        for (int array = 0; array < controls.size(); ++array) {
-            QWidget* control = controls[array];
-            control->move(columnLeft(first[array]->x(), second[array]->x(), index), first[array]->y());
             control->setEnabled(false);
-            control->show();
-        }
         connectColumn(index);
     }
 

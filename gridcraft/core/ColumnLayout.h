@@ -9,13 +9,6 @@ inline constexpr int kColumnLeft = 78;  // left of column 0
 inline constexpr int kColumnStep = 12;  // from one column to the next
 inline constexpr int kClientHeight = 406;
 
-// Left of column `index` of an array whose elements 0 and 1 stand at
-// `left0` and `left1`.
-constexpr int columnLeft(int left0, int left1, int index)
-{
-    return (left1 - left0) * index + left0;
-}
-
 // The controls that depend on the left `x` of the last column.
 struct WindowWidthLayout {
     int lastColumnLeft;
