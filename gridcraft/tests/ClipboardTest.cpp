@@ -10,15 +10,6 @@ namespace {
 
 class LineMenu : public CommandWindow {
 protected:
-    int enabledColumns() const
-    {
-        int count = 0;
-        while (count < window->VertRes.size() && window->VertRes[count]->isEnabled())
-            ++count;
-        for (int i = count; i < window->VertRes.size(); ++i)
-            EXPECT_FALSE(window->VertRes[i]->isEnabled()) << "column " << i;
-        return count;
-    }
     QString caption() const { return window->mnuSetNumber->text(); }
     static QString repeated(const QString& token, int count)
     {

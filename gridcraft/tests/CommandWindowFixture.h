@@ -7,6 +7,8 @@
 #include "frmGridcraft.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScrollBar>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +29,31 @@ protected:
     }
     frmGridcraft& w() { return *window; }
     QString rawLine() const { return window->txtRAW->text(); }
+
+    // A column is enabled or disabled as a whole.
+    bool columnEnabled(int i) const
+    {
+        const QWidget* controls[] = {window->VertRes[i], window->VertVolume[i], window->chkFlammed[i],
+                                     window->chkVoiceA[i], window->chkVoiceB[i], window->chkVoiceC[i],
+                                     window->chkVoiceD[i], window->chkVoiceE[i], window->chkVoiceF[i]};
+        int enabled = 0;
+        for (const QWidget* control : controls)
+            enabled += control->isEnabled() ? 1 : 0;
+        EXPECT_TRUE(enabled == 0 || enabled == 9) << "column " << i << " is partly enabled";
+        return enabled == 9;
+    }
+    // How many columns are enabled; they must be the first ones.
+    int enabledColumns() const
+    {
+        int count = 0;
+        for (int i = 0; i < window->VertRes.size(); ++i) {
+            if (columnEnabled(i)) {
+                EXPECT_EQ(i, count) << "enabled columns are not the first ones";
+                ++count;
+            }
+        }
+        return count;
+    }
 
     // Runs `action` on the modal dialog of type Dialog once it shows; the
     // dialog is closed afterwards if the action left it open.

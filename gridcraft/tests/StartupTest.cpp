@@ -10,11 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace {
 
@@ -27,19 +25,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         ini = folder.filePath(QStringLiteral("BEATSMITH.INI"));
-        pointSettingsAt(folder.path());
+        setCompilerFolderValue(folder.path());
     }
-    void TearDown() override { pointSettingsAt(std::nullopt); }
-
-    static void pointSettingsAt(const std::optional<QString>& compilerFolder)
-    {
-        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stickwerks Beatsmith"));
-        if (compilerFolder)
-            settings.setValue(QStringLiteral("ExeIniLocn"), *compilerFolder);
-        else
-            settings.remove(QStringLiteral("ExeIniLocn"));
-        settings.sync();
-    }
+    void TearDown() override { setCompilerFolderValue(QVariant()); }
 
     bool start() { return gridcraftStartup(globals, desktop, QStringLiteral("/nonexistent-own-folder")); }
 
@@ -95,7 +83,7 @@ TEST_F(GridcraftStartupTest, MissingIniFileIsRefusedWithoutWritingIt)
     EXPECT_FALSE(QFile::exists(ini));
 
     // Without a configured folder the program's own folder is looked in.
-    pointSettingsAt(std::nullopt);
+    setCompilerFolderValue(QVariant());
     desktop.boxes.clear();
     EXPECT_FALSE(gridcraftStartup(globals, desktop, folder.path()));
     EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{notInitialized});

@@ -1,8 +1,7 @@
 // The builder's main window driven headless: loading lines, editing columns,
 // the note count, the range selector, growing to more columns and closing.
+#include "CommandWindowFixture.h"
 #include "RawLine.h"
-#include "ScriptedDesktop.h"
-#include "frmGridcraft.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,14 +39,8 @@ QString description(int number, const QString& type, int volume, bool flammed, c
         + (flammed ? QStringLiteral("Flammed;  ") : QString()) + QStringLiteral("Voices=") + voices;
 }
 
-class GridcraftWindow : public ::testing::Test {
+class GridcraftWindow : public CommandWindow {
 protected:
-    void open(qint16 maxNotes = 32)
-    {
-        globals.giMaxNotes = maxNotes;
-        window = std::make_unique<frmGridcraft>(globals, desktop);
-    }
-    frmGridcraft& w() { return *window; }
     QStringList tokens() const { return window->txtRAW->text().split(QLatin1Char(',')); }
     // The state of one column as the user sees it: type, volume, flam, voices.
     struct Shown {
@@ -67,32 +60,6 @@ protected:
         return {window->VertRes[i]->value(), window->VertVolume[i]->value(), window->chkFlammed[i]->isChecked() ? 1 : 0,
                 voices};
     }
-    bool columnEnabled(int i) const
-    {
-        const QWidget* controls[] = {window->VertRes[i], window->VertVolume[i], window->chkFlammed[i],
-                                     window->chkVoiceA[i], window->chkVoiceB[i], window->chkVoiceC[i],
-                                     window->chkVoiceD[i], window->chkVoiceE[i], window->chkVoiceF[i]};
-        int enabled = 0;
-        for (const QWidget* control : controls)
-            enabled += control->isEnabled() ? 1 : 0;
-        EXPECT_TRUE(enabled == 0 || enabled == 9) << "column " << i << " is partly enabled";
-        return enabled == 9;
-    }
-    int enabledColumns() const
-    {
-        int count = 0;
-        for (int i = 0; i < window->VertRes.size(); ++i) {
-            if (columnEnabled(i)) {
-                EXPECT_EQ(i, count) << "enabled columns are not the first ones";
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    GridcraftGlobals globals;
-    ScriptedDesktop desktop;
-    std::unique_ptr<frmGridcraft> window;
 };
 
 TEST_F(GridcraftWindow, LoadShowsTheDefaultLineRebuiltFromTheColumns)

@@ -1,8 +1,21 @@
 #include "TestFiles.h"
 
+#include "CompilerFolder.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
+
+void setCompilerFolderValue(const QVariant& value)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation);
+    if (value.isValid())
+        settings.setValue(kCompilerFolderValue, value);
+    else
+        settings.remove(kCompilerFolderValue);
+    settings.sync();
+}
 
 QByteArray readBytes(const QString& path)
 {

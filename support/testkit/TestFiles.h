@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 QByteArray readBytes(const QString& path);
+// Sets the per-user value that names the compiler folder; an invalid value clears it.
+void setCompilerFolderValue(const QVariant& value);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // A shell script at `path` that records every call (its current folder and

@@ -4,22 +4,10 @@
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-// Sets or clears the per-user value that names the compiler folder.
-void setCompilerFolderValue(const QVariant& value)
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation);
-    if (value.isValid())
-        settings.setValue(kCompilerFolderValue, value);
-    else
-        settings.remove(kCompilerFolderValue);
-    settings.sync();
-}
-
 class CompilerFolderTest : public ::testing::Test {
 protected:
     void TearDown() override { setCompilerFolderValue(QVariant()); }
