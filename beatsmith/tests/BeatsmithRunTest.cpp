@@ -4,7 +4,9 @@
 #include "CompilerTestSupport.h"
 #include "IniFile.h"
 #include "MidiCheck.h"
+#include "PatternList.h"
 #include "TestFiles.h"
+#include "TextUtils.h"
 
 #include <cerrno>
 
@@ -429,4 +431,21 @@ TEST(SiblingPath, ReplacesTheDrumExtension)
     EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
     EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
     EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
+}
+
+// The compiler and the runner must agree on what a patterns.lst says: bytes
+// that only look like UTF-8 (overlong, surrogate, beyond U+10FFFF) are
+// Windows-1252 to both.
+TEST(PatternListText, DecodesAsTheRunnerDoes)
+{
+    const char* const cases[] = {
+        "plain",         "Caf\xC3\xA9",         "\xF0\x9F\xA5\x81 drum", "\xF4\x8F\xBF\xBF",
+        "Caf\xE9",       "\xC0\xA9",            "\xE0\x80\x80",          "\xED\xA0\x80",
+        "\xF5\x80\x80\x80", "\xF4\x90\x80\x80", "\xF0\x80\x80\x80",      "\xE2\x82",
+        "\x80\x9F\xFF",
+    };
+    for (const char* bytes : cases) {
+        EXPECT_EQ(QString::fromStdString(legacyTextToUtf8(bytes)), decodeLegacyText(QByteArray(bytes)))
+            << QByteArray(bytes).toHex().toStdString();
+    }
 }
