@@ -60,23 +60,28 @@ cp "$compiler" "$work/BEATSMITH.EXE"
     yes '[a]' | head -n 170
 } >"$work/song.drum"
 
-# Stops $count compiles with signal $1; prints in how many rounds a
-# temporary file was there right after, the most seen after one round, and
-# how many compiles ended otherwise than by the signal.
-stop_compiles() {
+# Runs the command "$@" $count times, each stopped with signal $1 as soon
+# as a new file matching $3 is in the folder $2; prints in how many rounds
+# such a file was there right after, the most seen after one round, and how
+# many runs ended otherwise than by the signal.
+stop_rounds() {
+    signal=$1
+    folder=$2
+    pattern=$3
+    shift 3
     kept=0
     most=0
     others=0
     round=0
     while [ "$round" -lt "$count" ]; do
-        before=$(echo "$work"/song.mid.tmp-*)
-        "$work/BEATSMITH.EXE" -nowait -noplay "$work/song.drum" >/dev/null &
+        before=$(echo "$folder"/$pattern)
+        "$@" >/dev/null &
         pid=$!
-        appears "$pid" "$work/song.mid.tmp-*" "$before" && kill "-$1" "$pid"
+        appears "$pid" "$folder/$pattern" "$before" && kill "-$signal" "$pid"
         status=0
         wait "$pid" 2>/dev/null || status=$?
         [ "$status" -gt 128 ] || others=$((others + 1))
-        now=$(left "$work" 'song.mid.tmp-*')
+        now=$(left "$folder" "$pattern")
         [ "$now" -eq 0 ] || kept=$((kept + 1))
         [ "$now" -le "$most" ] || most=$now
         round=$((round + 1))
@@ -85,11 +90,11 @@ stop_compiles() {
 }
 
 start=$(date +%s.%N)
-set -- $(stop_compiles KILL)
+set -- $(stop_rounds KILL "$work" 'song.mid.tmp-*' "$work/BEATSMITH.EXE" -nowait -noplay "$work/song.drum")
 check "compiles killed by SIGKILL that ended otherwise" "$3" 0
 check "SIGKILLed compiles that left a temporary file" "$1" "$count"
 check "most temporary files after one (each compile clears the one before)" "$2" 1
-set -- $(stop_compiles TERM)
+set -- $(stop_rounds TERM "$work" 'song.mid.tmp-*' "$work/BEATSMITH.EXE" -nowait -noplay "$work/song.drum")
 check "compiles stopped by SIGTERM that ended otherwise" "$3" 0
 check "SIGTERMed compiles that left a temporary file" "$1" 0
 check "temporary .mid files left at the end" "$(left "$work" 'song.mid.tmp-*')" 0
@@ -103,24 +108,11 @@ ini="$work/ini/BEATSMITH.INI"
     yes '; padding' | head -n 800000 | sed 's/$/\r/'
 } >"$ini"
 cp "$ini" "$work/original.ini"
-kept=0
-most=0
-round=0
-while [ "$round" -lt "$count" ]; do
-    before=$(echo "$ini".tmp-*)
-    "$writer" "$ini" probe 1000000 &
-    pid=$!
-    appears "$pid" "$ini.tmp-*" "$before" && kill -KILL "$pid"
-    wait "$pid" 2>/dev/null || true
-    now=$(left "$work/ini" 'BEATSMITH.INI.tmp-*')
-    [ "$now" -eq 0 ] || kept=$((kept + 1))
-    [ "$now" -le "$most" ] || most=$now
-    round=$((round + 1))
-done
+set -- $(stop_rounds KILL "$work/ini" 'BEATSMITH.INI.tmp-*' "$writer" "$ini" probe 1000000)
 # A write may just end between the sight of its file and the kill.
-echo "SIGKILLed INI writers that left a temporary file: $kept of $count"
+echo "SIGKILLed INI writers that left a temporary file: $1 of $count"
 check "at most one temporary INI file after a kill (each write clears the one before)" \
-    "$([ "$most" -le 1 ] && echo yes || echo "no: $most")" yes
+    "$([ "$2" -le 1 ] && echo yes || echo "no: $2")" yes
 "$writer" "$ini" final 1
 check "temporary INI files left after one more write" "$(left "$work/ini" 'BEATSMITH.INI.tmp-*')" 0
 check "the INI starts as it did" "$(cmp -s -n "$(wc -c <"$work/original.ini")" "$ini" "$work/original.ini" && echo yes || echo no)" yes
