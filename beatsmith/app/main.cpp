@@ -1,6 +1,7 @@
 // BEATSMITH.EXE: the pattern compiler's command line. No Qt is loaded, so
 // a compile costs little more than the work itself.
 #include "BeatsmithRun.h"
+#include "SignalCleanup.h"
 
 #include <climits>
 #include <cstdio>
@@ -38,6 +39,8 @@ std::string ownFolder(const char* argv0)
 
 int main(int argc, char** argv)
 {
+    // Stopping a compile (the runner sends SIGTERM) leaves no half .mid beside the .drum.
+    removeTemporaryFilesOnSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     StandardConsole console;
     RunServices services;
