@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "MidiCheck.h"
 #include "PatternList.h"
+#include "SongCompiler.h"
 #include "TestFiles.h"
 #include "TextUtils.h"
 
@@ -210,10 +211,9 @@ TEST_F(BeatsmithRunTest, ErrorsAreListedAndLeaveTheOldMidiFileAlone)
     writeBytes(path(QStringLiteral("bad.mid")), "old");
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u) << "playing the refused [a] is no second error";
     EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3: error: RAW [a], note 2", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(drum.toStdString() + ":4: error: unknown rudiment [a]", 0), 0u) << lines[2];
     EXPECT_EQ(readBytes(path(QStringLiteral("bad.mid"))), QByteArray("old"));
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
@@ -241,6 +241,75 @@ TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
     EXPECT_NE(outputLines()[0].find(": error: cannot write " + path(QStringLiteral("blocked.mid")).toStdString()),
               std::string::npos);
     EXPECT_EQ(m_console.output.find(kSuccess), std::string::npos);
+}
+
+TEST_F(BeatsmithRunTest, ASongPastTheLimitIsRefusedBeforeAnythingIsWritten)
+{
+    writeIni("");
+    const QByteArray text = "SET REPEATS=3\nRAW [r]=48,48X>A+B,18\n[r] [r]\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText(text.toStdString(), errors);
+    const std::uint64_t most = songSize(program, program.settings, {}).maxBytes;
+    for (const auto& [limit, status] : {std::pair{most, 0}, std::pair{most - 1, 1}}) {
+        writeBytes(path(QStringLiteral("a.mid")), "old");
+        m_services.maxSongBytes = limit;
+        EXPECT_EQ(run({drum}), status) << m_console.output;
+        if (status == 0) {
+            EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+            EXPECT_LE(QFileInfo(path(QStringLiteral("a.mid"))).size(), static_cast<qint64>(limit));
+            continue;
+        }
+        const std::string refusal = ": error: the song is too long: a pattern of 6 notes played 3 times (REPEATS) "
+                                    "makes 18 notes, a MIDI file of up to "
+            + std::to_string(most) + " bytes; the compiler writes at most " + std::to_string(most - 1) + " bytes";
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + refusal});
+        EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+        EXPECT_EQ(m_started.size(), 1u) << "only the first run played";
+    }
+}
+
+// The probe that once wrote 4.5 GB and called it success: 1,000 notes played
+// 7,600 times, 99 times over. The real limit refuses it before the temporary
+// file is tried: its name, 256 bytes, could not even be created.
+TEST_F(BeatsmithRunTest, TheRealLimitRefusesAHugeSongWithoutWritingIt)
+{
+    writeIni("");
+    QByteArray text = "SET REPEATS=99\nRAW [r]=48";
+    for (int i = 1; i < 1000; ++i)
+        text += ",48";
+    text += "\n";
+    for (int i = 0; i < 7600; ++i)
+        text += "[r] ";
+    const QString name = QString(245, QLatin1Char('x')) + QStringLiteral(".drum");
+    const QString drum = writeDrum(name, text + "\n");
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 1u) << m_console.output;
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ": error: the song is too long: a pattern of 7,600,000 notes played "
+                             "99 times (REPEATS) makes 752,400,000 notes, a MIDI file of up to ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" MB; the compiler writes at most 256 MB")) << lines[0];
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
+{
+    writeIni("[midi]\r\nstarttempo=fast\r\n");
+    QByteArray text = "[nowhere]\n";
+    for (int i = 0; i < 149; ++i)
+        text += "BOGUS\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":1: error: unknown rudiment [nowhere]", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[99].rfind(drum.toStdString() + ":100: error: unknown statement", 0), 0u) << lines[99];
+    EXPECT_NE(lines[100].find(": warning: key \"starttempo\""), std::string::npos) << lines[100];
+    EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
 
 TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)

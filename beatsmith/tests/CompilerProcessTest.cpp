@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 class CompilerProcessTest : public testing::Test {
 protected:
@@ -31,9 +33,12 @@ protected:
         QByteArray output;
     };
 
-    Result run(const QStringList& arguments)
+    // `childSetup` runs in the child before the compiler starts.
+    Result run(const QStringList& arguments, const std::function<void()>& childSetup = {})
     {
         QProcess process;
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
         process.setProgram(compiler());
         process.setArguments(arguments);
         process.setWorkingDirectory(m_folder.path());
@@ -114,4 +119,24 @@ TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
         EXPECT_TRUE(read.ok) << name.toStdString() << ": " << read.error.toStdString();
         EXPECT_GT(read.notes().size(), 8u) << name.toStdString();
     }
+}
+
+TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    run({});
+    // A file larger than all the memory the compiler may have.
+    QFile big(m_folder.filePath(QStringLiteral("big.drum")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{512} << 20));
+    big.close();
+    const Result result = run({QStringLiteral("-noplay"), big.fileName()}, [] {
+        const rlimit limit{256 << 20, 256 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
+    EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
 }
