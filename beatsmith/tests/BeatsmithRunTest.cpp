@@ -12,7 +12,9 @@
 #include <cerrno>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,25 @@ protected:
 };
 
 const std::string kSuccess(kSuccessLine);
+
+// The text of every <pre class="example"> block of the manual, as a reader
+// sees it (its few character entities decoded).
+QStringList manualExamples()
+{
+    const QString html = QString::fromUtf8(readBytes(QStringLiteral(BEATSMITH_DATA "/help.html")));
+    static const QRegularExpression block(QStringLiteral("<pre class=\"example\">(.*?)</pre>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList examples;
+    for (const QRegularExpressionMatch& match : block.globalMatch(html)) {
+        QString text = match.captured(1);
+        EXPECT_FALSE(text.contains(QLatin1Char('<'))) << "no markup in an example: " << text.toStdString();
+        for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+                                                std::pair{"&brvbar;", "\u00A6"}, std::pair{"&amp;", "&"}})
+            text.replace(QLatin1String(entity), QString::fromUtf8(character));
+        examples.push_back(text + QLatin1Char('\n'));
+    }
+    return examples;
+}
 } // namespace
 
 TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
@@ -430,6 +451,19 @@ TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
     writeDrum(QStringLiteral("a.drum"), "[b]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
     EXPECT_NE(readBytes(path(QStringLiteral("a.log"))).indexOf("error: unknown rudiment [b]"), -1);
+}
+
+TEST_F(BeatsmithRunTest, EveryExampleOfTheManualCompilesAsPrinted)
+{
+    writeIni("");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BEATSMITH_DATA "/patterns.lst"), path(QStringLiteral("patterns.lst"))));
+    const QStringList examples = manualExamples();
+    ASSERT_GE(examples.size(), 3) << "help.html marks its examples <pre class=\"example\">";
+    for (qsizetype i = 0; i < examples.size(); ++i) {
+        const QString drum = writeDrum(QStringLiteral("example %1.drum").arg(i + 1), examples[i].toUtf8());
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << examples[i].toStdString();
+        EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess}) << examples[i].toStdString();
+    }
 }
 
 TEST_F(BeatsmithRunTest, WaitAtEndOnlyForAPersonAndWithoutNoWait)
