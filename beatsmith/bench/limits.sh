@@ -15,17 +15,8 @@ compiler=${1:-"$here/../../build/Beatsmith/BEATSMITH.EXE"}
 runs=${2:-5}
 error_lines=${3:-25000000}
 
-for tool in /usr/bin/time python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "limits.sh: $tool is missing" >&2; exit 1; }
-done
-[ -x "$compiler" ] || { echo "limits.sh: no compiler at $compiler" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of its own, so the compiler's first run makes its INI here.
-cp "$compiler" "$work/BEATSMITH.EXE"
-cd "$work"
-./BEATSMITH.EXE >/dev/null
+. "$here/compiler-folder.sh"
+enter_compiler_folder limits.sh "$compiler" /usr/bin/time python3
 
 python3 - "$error_lines" <<'PY'
 import sys
