@@ -113,6 +113,36 @@ int lineOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
     return 0;
 }
 
+// 1234567 -> "1,234,567"
+std::string groupedNumber(std::uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// Whole megabytes (10^6 bytes), rounded up; bytes below one.
+std::string sizeText(std::uint64_t bytes)
+{
+    if (bytes < 1'000'000)
+        return groupedNumber(bytes) + " bytes";
+    return groupedNumber(bytes / 1'000'000 + (bytes % 1'000'000 != 0)) + " MB";
+}
+
+// Why the song is refused, in what the file says: its notes and repeats.
+std::string tooLongText(const SongSize& size, const DrumSettings& settings, const SongParts& parts,
+                        std::uint64_t limit)
+{
+    std::string text = "the song is too long: a pattern of " + groupedNumber(size.patternNotes) + " notes played "
+        + std::to_string(settings.repeats) + (settings.repeats == 1 ? " time" : " times") + " (REPEATS) makes "
+        + groupedNumber(size.notes) + " notes";
+    if (parts.intro || parts.transition)
+        text += " with the intro and transitions";
+    return text + ", a MIDI file of up to " + sizeText(size.maxBytes) + "; the compiler writes at most "
+        + sizeText(limit);
+}
+
 class Compilation {
 public:
     Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
@@ -126,17 +156,23 @@ public:
         DrumProgram program;
         const bool read = readProgram(program);
         DrumSettings settings = program.settings;
-        const ExtraPattern* intro = nullptr;
-        const ExtraPattern* transition = nullptr;
+        SongParts parts;
         if (read) {
             applyIni(program, settings);
             if (const std::string problem = tempoRangeProblem(settings); !problem.empty())
                 error(lineOf(program, {SettingId::TempoChange, SettingId::Repeats, SettingId::Tempo}), problem);
-            intro = resolveExtra(program, settings.intro, SettingId::Intro, m_intro);
-            transition = resolveExtra(program, settings.transition, SettingId::Transition, m_transition);
+            parts.intro = resolveExtra(program, settings.intro, SettingId::Intro, m_intro);
+            parts.transition = resolveExtra(program, settings.transition, SettingId::Transition, m_transition);
         }
+        if (m_diagnostics.errorCount() == 0) {
+            // Checked before anything is written, and before the time a
+            // huge song would take to compute.
+            if (const SongSize size = songSize(program, settings, parts); size.maxBytes > m_services.maxSongBytes)
+                error(0, tooLongText(size, settings, parts, m_services.maxSongBytes));
+        }
+        const bool failed = m_diagnostics.errorCount() > 0;
         printDiagnostics();
-        if (m_errorCount > 0)
+        if (failed)
             return finishWith(1);
 
         if (isTrueWord(iniText(kProgramSection, "displaypattern"))) {
@@ -147,8 +183,11 @@ public:
         const std::size_t slash = m_drumPath.rfind('/');
         const std::string trackName = slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
         ReplacingSink midFile(midPath);
-        if (!compileSong(program, settings, {intro, transition}, trackName, midFile) || !midFile.commit()) {
-            error(0, "cannot write " + midPath + ": " + midFile.error());
+        const TrackFailure failure = compileSong(program, settings, parts, trackName, midFile);
+        if (failure != TrackFailure::None || !midFile.commit()) {
+            error(0, "cannot write " + midPath + ": "
+                         + (failure == TrackFailure::TooLong ? "the song is longer than a MIDI track can hold"
+                                                             : midFile.error()));
             printDiagnostics();
             return finishWith(1);
         }
@@ -174,8 +213,6 @@ private:
             return false;
         }
         program = readDrumProgram(file.text(), m_drumPath, m_diagnostics);
-        for (const Diagnostic& diagnostic : m_diagnostics)
-            m_errorCount += diagnostic.warning ? 0 : 1;
         return true;
     }
 
@@ -204,10 +241,10 @@ private:
                 continue;
             }
             if (const std::string problem = applySetting(settings, id, value); !problem.empty()) {
-                m_diagnostics.push_back({m_iniFile, 0,
-                                         "key \"" + std::string(key) + "\" of section [midi]: " + problem
-                                             + "; the built-in value is used",
-                                         true});
+                m_diagnostics.add({m_iniFile, 0,
+                                   "key \"" + std::string(key) + "\" of section [midi]: " + problem
+                                       + "; the built-in value is used",
+                                   true});
             }
         }
     }
@@ -238,38 +275,26 @@ private:
             if (line > 0)
                 error(line, problem);
             else
-                m_diagnostics.push_back(
+                m_diagnostics.add(
                     {m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
                      true});
             return nullptr;
         }
         std::vector<std::string> problems;
         storage = patternFromRecord(*record, problems);
-        for (const std::string& problem : problems) {
-            m_diagnostics.push_back({listPath, record->line, problem, false});
-            ++m_errorCount;
-        }
+        for (const std::string& problem : problems)
+            m_diagnostics.add({listPath, record->line, problem, false});
         return problems.empty() ? &storage : nullptr;
     }
 
-    void error(int line, std::string text)
-    {
-        m_diagnostics.push_back({m_drumPath, line, std::move(text), false});
-        ++m_errorCount;
-    }
+    void error(int line, std::string text) { m_diagnostics.add({m_drumPath, line, std::move(text), false}); }
 
     void printDiagnostics()
     {
-        int shownErrors = 0;
-        for (const Diagnostic& diagnostic : m_diagnostics) {
-            if (!diagnostic.warning && ++shownErrors > kMaxShownErrors)
-                continue;
+        for (const Diagnostic& diagnostic : m_diagnostics.items())
             m_out.line(formatDiagnostic(diagnostic));
-        }
-        if (shownErrors > kMaxShownErrors) {
-            m_out.line(formatDiagnostic(
-                {m_drumPath, 0, std::to_string(shownErrors - kMaxShownErrors) + " more errors not shown", false}));
-        }
+        if (const std::size_t more = m_diagnostics.unkeptErrors(); more > 0)
+            m_out.line(formatDiagnostic({m_drumPath, 0, std::to_string(more) + " more errors not shown", false}));
         m_diagnostics.clear();
     }
 
@@ -306,8 +331,7 @@ private:
     std::string m_iniFile;
     Transcript& m_out;
     std::string m_drumPath;
-    std::vector<Diagnostic> m_diagnostics;
-    int m_errorCount = 0;
+    DiagnosticList m_diagnostics{kMaxShownErrors};
     PatternList m_patterns;
     bool m_patternsLoaded = false;
     ExtraPattern m_intro;

@@ -4,7 +4,9 @@
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
 #include "FirstRunIni.h"
+#include "SongCompiler.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +54,7 @@ struct RunServices {
     Console* console = nullptr;
     MachineProbe probe;
     std::function<StartOutcome(const ProgramStart&)> startProgram;
+    std::uint64_t maxSongBytes = kMaxSongBytes; // a longer song is refused before anything is written
 };
 
 // The exit status: 0 success, 1 errors.

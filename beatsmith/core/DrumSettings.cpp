@@ -32,18 +32,18 @@ constexpr NamedSetting kSetNames[] = {
     {"FTICKS", SettingId::FTicks},
 };
 
-std::string rangeText(int low, int high)
-{
-    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-}
-
 std::string readRanged(std::string_view value, int low, int high, int& out)
 {
     const std::optional<int> number = parseInteger(value);
-    if (!number || *number < low || *number > high)
-        return "\"" + std::string(value) + "\" is not " + rangeText(low, high);
-    out = *number;
-    return {};
+    if (number && *number >= low && *number <= high) {
+        out = *number;
+        return {};
+    }
+    // Built in one piece: a bad file may hold millions of these values.
+    std::string text;
+    text.reserve(value.size() + 56);
+    text.append("\"").append(value).append("\" is not a whole number from ").append(std::to_string(low));
+    return text.append(" to ").append(std::to_string(high));
 }
 
 std::string readNote(std::string_view value, std::uint8_t& out)

@@ -5,13 +5,16 @@
 #include "IniFile.h"
 #include "MidiCheck.h"
 #include "PatternList.h"
+#include "SongCompiler.h"
 #include "TestFiles.h"
 #include "TextUtils.h"
 
 #include <cerrno>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,25 @@ protected:
 };
 
 const std::string kSuccess(kSuccessLine);
+
+// The text of every <pre class="example"> block of the manual, as a reader
+// sees it (its few character entities decoded).
+QStringList manualExamples()
+{
+    const QString html = QString::fromUtf8(readBytes(QStringLiteral(BEATSMITH_DATA "/help.html")));
+    static const QRegularExpression block(QStringLiteral("<pre class=\"example\">(.*?)</pre>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList examples;
+    for (const QRegularExpressionMatch& match : block.globalMatch(html)) {
+        QString text = match.captured(1);
+        EXPECT_FALSE(text.contains(QLatin1Char('<'))) << "no markup in an example: " << text.toStdString();
+        for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+                                                std::pair{"&brvbar;", "\u00A6"}, std::pair{"&amp;", "&"}})
+            text.replace(QLatin1String(entity), QString::fromUtf8(character));
+        examples.push_back(text + QLatin1Char('\n'));
+    }
+    return examples;
+}
 } // namespace
 
 TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
@@ -210,10 +232,9 @@ TEST_F(BeatsmithRunTest, ErrorsAreListedAndLeaveTheOldMidiFileAlone)
     writeBytes(path(QStringLiteral("bad.mid")), "old");
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u) << "playing the refused [a] is no second error";
     EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3: error: RAW [a], note 2", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(drum.toStdString() + ":4: error: unknown rudiment [a]", 0), 0u) << lines[2];
     EXPECT_EQ(readBytes(path(QStringLiteral("bad.mid"))), QByteArray("old"));
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
@@ -241,6 +262,75 @@ TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
     EXPECT_NE(outputLines()[0].find(": error: cannot write " + path(QStringLiteral("blocked.mid")).toStdString()),
               std::string::npos);
     EXPECT_EQ(m_console.output.find(kSuccess), std::string::npos);
+}
+
+TEST_F(BeatsmithRunTest, ASongPastTheLimitIsRefusedBeforeAnythingIsWritten)
+{
+    writeIni("");
+    const QByteArray text = "SET REPEATS=3\nRAW [r]=48,48X>A+B,18\n[r] [r]\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText(text.toStdString(), errors);
+    const std::uint64_t most = songSize(program, program.settings, {}).maxBytes;
+    for (const auto& [limit, status] : {std::pair{most, 0}, std::pair{most - 1, 1}}) {
+        writeBytes(path(QStringLiteral("a.mid")), "old");
+        m_services.maxSongBytes = limit;
+        EXPECT_EQ(run({drum}), status) << m_console.output;
+        if (status == 0) {
+            EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+            EXPECT_LE(QFileInfo(path(QStringLiteral("a.mid"))).size(), static_cast<qint64>(limit));
+            continue;
+        }
+        const std::string refusal = ": error: the song is too long: a pattern of 6 notes played 3 times (REPEATS) "
+                                    "makes 18 notes, a MIDI file of up to "
+            + std::to_string(most) + " bytes; the compiler writes at most " + std::to_string(most - 1) + " bytes";
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + refusal});
+        EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+        EXPECT_EQ(m_started.size(), 1u) << "only the first run played";
+    }
+}
+
+// The probe that once wrote 4.5 GB and called it success: 1,000 notes played
+// 7,600 times, 99 times over. The real limit refuses it before the temporary
+// file is tried: its name, 256 bytes, could not even be created.
+TEST_F(BeatsmithRunTest, TheRealLimitRefusesAHugeSongWithoutWritingIt)
+{
+    writeIni("");
+    QByteArray text = "SET REPEATS=99\nRAW [r]=48";
+    for (int i = 1; i < 1000; ++i)
+        text += ",48";
+    text += "\n";
+    for (int i = 0; i < 7600; ++i)
+        text += "[r] ";
+    const QString name = QString(245, QLatin1Char('x')) + QStringLiteral(".drum");
+    const QString drum = writeDrum(name, text + "\n");
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 1u) << m_console.output;
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ": error: the song is too long: a pattern of 7,600,000 notes played "
+                             "99 times (REPEATS) makes 752,400,000 notes, a MIDI file of up to ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" MB; the compiler writes at most 256 MB")) << lines[0];
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
+{
+    writeIni("[midi]\r\nstarttempo=fast\r\n");
+    QByteArray text = "[nowhere]\n";
+    for (int i = 0; i < 149; ++i)
+        text += "BOGUS\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":1: error: unknown rudiment [nowhere]", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[99].rfind(drum.toStdString() + ":100: error: unknown statement", 0), 0u) << lines[99];
+    EXPECT_NE(lines[100].find(": warning: key \"starttempo\""), std::string::npos) << lines[100];
+    EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
 
 TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
@@ -361,6 +451,19 @@ TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
     writeDrum(QStringLiteral("a.drum"), "[b]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
     EXPECT_NE(readBytes(path(QStringLiteral("a.log"))).indexOf("error: unknown rudiment [b]"), -1);
+}
+
+TEST_F(BeatsmithRunTest, EveryExampleOfTheManualCompilesAsPrinted)
+{
+    writeIni("");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BEATSMITH_DATA "/patterns.lst"), path(QStringLiteral("patterns.lst"))));
+    const QStringList examples = manualExamples();
+    ASSERT_GE(examples.size(), 3) << "help.html marks its examples <pre class=\"example\">";
+    for (qsizetype i = 0; i < examples.size(); ++i) {
+        const QString drum = writeDrum(QStringLiteral("example %1.drum").arg(i + 1), examples[i].toUtf8());
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << examples[i].toStdString();
+        EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess}) << examples[i].toStdString();
+    }
 }
 
 TEST_F(BeatsmithRunTest, WaitAtEndOnlyForAPersonAndWithoutNoWait)

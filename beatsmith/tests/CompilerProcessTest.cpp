@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 class CompilerProcessTest : public testing::Test {
@@ -34,9 +35,12 @@ protected:
         QByteArray output;
     };
 
-    Result run(const QStringList& arguments)
+    // `childSetup` runs in the child before the compiler starts.
+    Result run(const QStringList& arguments, const std::function<void()>& childSetup = {})
     {
         QProcess process;
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
         process.setProgram(compiler());
         process.setArguments(arguments);
         process.setWorkingDirectory(m_folder.path());
@@ -215,4 +219,24 @@ TEST_F(CompilerProcessTest, TheNextCompileRemovesAKilledCompilesTemporaryFileBut
     stop(*live, SIGTERM);
     EXPECT_EQ(temporaries(), QStringList());
     EXPECT_EQ(readMidiFile(m_folder.filePath(QStringLiteral("song.mid"))).notes().size(), 2u);
+}
+
+TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    run({});
+    // A file larger than all the memory the compiler may have.
+    QFile big(m_folder.filePath(QStringLiteral("big.drum")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{512} << 20));
+    big.close();
+    const Result result = run({QStringLiteral("-noplay"), big.fileName()}, [] {
+        const rlimit limit{256 << 20, 256 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
+    EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
 }
