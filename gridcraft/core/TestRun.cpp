@@ -38,21 +38,9 @@ bool writeTestFile(const QString& path, const QString& header, const QString& ra
            && gsbAppendToFile(kTestRudimentLine, path);
 }
 
-QString gfnRunCompilerCommandLine(const QString& compilerFolder, const QString& drumFile,
-                                  bool capture)
+ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)
 {
-    QString line = compilerProgramPath(compilerFolder) + QLatin1Char(' ') + kNoTimeSig;
-    if (capture)
-        line += QLatin1Char(' ') + kNoWaitSwitch + QLatin1Char(' ') + kNoPlaySwitch;
-    return line + QStringLiteral(" \"") + drumFile + QLatin1Char('"');
-}
-
-ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile, bool capture)
-{
-    QStringList switches{kNoTimeSig};
-    if (capture)
-        switches << kNoWaitSwitch << kNoPlaySwitch;
-    return compilerProgramCall(compilerFolder, switches, drumFile);
+    return compilerProgramCall(compilerFolder, {kNoTimeSig}, drumFile);
 }
 
 QString compilerFailureText(int exitCode, bool crashed, const QString& output)
@@ -78,7 +66,7 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
                              .arg(QDir::toNativeSeparators(path));
         return result;
     }
-    const ProgramCall call = compilerCall(paths.gsCompilerFolder, path, false);
+    const ProgramCall call = compilerCall(paths.gsCompilerFolder, path);
     auto* runner = new ProcessRunner(this);
     connect(runner, &ProcessRunner::finished, this,
             [this, runner](int exitCode, bool crashed) { onFinished(runner, exitCode, crashed); });
