@@ -1,6 +1,7 @@
 #pragma once
 // Runs one child with all of its output captured, without blocking the
 // caller: output arrives as it is written, with line ends fixed.
+#include "CompilerContract.h"
 #include "ProgramCall.h"
 #include "TextUtils.h"
 
@@ -13,12 +14,18 @@ inline const QString kCreateProcessFailed = QStringLiteral("CreateProcess failed
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
+    // How much of the output capturedText() keeps: the end holds a
+    // compiler's verdict, and a child may print without limit.
+    static constexpr qsizetype kCapturedTailChars = 64 * 1024;
+
     explicit ProcessRunner(QObject* parent = nullptr);
     ~ProcessRunner() override; // a child still running is killed
 
     // Starts the child with standard output and error on one pipe and
-    // standard input closed. False when it cannot start: errorNumber() and
-    // errorText() tell why, and no signal follows.
+    // standard input closed. The program, its arguments and its folder reach
+    // the system as the exact bytes they name (see NativePath.h). False when
+    // it cannot start: errorNumber() and errorText() tell why, and no signal
+    // follows.
     bool start(const ProgramCall& call);
     bool isRunning() const;
     // Asks the child to end, and kills it when it does not end at once.
@@ -28,8 +35,12 @@ public:
     QString errorText() const { return m_errorText; }
     // The failed start as a program start reports it, for startFailureText.
     StartResult startFailure() const;
-    // All output so far, line ends fixed.
-    QString capturedText() const { return m_captured; }
+    // The end of the output so far, line ends fixed: at most
+    // kCapturedTailChars characters, starting at a line start when they hold one.
+    QString capturedText() const;
+    // Whether the compiler's success line stood on a line of its own
+    // anywhere in the output so far.
+    const SuccessLineWatch& successLine() const { return m_successLine; }
 
 Q_SIGNALS:
     void outputReady(const QString& text);
@@ -37,13 +48,16 @@ Q_SIGNALS:
     void finished(int exitCode, bool crashed);
 
 private:
+    void failStart(int errorNumber);
     void readOutput();
+    void keepTail(const QString& text);
     void onFinished(int exitCode, QProcess::ExitStatus status);
 
     QProcess* m_process = nullptr;
     LineEndFixer m_fixer;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_captured;
+    QString m_captured; // the tail, and up to as much again before it
+    SuccessLineWatch m_successLine;
     int m_errorNumber = 0;
     QString m_errorText;
 };

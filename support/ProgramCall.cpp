@@ -1,8 +1,7 @@
 #include "ProgramCall.h"
 
+#include "NativePath.h"
 #include "Spawn.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -10,9 +9,8 @@
 namespace {
 std::string pathBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return encodeNativePath(path).toStdString();
 }
-
 } // namespace
 
 QString systemErrorText(int errorNumber)
