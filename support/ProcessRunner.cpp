@@ -1,122 +1,91 @@
 #include "ProcessRunner.h"
 
 #include "NativePath.h"
+#include "Spawn.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <csignal>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 constexpr int kStopGraceMs = 1000;
+constexpr int kExitPollMs = 20;
+// One read takes what a pipe holds at most; the window gets its turn
+// between reads.
+constexpr qsizetype kReadChunk = 64 * 1024;
 
-// The child as the system gets it. QProcess would pass its arguments through
-// QFile::encodeName, which cannot give back bytes that are not UTF-8; so the
-// child execs these bytes itself, after QProcess has connected its channels.
-struct NativeCall {
-    explicit NativeCall(const ProgramCall& call)
-        : program(encodeNativePath(call.program)), folder(encodeNativePath(call.workingDirectory))
-    {
-        arguments.reserve(std::size_t(call.arguments.size()));
-        for (const QString& argument : call.arguments)
-            arguments.push_back(encodeNativePath(argument));
-        argv.push_back(program.data());
-        for (QByteArray& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-    }
-
-    // Runs in the child between fork and exec: only system calls here. A
-    // failure goes to `report` as the error number; success closes it.
-    [[noreturn]] void exec(int report) const
-    {
-        if (folder.isEmpty() || ::chdir(folder.constData()) == 0)
-            ::execvp(argv[0], argv.data());
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
-        ::_exit(127);
-    }
-
-    QByteArray program;
-    QByteArray folder;
-    std::vector<QByteArray> arguments;
-    std::vector<char*> argv;
-};
-
-// What the child reported through `report`: 0 when it started.
-int readStartReport(int report)
+std::string nativeBytes(const QString& path)
 {
-    int error = 0;
-    ssize_t count = 0;
-    do {
-        count = ::read(report, &error, sizeof error);
-    } while (count < 0 && errno == EINTR);
-    if (count == 0)
-        return 0;
-    return count == sizeof error ? error : EIO;
+    return encodeNativePath(path).toStdString();
 }
 } // namespace
 
-ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent) {}
+ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent)
+{
+    m_killTimer = new QTimer(this);
+    m_killTimer->setSingleShot(true);
+    m_killTimer->setInterval(kStopGraceMs);
+    connect(m_killTimer, &QTimer::timeout, this, [this] {
+        if (isRunning())
+            ::kill(m_pid, SIGKILL);
+    });
+    m_exitPoll = new QTimer(this);
+    m_exitPoll->setInterval(kExitPollMs);
+    connect(m_exitPoll, &QTimer::timeout, this, &ProcessRunner::checkExit);
+}
 
 ProcessRunner::~ProcessRunner()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(kStopGraceMs);
+    if (isRunning()) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
+    forgetChild();
+    closeOutput();
 }
 
 bool ProcessRunner::start(const ProgramCall& call)
 {
     if (isRunning())
         return false;
+    closeOutput();
     m_captured.clear();
     m_successLine = SuccessLineWatch();
     m_fixer = LineEndFixer();
     m_decoder = QStringDecoder(QStringDecoder::Utf8);
-    m_errorNumber = programStartError(call.program, call.workingDirectory);
-    if (m_errorNumber != 0) {
-        failStart(m_errorNumber);
-        return false;
-    }
 
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        failStart(errno);
+    // Our own start, not QProcess: QProcess passes arguments through
+    // QFile::encodeName, which cannot give back bytes that are not UTF-8.
+    std::vector<std::string> arguments;
+    for (const QString& argument : call.arguments)
+        arguments.push_back(nativeBytes(argument));
+    const spawn::Child child =
+        spawn::startWithOutput(nativeBytes(call.program), arguments, nativeBytes(call.workingDirectory));
+    if (child.errorNumber != 0) {
+        failStart(child.errorNumber);
         return false;
     }
-    const NativeCall native(call);
-    delete m_process;
-    m_process = new QProcess(this);
-    // Program and arguments as text for QProcess's own records; the child
-    // execs the native call before QProcess would.
-    m_process->setProgram(call.program);
-    m_process->setArguments(call.arguments);
-    m_process->setChildProcessModifier([&native, report] { native.exec(report[1]); });
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::readyReadStandardOutput, this, &ProcessRunner::readOutput);
-    connect(m_process, &QProcess::finished, this, &ProcessRunner::onFinished);
-    m_process->start();
-    m_process->setChildProcessModifier({}); // it refers to `native`
-    ::close(report[1]);
-    const bool started = m_process->waitForStarted();
-    const int childError = started ? readStartReport(report[0]) : 0;
-    ::close(report[0]);
-    if (!started) {
-        m_process->disconnect(this);
-        failStart(errorNumberFromReason(m_process->errorString()));
-        return false;
-    }
-    if (childError != 0) {
-        m_process->disconnect(this);
-        m_process->waitForFinished(kStopGraceMs);
-        failStart(childError);
-        return false;
+    m_errorNumber = 0;
+    m_errorText.clear();
+    m_pid = child.pid;
+    m_output = child.output;
+    m_outputNotifier = new QSocketNotifier(m_output, QSocketNotifier::Read, this);
+    connect(m_outputNotifier, &QSocketNotifier::activated, this, [this] {
+        if (!readOutput(1))
+            closeOutput();
+    });
+    m_exitHandle = int(::syscall(SYS_pidfd_open, m_pid, 0));
+    if (m_exitHandle >= 0) {
+        m_exitNotifier = new QSocketNotifier(m_exitHandle, QSocketNotifier::Read, this);
+        connect(m_exitNotifier, &QSocketNotifier::activated, this, &ProcessRunner::checkExit);
+    } else {
+        m_exitPoll->start();
     }
     return true;
 }
@@ -135,32 +104,83 @@ StartResult ProcessRunner::startFailure() const
     return result;
 }
 
-bool ProcessRunner::isRunning() const
-{
-    return m_process && m_process->state() != QProcess::NotRunning;
-}
-
 void ProcessRunner::stop()
 {
     if (!isRunning())
         return;
-    m_process->terminate();
-    QProcess* process = m_process;
-    QTimer::singleShot(kStopGraceMs, process, [process] {
-        if (process->state() != QProcess::NotRunning)
-            process->kill();
-    });
+    ::kill(m_pid, SIGTERM);
+    m_killTimer->start();
 }
 
-void ProcessRunner::readOutput()
+bool ProcessRunner::readOutput(int chunks)
 {
-    const QByteArray bytes = m_process->readAllStandardOutput();
-    m_successLine.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    const QString text = m_fixer.feed(QString(m_decoder.decode(bytes)));
-    if (text.isEmpty())
+    if (m_output < 0)
+        return false;
+    QByteArray bytes(kReadChunk, Qt::Uninitialized);
+    for (int i = 0; i < chunks; ++i) {
+        const ssize_t count = ::read(m_output, bytes.data(), std::size_t(bytes.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno == EAGAIN;
+        if (count == 0)
+            return false;
+        const std::string_view read(bytes.constData(), std::size_t(count));
+        m_successLine.feed(read);
+        const QString text = m_fixer.feed(QString(m_decoder.decode(QByteArrayView(bytes.constData(), count))));
+        if (!text.isEmpty()) {
+            keepTail(text);
+            Q_EMIT outputReady(text);
+        }
+    }
+    return true;
+}
+
+// The notifiers may be the very senders being handled: they go later.
+void ProcessRunner::closeOutput()
+{
+    if (m_outputNotifier) {
+        m_outputNotifier->setEnabled(false);
+        m_outputNotifier->deleteLater();
+    }
+    m_outputNotifier = nullptr;
+    if (m_output >= 0)
+        ::close(m_output);
+    m_output = -1;
+}
+
+void ProcessRunner::checkExit()
+{
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(m_pid, &status, WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped == 0)
         return;
-    keepTail(text);
-    Q_EMIT outputReady(text);
+    forgetChild();
+    // What it wrote before it ended is still in the pipe; a child of its
+    // own that keeps writing is not waited for.
+    readOutput(int(1024 * 1024 / kReadChunk));
+    closeOutput();
+    const bool crashed = reaped < 0 || WIFSIGNALED(status);
+    const int exitCode = reaped < 0 ? -1 : crashed ? WTERMSIG(status) : WEXITSTATUS(status);
+    Q_EMIT finished(exitCode, crashed);
+}
+
+void ProcessRunner::forgetChild()
+{
+    m_pid = -1;
+    m_killTimer->stop();
+    m_exitPoll->stop();
+    if (m_exitNotifier) {
+        m_exitNotifier->setEnabled(false);
+        m_exitNotifier->deleteLater();
+    }
+    m_exitNotifier = nullptr;
+    if (m_exitHandle >= 0)
+        ::close(m_exitHandle);
+    m_exitHandle = -1;
 }
 
 void ProcessRunner::keepTail(const QString& text)
@@ -179,10 +199,4 @@ QString ProcessRunner::capturedText() const
     const qsizetype cut = m_captured.size() - kCapturedTailChars;
     const qsizetype lineEnd = m_captured.indexOf(QLatin1Char('\n'), cut - 1);
     return lineEnd < 0 ? m_captured.right(kCapturedTailChars) : m_captured.mid(lineEnd + 1);
-}
-
-void ProcessRunner::onFinished(int exitCode, QProcess::ExitStatus status)
-{
-    readOutput();
-    Q_EMIT finished(exitCode, status == QProcess::CrashExit);
 }

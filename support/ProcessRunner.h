@@ -6,8 +6,11 @@
 #include "TextUtils.h"
 
 #include <QObject>
-#include <QProcess>
 #include <QStringDecoder>
+#include <sys/types.h>
+
+class QSocketNotifier;
+class QTimer;
 
 inline const QString kCreateProcessFailed = QStringLiteral("CreateProcess failed. Error: ");
 
@@ -22,12 +25,12 @@ public:
     ~ProcessRunner() override; // a child still running is killed
 
     // Starts the child with standard output and error on one pipe and
-    // standard input closed. The program, its arguments and its folder reach
-    // the system as the exact bytes they name (see NativePath.h). False when
-    // it cannot start: errorNumber() and errorText() tell why, and no signal
-    // follows.
+    // standard input on the null device. The program, its arguments and its
+    // folder reach the system as the exact bytes they name (NativePath.h).
+    // False when it cannot start: errorNumber() and errorText() tell why,
+    // and no signal follows.
     bool start(const ProgramCall& call);
-    bool isRunning() const;
+    bool isRunning() const { return m_pid > 0; }
     // Asks the child to end, and kills it when it does not end at once.
     void stop();
 
@@ -49,11 +52,20 @@ Q_SIGNALS:
 
 private:
     void failStart(int errorNumber);
-    void readOutput();
+    // Reads what the pipe holds, at most `chunks` reads; false at its end.
+    bool readOutput(int chunks);
+    void closeOutput();
     void keepTail(const QString& text);
-    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void checkExit();
+    void forgetChild();
 
-    QProcess* m_process = nullptr;
+    pid_t m_pid = -1;
+    int m_output = -1;
+    int m_exitHandle = -1; // a pidfd: readable once the child has ended
+    QSocketNotifier* m_outputNotifier = nullptr;
+    QSocketNotifier* m_exitNotifier = nullptr;
+    QTimer* m_exitPoll = nullptr; // where there is no pidfd
+    QTimer* m_killTimer = nullptr;
     LineEndFixer m_fixer;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_captured; // the tail, and up to as much again before it

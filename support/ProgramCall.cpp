@@ -3,7 +3,6 @@
 #include "NativePath.h"
 #include "Spawn.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -16,15 +15,6 @@ std::string pathBytes(const QString& path)
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
-int errorNumberFromReason(const QString& reason)
-{
-    for (int candidate = 1; candidate < 134; ++candidate) {
-        if (reason.endsWith(systemErrorText(candidate)))
-            return candidate;
-    }
-    return EIO;
 }
 
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath)

@@ -18,10 +18,12 @@ protected:
         FakeProgram program(dir.filePath(QStringLiteral("child")), body);
         QSignalSpy finished(&runner, &ProcessRunner::finished);
         QString delivered;
-        QObject::connect(&runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
+        const QMetaObject::Connection collect = QObject::connect(
+            &runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
         EXPECT_TRUE(runner.start({program.path(), arguments, dir.path()}));
         EXPECT_TRUE(finished.wait(30000));
         exitCode = finished.isEmpty() ? -1 : finished.first().at(0).toInt();
+        QObject::disconnect(collect);
         EXPECT_TRUE(delivered.endsWith(runner.capturedText()));
         return delivered;
     }
