@@ -1,6 +1,7 @@
 #include "CompilerFolder.h"
 
-#include <QFile>
+#include "NativePath.h"
+
 #include <QSettings>
 #include <QVariant>
 
@@ -30,7 +31,7 @@ bool gfnFileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodeNativePath(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES; // there, but locked or unreadable

@@ -1,6 +1,7 @@
 #pragma once
 // Where the compiler lives: the folder lookup, path joining and the
 // file-exists test that both tools and the compiler share.
+#include "CompilerContract.h"
 #include "ProgramCall.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 inline const QString kSettingsOrganisation = QStringLiteral("Stickwerks Beatsmith");
 inline const QString kCompilerFolderValue = QStringLiteral("ExeIniLocn");
 inline const QString kIniFileName = QStringLiteral("BEATSMITH.INI");
-inline const QString kCompilerFileName = QStringLiteral("BEATSMITH.EXE");
+inline const QString kCompilerFileName = QString::fromLatin1(kCompilerProgramName);
 
 struct CompilerPaths {
     QString gsCompilerFolder; // as found: with or without a trailing '/'

@@ -1,32 +1,20 @@
 #include "ProgramCall.h"
 
+#include "NativePath.h"
 #include "Spawn.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
 std::string pathBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return encodeNativePath(path).toStdString();
 }
-
 } // namespace
 
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
-int errorNumberFromReason(const QString& reason)
-{
-    for (int candidate = 1; candidate < 134; ++candidate) {
-        if (reason.endsWith(systemErrorText(candidate)))
-            return candidate;
-    }
-    return EIO;
 }
 
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath)

@@ -33,10 +33,6 @@ int programStartError(const QString& program, const QString& workingDirectory = 
 // The system's description of an error number, for the user.
 QString systemErrorText(int errorNumber);
 
-// The system error number whose description ends `reason` (QProcess gives
-// only words, such as "execvp: No such file or directory"); EIO when none does.
-int errorNumberFromReason(const QString& reason);
-
 // Starts the program without waiting; it is nobody's child. Standard input
 // and output are the null device unless the call inherits them.
 StartResult startDetachedProgram(const ProgramCall& call);

@@ -3,6 +3,7 @@
 // BEATSMITH.INI (its values in FirstRunIni.h), compiling FILE.drum into
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
+#include "CompilerContract.h"
 #include "FirstRunIni.h"
 #include "SongCompiler.h"
 
@@ -12,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kSuccessLine = "***   File Successfully created   ***";
 inline constexpr std::string_view kCompilerIniName = "BEATSMITH.INI";
 inline constexpr int kMaxShownErrors = 100;
 

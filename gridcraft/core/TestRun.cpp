@@ -45,8 +45,7 @@ ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)
 
 QString compilerFailureText(int exitCode, bool crashed, const QString& output)
 {
-    QString text = crashed ? QStringLiteral("%1 stopped abnormally.").arg(kCompilerFileName)
-                           : QStringLiteral("%1 ended with exit code %2.").arg(kCompilerFileName).arg(exitCode);
+    QString text = QString::fromStdString(compilerEndText(exitCode, crashed));
     const QString shown = lastLines(output, kShownOutputLines);
     if (!shown.isEmpty())
         text += QStringLiteral("\n\n") + shown;

@@ -1,11 +1,14 @@
 #include "TestFiles.h"
 
 #include "CompilerFolder.h"
+#include "NativePath.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
 
 void setCompilerFolderValue(const QVariant& value)
 {
@@ -17,18 +20,27 @@ void setCompilerFolderValue(const QVariant& value)
     settings.sync();
 }
 
+namespace {
+// Paths as NativePath.h has them, so tests can name files that are not UTF-8.
+bool openNative(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
+{
+    const int fd = ::open(encodeNativePath(path).constData(), flags | O_CLOEXEC, 0644);
+    return fd >= 0 && file.open(fd, mode, QFileDevice::AutoCloseHandle);
+}
+} // namespace
+
 QByteArray readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openNative(file, path, O_RDONLY, QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    if (openNative(file, path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly))
         file.write(bytes);
 }
 
@@ -59,7 +71,7 @@ std::vector<FakeProgram::Call> FakeProgram::calls() const
     const QList<QByteArray> fields = readBytes(m_recordPath).split('\0');
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields[i] == "CALL" && i + 1 < fields.size()) {
-            pending = {QString::fromUtf8(fields[i + 1]), {}};
+            pending = {decodeNativePath(fields[i + 1]), {}};
             inCall = true;
             ++i;
         } else if (fields[i] == "\001END") {
@@ -67,7 +79,7 @@ std::vector<FakeProgram::Call> FakeProgram::calls() const
                 result.push_back(pending);
             inCall = false;
         } else if (inCall) {
-            pending.arguments << QString::fromUtf8(fields[i]);
+            pending.arguments << decodeNativePath(fields[i]);
         }
     }
     return result;

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <vector>
 
+// Whole-file reads and writes; paths as NativePath.h decodes them, so a
+// test can name a file whose name is not UTF-8.
 QByteArray readBytes(const QString& path);
 // Sets the per-user value that names the compiler folder; an invalid value clears it.
 void setCompilerFolderValue(const QVariant& value);
@@ -16,6 +18,8 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // arguments, each argument whole) and then runs `body`.
 class FakeProgram {
 public:
+    // Folder and arguments as NativePath.h decodes them: equal texts mean
+    // equal bytes, also for names that are not UTF-8.
     struct Call {
         QString currentFolder;
         QStringList arguments;
