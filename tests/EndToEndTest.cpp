@@ -40,12 +40,12 @@ protected:
     }
 
     // The builder's TEST: its test file with the default header around `rawLine`,
-    // compiled with the switches of a run whose output is read back.
+    // compiled as the runner compiles, with the output read back and nothing played.
     bool compileTestFile(const QString& header, const QString& rawLine)
     {
         const QString drumFile = testFilePath(paths);
         return writeTestFile(drumFile, header, rawLine)
-               && run(compilerCall(paths.gsCompilerFolder, drumFile, true));
+               && run(compilerProgramCall(paths.gsCompilerFolder, {kNoWaitSwitch, kNoPlaySwitch}, drumFile));
     }
 
     bool succeeded() const { return compileSucceeded(exitCode, crashed, runner.successLine()); }
