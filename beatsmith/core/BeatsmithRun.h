@@ -1,9 +1,9 @@
 #pragma once
 // One run of BEATSMITH.EXE: switches, first-run initialisation of
-// BEATSMITH.INI (its values in FirstRunIni.h), compiling FILE.drum into
+// BEATSMITH.INI (its values in IniSettings.h), compiling FILE.drum into
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
-#include "FirstRunIni.h"
+#include "IniSettings.h"
 
 #include <functional>
 #include <string>
