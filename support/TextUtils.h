@@ -12,7 +12,7 @@ QString gfnBooleanToText(bool value);
 // isTrueWord (BooleanWords.h) on the text.
 bool gfnTextToBoolean(const QString& text);
 // The text without leading and trailing spaces; tabs and line ends stay, as
-// the design's trim left them.
+// the original programs' Trim left them (trimSpaces of AsciiText.h for bytes).
 QStringView trimSpaces(QStringView text);
 
 // Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.

@@ -399,7 +399,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
-    const std::string iniFile = joinPath(services.ownFolder, kCompilerIniName);
+    const std::string iniFile = joinPath(services.ownFolder, kIniFileName);
     const bool initialised = initialise(services, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);

@@ -11,7 +11,6 @@
 #include <vector>
 
 inline constexpr std::string_view kSuccessLine = "***   File Successfully created   ***";
-inline constexpr std::string_view kCompilerIniName = "BEATSMITH.INI";
 inline constexpr int kMaxShownErrors = 100;
 
 struct Switches {

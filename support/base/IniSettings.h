@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// The settings file, in the compiler folder.
+inline constexpr std::string_view kIniFileName = "BEATSMITH.INI";
+
 // What this machine offers, for the first-run values that depend on it.
 struct MachineProbe {
     std::function<bool(const std::string&)> isOnPath; // an executable of that name is on PATH

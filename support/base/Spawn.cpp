@@ -134,8 +134,8 @@ Started startDetached(const std::string& program, const std::vector<std::string>
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // The grandchild reports its pid, then either nothing (exec worked and
-    // closed the pipe) or the exec error number.
+    // The grandchild reports its pid (0 when it could not be made), then
+    // either nothing (exec worked and closed the pipe) or the exec error number.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         result.errorNumber = errno;
@@ -196,7 +196,6 @@ Started startDetached(const std::string& program, const std::vector<std::string>
         result.errorNumber = error;
     } else {
         result.started = true;
-        result.pid = pid;
     }
     ::close(report[0]);
     return result;
