@@ -1,7 +1,10 @@
 #include "CompilerFolder.h"
 
+#include "IniSettings.h"
 #include "NativePath.h"
+#include "TextUtils.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QVariant>
 
@@ -47,7 +50,7 @@ CompilerPaths locateCompilerFolder(const QString& ownFolder)
     paths.gsCompilerFolder = gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue);
     if (paths.gsCompilerFolder.isEmpty())
         paths.gsCompilerFolder = ownFolder;
-    paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + kIniFileName;
+    paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + utf8Text(kIniFileName);
     return paths;
 }
 

@@ -6,11 +6,10 @@
 
 #include <QString>
 
-// Per-user settings that name the compiler folder (the Windows design kept
-// this in the registry; QSettings reads the same place there).
+// Per-user settings that name the compiler folder (the original Windows
+// programs kept this in the registry; QSettings reads the same place there).
 inline const QString kSettingsOrganisation = QStringLiteral("Stickwerks Beatsmith");
 inline const QString kCompilerFolderValue = QStringLiteral("ExeIniLocn");
-inline const QString kIniFileName = QStringLiteral("BEATSMITH.INI");
 inline const QString kCompilerFileName = QString::fromLatin1(kCompilerProgramName);
 
 struct CompilerPaths {

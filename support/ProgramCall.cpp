@@ -45,7 +45,6 @@ StartResult startDetachedProgram(const ProgramCall& call)
                                                         pathBytes(call.workingDirectory), call.inheritChannels);
     StartResult result;
     result.started = started.started;
-    result.pid = started.pid;
     result.errorNumber = started.errorNumber;
     if (!result.started)
         result.errorText = systemErrorText(result.errorNumber);

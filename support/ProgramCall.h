@@ -16,7 +16,6 @@ struct ProgramCall {
 
 struct StartResult {
     bool started = false;
-    qint64 pid = 0;
     int errorNumber = 0; // the system error code when not started (2: no such program)
     QString errorText;   // the reason, for the user
 };

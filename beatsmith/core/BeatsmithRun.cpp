@@ -20,9 +20,6 @@
 #endif
 
 namespace {
-constexpr const char* kProgramSection = "program";
-constexpr const char* kMidiSection = "midi";
-
 constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
@@ -175,7 +172,7 @@ public:
         if (failed)
             return finishWith(1);
 
-        if (isTrueWord(iniText(kProgramSection, "displaypattern"))) {
+        if (isTrueWord(iniText(iniSetting("displaypattern")))) {
             for (const Rudiment& rudiment : program.rudiments)
                 m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
         }
@@ -198,9 +195,9 @@ public:
     }
 
     // The INI is read once per run and its keys looked up in that copy.
-    std::string iniText(const char* section, const char* key) const
+    std::string iniText(const IniSetting& setting) const
     {
-        return initext::storedValue(m_iniBytes, section, key).value_or(std::string());
+        return initext::storedValue(m_iniBytes, setting.section, setting.key).value_or(std::string());
     }
 
 private:
@@ -223,8 +220,8 @@ private:
         auto setByFile = [&](SettingId id) { return program.setOnLine[static_cast<std::size_t>(id)] > 0; };
         for (int index = 0; index < kSettingCount; ++index) {
             const SettingId id = static_cast<SettingId>(index);
-            const char* key = iniKeyOf(id);
-            if (*key == '\0' || setByFile(id))
+            const IniSetting* setting = iniSettingOf(id);
+            if (!setting || setByFile(id))
                 continue;
             if (id == SettingId::VoiceMain && setByFile(SettingId::TrackVoices))
                 continue;
@@ -232,19 +229,20 @@ private:
                 settings.timeSignature.reset();
                 continue;
             }
-            const std::string value = iniText(kMidiSection, key);
+            const std::string value = iniText(*setting);
             if (value.empty())
                 continue;
             if (id == SettingId::PlayBeat || id == SettingId::PlayBar || id == SettingId::ReleasePattern
                 || id == SettingId::FlamRelease) {
-                applySetting(settings, id, booleanText(isTrueWord(value)));
+                applySetting(settings, id, booleanWord(isTrueWord(value)));
                 continue;
             }
             if (const std::string problem = applySetting(settings, id, value); !problem.empty()) {
                 m_diagnostics.add({m_iniFile, 0,
-                                   "key \"" + std::string(key) + "\" of section [midi]: " + problem
-                                       + "; the built-in value is used",
-                                   true});
+                                         "key \"" + std::string(setting->key) + "\" of section ["
+                                             + std::string(setting->section) + "]: " + problem
+                                             + "; the built-in value is used",
+                                         true});
             }
         }
     }
@@ -302,7 +300,7 @@ private:
     // runs it) and gets the .mid path as one more argument.
     void play(const std::string& midPath)
     {
-        const std::string player = iniText(kProgramSection, "midiplayer");
+        const std::string player = iniText(iniSetting("midiplayer"));
         std::vector<std::string> words = spawn::splitCommand(player);
         if (words.empty()) {
             m_out.line("Not played: no MIDI player is set (key \"midiplayer\" of " + m_iniFile + ")");
@@ -317,7 +315,7 @@ private:
 
     int finishWith(int status)
     {
-        if (isTrueWord(iniText(kProgramSection, "makelogfiles"))) {
+        if (isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
             if (!writeWholeFile(logPath, m_out.kept(), reason))
@@ -344,13 +342,14 @@ bool initialise(const RunServices& services, const std::string& iniFile, Transcr
 {
     if (::access(iniFile.c_str(), F_OK) == 0)
         return true;
-    for (const IniDefault& item : iniDefaults(services.ownFolder, services.probe)) {
-        if (!initext::writeValue(iniFile, item.section, item.key, item.value)) {
+    const FirstRun firstRun{services.ownFolder, services.probe};
+    for (const IniSetting& setting : kIniSettings) {
+        if (!initext::writeValue(iniFile, setting.section, setting.key, firstRunValue(setting, firstRun))) {
             out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file: " + errorText(errno), false}));
             return false;
         }
     }
-    ::mkdir(joinPath(services.ownFolder, "MyMidi").c_str(), 0777);
+    ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
     out.line("Initialized: created " + iniFile);
     return true;
 }
@@ -424,7 +423,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
-    const std::string iniFile = joinPath(services.ownFolder, kCompilerIniName);
+    const std::string iniFile = joinPath(services.ownFolder, kIniFileName);
     const bool initialised = initialise(services, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
@@ -433,7 +432,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     Compilation compilation(switches, services, iniFile, out);
     const int status = compilation.run();
     if (!switches.noWait && services.console->isInteractive()
-        && isTrueWord(compilation.iniText(kProgramSection, "waitatend"))) {
+        && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();
     }

@@ -1,10 +1,10 @@
 #pragma once
 // One run of BEATSMITH.EXE: switches, first-run initialisation of
-// BEATSMITH.INI (its values in FirstRunIni.h), compiling FILE.drum into
+// BEATSMITH.INI (its values in IniSettings.h), compiling FILE.drum into
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
 #include "CompilerContract.h"
-#include "FirstRunIni.h"
+#include "IniSettings.h"
 #include "SongCompiler.h"
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kCompilerIniName = "BEATSMITH.INI";
 inline constexpr int kMaxShownErrors = 100;
 
 struct Switches {

@@ -110,23 +110,16 @@ QStringList manualExamples()
 }
 } // namespace
 
-TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
+TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithEverySetting)
 {
     m_onPath = {QStringLiteral("fluidsynth"), QStringLiteral("mousepad"), QStringLiteral("geany")};
     m_files = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")};
     EXPECT_EQ(run({}), 0);
     EXPECT_NE(m_console.output.find("Usage: BEATSMITH.EXE"), std::string::npos);
-    const std::vector<std::pair<const char*, const char*>> keys{
-        {"program", "midiplayer"},  {"program", "waitatend"},   {"program", "makelogfiles"},
-        {"program", "displaypattern"}, {"program", "texteditor"}, {"program", "lastfolder"},
-        {"midi", "releasepattern"}, {"midi", "flamrelease"},     {"midi", "barindicator"},
-        {"midi", "beatindicator"},  {"midi", "timesig"},         {"midi", "repeatpattern"},
-        {"midi", "starttempo"},     {"midi", "deltatempo"},      {"midi", "intro"},
-        {"midi", "transition"},     {"midi", "voicemain"},       {"midi", "voicebar"},
-        {"midi", "voicebeat"}};
-    for (const auto& [section, key] : keys) {
-        EXPECT_NE(gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile()), QString())
-            << section << "/" << key;
+    for (const IniSetting& setting : kIniSettings) {
+        EXPECT_EQ(gfnINIgetNoDefault(utf8Text(setting.section), utf8Text(setting.key), iniFile()).toStdString(),
+                  firstRunValue(setting, {m_services.ownFolder, m_services.probe}))
+            << setting.section << "/" << setting.key;
     }
     auto value = [&](const char* section, const char* key) {
         return gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile());
@@ -144,42 +137,6 @@ TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
         EXPECT_TRUE(note >= 35 && note <= 81) << voice;
     }
 }
-
-struct PlayerCase {
-    QStringList onPath;
-    QStringList files;
-    const char* player;
-    const char* editor;
-};
-
-void PrintTo(const PlayerCase& item, std::ostream* out)
-{
-    *out << parameterName(item.player);
-}
-
-class IniDefaults : public testing::TestWithParam<PlayerCase> {};
-
-TEST_P(IniDefaults, PickAPlayerThatReallyPlaysAndAnEditor)
-{
-    const PlayerCase& item = GetParam();
-    const MachineProbe probe{[&](const std::string& program) { return item.onPath.contains(QString::fromStdString(program)); },
-                             [&](const std::string& file) { return item.files.contains(QString::fromStdString(file)); }};
-    const std::vector<IniDefault> defaults = iniDefaults("/opt/Beatsmith", probe);
-    ASSERT_EQ(defaults.size(), 19u);
-    EXPECT_EQ(defaults[0].value, item.player);
-    EXPECT_EQ(defaults[4].value, item.editor);
-    EXPECT_EQ(defaults[5].value, "/opt/Beatsmith/MyMidi");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Machines, IniDefaults,
-    testing::Values(
-        PlayerCase{{"fluidsynth", "gedit"}, {"/usr/share/sounds/sf2/default-GM.sf2"}, "fluidsynth -q -n -i", "gedit"},
-        PlayerCase{{"fluidsynth", "timidity"}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2"},
-                   "fluidsynth -q -n -i /usr/share/sounds/sf2/FluidR3_GM.sf2", "xdg-open"},
-        // fluidsynth without a sound font and timidity without a sound set play silence.
-        PlayerCase{{"fluidsynth", "timidity", "kate"}, {}, "xdg-open", "kate"},
-        PlayerCase{{"timidity"}, {"/etc/timidity/freepats.cfg"}, "timidity", "xdg-open"}));
 
 TEST_F(BeatsmithRunTest, AnExistingIniIsNeverChanged)
 {
@@ -416,6 +373,17 @@ TEST_F(BeatsmithRunTest, APatternListInWindows1252Works)
     EXPECT_EQ(notes[0].note, 35) << "the intro's bass drum comes first";
 }
 
+TEST_F(BeatsmithRunTest, APatternListSavedWithAByteOrderMarkWorks)
+{
+    // Windows editors start a UTF-8 file with a byte-order mark; it is not
+    // part of the first pattern's name (the runner never showed it either).
+    writeBytes(path(QStringLiteral("patterns.lst")), "\xEF\xBB\xBFRock\xC2\xA6" "19>B\xC2\xA6True\xC2\xA6True\r\n");
+    writeIni("[midi]\r\nintro=Rock\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
+    EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).notes().size(), 2u) << "the intro and the rudiment";
+}
+
 TEST_F(BeatsmithRunTest, AnUnknownIniPatternIsAWarning)
 {
     writeIni("[midi]\r\nintro=Gone\r\n");
@@ -534,21 +502,4 @@ TEST(SiblingPath, ReplacesTheDrumExtension)
     EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
     EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
     EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
-}
-
-// The compiler and the runner must agree on what a patterns.lst says: bytes
-// that only look like UTF-8 (overlong, surrogate, beyond U+10FFFF) are
-// Windows-1252 to both.
-TEST(PatternListText, DecodesAsTheRunnerDoes)
-{
-    const char* const cases[] = {
-        "plain",         "Caf\xC3\xA9",         "\xF0\x9F\xA5\x81 drum", "\xF4\x8F\xBF\xBF",
-        "Caf\xE9",       "\xC0\xA9",            "\xE0\x80\x80",          "\xED\xA0\x80",
-        "\xF5\x80\x80\x80", "\xF4\x90\x80\x80", "\xF0\x80\x80\x80",      "\xE2\x82",
-        "\x80\x9F\xFF",
-    };
-    for (const char* bytes : cases) {
-        EXPECT_EQ(QString::fromStdString(legacyTextToUtf8(bytes)), decodeLegacyText(QByteArray(bytes)))
-            << QByteArray(bytes).toHex().toStdString();
-    }
 }

@@ -195,14 +195,6 @@ std::optional<std::string> readFile(const std::string& path)
     return readWholeFile(path, error);
 }
 
-std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key)
-{
-    const std::optional<std::string> content = readFile(path);
-    if (!content)
-        return std::nullopt;
-    return storedValue(*content, section, key);
-}
-
 bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     WriteLock lock;

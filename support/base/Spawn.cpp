@@ -153,8 +153,8 @@ Started startDetached(const std::string& program, const std::vector<std::string>
     // Everything the children need is prepared before fork.
     std::vector<char*> argv = argumentVector(program, arguments);
 
-    // The grandchild reports its pid, then either nothing (exec worked and
-    // closed the pipe) or the exec error number.
+    // The grandchild reports its pid (0 when it could not be made), then
+    // either nothing (exec worked and closed the pipe) or the exec error number.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         result.errorNumber = errno;
@@ -210,7 +210,6 @@ Started startDetached(const std::string& program, const std::vector<std::string>
         result.errorNumber = error;
     } else {
         result.started = true;
-        result.pid = pid;
     }
     ::close(report[0]);
     return result;

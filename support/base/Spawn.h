@@ -19,7 +19,6 @@ int startError(const std::string& program, const std::string& workingDirectory =
 
 struct Started {
     bool started = false;
-    pid_t pid = 0;
     int errorNumber = 0;
 };
 

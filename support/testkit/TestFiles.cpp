@@ -1,7 +1,9 @@
 #include "TestFiles.h"
 
 #include "CompilerFolder.h"
+#include "IniText.h"
 #include "NativePath.h"
+#include "TextUtils.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -35,6 +37,15 @@ QByteArray readBytes(const QString& path)
     if (!openNative(file, path, O_RDONLY, QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key)
+{
+    const std::optional<std::string> value =
+        initext::lookup(byteView(content), section.toUtf8().toStdString(), key.toUtf8().toStdString());
+    if (!value)
+        return std::nullopt;
+    return decodeLegacyText(QByteArray::fromStdString(*value));
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // Whole-file reads and writes; paths as NativePath.h decodes them, so a
@@ -13,6 +14,9 @@ QByteArray readBytes(const QString& path);
 // Sets the per-user value that names the compiler folder; an invalid value clears it.
 void setCompilerFolderValue(const QVariant& value);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// The value of a key in INI file bytes (trimmed, not cut), for checking what
+// was written; nothing when its section or the key is missing.
+std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key);
 
 // A shell script at `path` that records every call (its current folder and
 // arguments, each argument whole) and then runs `body`.

@@ -1,5 +1,6 @@
 #include "CompilerFolder.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "TestFiles.h"
 
 #include <QDeadlineTimer>
@@ -13,7 +14,7 @@
 #include <filesystem>
 
 namespace {
-const QByteArray kSample = "; settings\r\n"
+const std::string kSample = "; settings\r\n"
                            "[Program]\r\n"
                            "  MidiPlayer = fluidsynth -q \r\n"
                            "empty=\r\n"
@@ -68,12 +69,12 @@ TEST(IniLookup, NamesMatchWithoutCaseAndTheFirstMatchWins)
     const struct {
         const char* section;
         const char* key;
-        std::optional<QString> expected;
+        std::optional<std::string> expected;
     } cases[] = {
-        {"program", "midiplayer", QStringLiteral("fluidsynth -q")},
-        {"PROGRAM", "MIDIPLAYER", QStringLiteral("fluidsynth -q")},
-        {"program", "empty", QString()},
-        {"midi", "timesig", QStringLiteral("4/4")},
+        {"program", "midiplayer", "fluidsynth -q"},
+        {"PROGRAM", "MIDIPLAYER", "fluidsynth -q"},
+        {"program", "empty", ""},
+        {"midi", "timesig", "4/4"},
         {"program", "late", std::nullopt}, // in a second section of the same name
         {"program", "odd line without equals", std::nullopt},
         {"program", "timesig", std::nullopt},
@@ -81,8 +82,7 @@ TEST(IniLookup, NamesMatchWithoutCaseAndTheFirstMatchWins)
         {"program", "; settings", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto value = iniLookup(kSample, QString::fromLatin1(c.section), QString::fromLatin1(c.key));
-        EXPECT_EQ(value, c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(initext::lookup(kSample, c.section, c.key), c.expected) << c.section << "/" << c.key;
     }
 }
 
@@ -90,11 +90,11 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
 {
     const struct {
         const char* name;
-        QByteArray before;
+        std::string before;
         const char* section;
         const char* key;
         const char* value;
-        QByteArray after;
+        std::string after;
     } cases[] = {
         {"replace in place", "[a]\nx = 1 \n; c\n[b]\r\ny=2\r\n", "A", "X", "9",
          "[a]\nX=9\n; c\n[b]\r\ny=2\r\n"},
@@ -109,10 +109,7 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
         {"an empty value keeps the key", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(iniWithValue(c.before, QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                               QString::fromLatin1(c.value)),
-                  c.after)
-            << c.name;
+        EXPECT_EQ(initext::withValue(c.before, c.section, c.key, c.value), c.after) << c.name;
     }
 }
 
@@ -149,13 +146,12 @@ TEST_F(IniFileTest, LongValuesComeBackCutTo1023Characters)
 TEST_F(IniFileTest, WritesCreateTheFileAndReportFailure)
 {
     const CompilerPaths paths{dir.path(), ini};
-    EXPECT_EQ(gfnINIput(paths, QStringLiteral("program"), QStringLiteral("lastfolder"), QStringLiteral("/x y")), -1);
+    gfnINIput(paths, QStringLiteral("program"), QStringLiteral("lastfolder"), QStringLiteral("/x y"));
     EXPECT_EQ(readBytes(ini), QByteArray("[program]\r\nlastfolder=/x y\r\n"));
 
-    const CompilerPaths nowhere{dir.filePath(QStringLiteral("gone")),
-                                dir.filePath(QStringLiteral("gone/BEATSMITH.INI"))};
-    EXPECT_EQ(gfnINIput(nowhere, QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v")), 0);
-    EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("program"), QStringLiteral("k"), nowhere.gsIniFile), QString());
+    const QString nowhere = dir.filePath(QStringLiteral("gone/BEATSMITH.INI"));
+    EXPECT_FALSE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), nowhere));
+    EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("program"), QStringLiteral("k"), nowhere), QString());
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNoKey)
