@@ -13,6 +13,10 @@ public:
     void beep() override;
     void setClipboardText(const QString& text) override;
     void exitProgram() override;
+    QString saveFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                           const QString& initialPath) override;
+    int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
+                       int current) override;
 
 protected:
     BoxAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) override;
