@@ -10,6 +10,7 @@
 #include "LineCommands.h"
 #include "LineControl.h"
 #include "NoteBar.h"
+#include "NoteBoxStyle.h"
 #include "NoteGridCursor.h"
 #include "PictureButton.h"
 #include "RawLine.h"
@@ -78,10 +79,11 @@ NoteBar* makeNoteBar(QWidget* parent, NoteBar::Kind kind, const QString& array, 
     return bar;
 }
 
-QCheckBox* makeNoteBox(QWidget* parent, const QString& array, int index, bool checked,
+QCheckBox* makeNoteBox(QWidget* parent, QStyle* style, const QString& array, int index, bool checked,
                        const QRect& geometry, const QString& accessibleName)
 {
     auto* box = new QCheckBox(parent);
+    box->setStyle(style);
     box->setObjectName(elementName(array, index));
     box->setChecked(checked);
     box->setGeometry(geometry);
@@ -209,12 +211,10 @@ void frmGridcraft::buildDesignControls()
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    // The note boxes are 11 pixels wide: the indicator must fit
-    // whole so that every box shows and takes clicks.
-    m_client->setStyleSheet(QStringLiteral(
-        "QCheckBox { spacing: 0px; padding: 0px; margin: 0px; }"
-        "QCheckBox::indicator { width: 9px; height: 9px; }"));
     setCentralWidget(m_client);
+    // Made after the client area, it goes after the boxes that use it.
+    m_noteBoxStyle = new NoteBoxStyle;
+    m_noteBoxStyle->setParent(this);
     applyDesignFont(*m_client);
     m_client->installEventFilter(this);
 
@@ -353,13 +353,13 @@ void frmGridcraft::addColumn(int index)
                                   kHighestVolume, 8, QRect(left, kVolumeTop, 10, 99), note + QStringLiteral(" volume")));
     VertRes.append(makeNoteBar(m_columns, NoteBar::Kind::NoteType, QStringLiteral("VertRes"), index, 1, kMaxResValue,
                                kMaxResValue, QRect(left, kResTop, 10, 99), note + QStringLiteral(" note type")));
-    chkFlammed.append(makeNoteBox(m_columns, QStringLiteral("chkFlammed"), index, false,
+    chkFlammed.append(makeNoteBox(m_columns, m_noteBoxStyle, QStringLiteral("chkFlammed"), index, false,
                                   QRect(left, kFlamTop, 11, 15), note + QStringLiteral(" flam")));
     static const char* const voiceArrays[kVoiceCount] = {"chkVoiceA", "chkVoiceB", "chkVoiceC",
                                                          "chkVoiceD", "chkVoiceE", "chkVoiceF"};
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         QVector<QCheckBox*>& boxes = voiceBoxes(voice);
-        boxes.append(makeNoteBox(m_columns, QLatin1String(voiceArrays[voice]), index, voice == 0,
+        boxes.append(makeNoteBox(m_columns, m_noteBoxStyle, QLatin1String(voiceArrays[voice]), index, voice == 0,
                                  QRect(left, kVoiceTop + kVoiceStep * voice, 11, 17),
                                  note + QStringLiteral(" voice ") + QLatin1Char(char('A' + voice))));
     }

@@ -33,6 +33,7 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QStyle;
 class TestRun;
 
 class frmGridcraft : public QMainWindow {
@@ -190,6 +191,7 @@ private:
     QScrollArea* m_columnArea = nullptr;
     QWidget* m_columns = nullptr;
     NoteGridCursor* m_gridCursor = nullptr;
+    QStyle* m_noteBoxStyle = nullptr;
     int m_cursorColumn = 0;
     // The designed tops of the range rows, which a short window moves up.
     QVector<QPair<QWidget*, int>> m_rangeRows;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -177,6 +179,24 @@ TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
     EXPECT_EQ(w().centralWidget()->size(), QSize(539, 406));
+}
+
+TEST_F(GridcraftWindow, NoteBoxesShowTheirIndicatorWholeAndTakeClicks)
+{
+    open();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    for (QCheckBox* box : {chkFlammed(0), chkVoice('A', 3), chkVoice('F', 21)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        EXPECT_FALSE(indicator.isEmpty());
+        EXPECT_TRUE(box->rect().contains(indicator));
+        const bool before = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        EXPECT_NE(box->isChecked(), before);
+    }
 }
 
 // Each token of the tables is read into column 1 between two other notes, so
