@@ -318,7 +318,6 @@ void frmGridcraft::buildDesignControls()
     // With 32 columns the client area is 539 x 406 pixels below the menu bar.
     resize(windowWidthLayout(lastColumnLeft(kDesignColumns)).clientWidth,
            kClientHeight + menuBar()->sizeHint().height());
-    setMinimumSize(kSmallestClientSize.width(), kSmallestClientSize.height() + menuBar()->sizeHint().height());
 }
 
 void frmGridcraft::buildCommands()
@@ -458,22 +457,24 @@ int frmGridcraft::scrollBarExtent() const
 void frmGridcraft::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // A screen smaller than the window: the window takes what there is, and
-    // its columns scroll.
     QScreen* screen = this->screen();
     if (!screen || event->spontaneous())
         return;
+    // The designed size is the smallest, unless the screen is smaller: then
+    // the window takes what there is, and its columns scroll.
     const QRect available = screen->availableGeometry();
     const QSize room = available.size() - (frameGeometry().size() - size());
+    const QSize menu(0, menuBar()->sizeHint().height());
+    setMinimumSize((designedClientSize(columnCount()) + menu).boundedTo(room).expandedTo(kSmallestClientSize + menu));
     QSize fitting = size();
     if (fitting.width() > room.width()) {
         // Narrower: the columns' scroll bar takes some height.
         fitting.setWidth(room.width());
         fitting.rheight() += scrollBarExtent();
     }
-    fitting = fitting.boundedTo(room);
+    fitting = fitting.boundedTo(room).expandedTo(minimumSize());
     if (fitting != size()) {
-        resize(fitting.expandedTo(minimumSize()));
+        resize(fitting);
         QRect frame(QPoint(), frameGeometry().size());
         frame.moveCenter(available.center());
         move(frame.topLeft());

@@ -70,33 +70,46 @@ TEST_F(SmallScreen, ColumnsScrollAndEveryOtherControlStaysInView)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(SmallScreen, AShrunkWindowKeepsItsControlsAndGivesThemBackAtTheDesignedSize)
+TEST_F(SmallScreen, TheDesignedSizeIsTheSmallestWhereTheScreenHasRoom)
 {
     open();
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
-    const QSize designed = client()->size();
-    EXPECT_EQ(designed, QSize(539, 406));
-    std::vector<QRect> places;
-    for (QWidget* control : alwaysInView())
-        places.push_back(inClient(control));
-
-    w().resize(w().minimumSize());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return client()->width() < 539; }));
-    expectAllInView();
-    // A scroll area shows its bars once their ranges have settled.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return columnArea()->verticalScrollBar()->isVisible(); }));
-
-    w().resize(w().width() + 539 - client()->width(), w().height() + 406 - client()->height());
+    EXPECT_EQ(client()->size(), QSize(539, 406));
+    w().resize(300, 200);
+    EXPECT_EQ(w().size(), w().minimumSize());
     ASSERT_TRUE(QTest::qWaitFor([this] { return client()->size() == QSize(539, 406); }));
-    for (std::size_t i = 0; i < places.size(); ++i)
-        EXPECT_EQ(inClient(alwaysInView()[int(i)]), places[i]) << alwaysInView()[int(i)]->objectName().toStdString();
-    // Where the columns were drawn, with no scroll bar.
+    EXPECT_FALSE(columnArea()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(SmallScreen, AtTheDesignedSizeNothingMovesAndNoBarShows)
+{
+    // 64 columns on the small screen, then given their designed size.
+    open(64);
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    ASSERT_LT(client()->width(), 923);
+    w().resize(w().width() + 923 - client()->width(), w().height() + 406 - client()->height());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client()->size() == QSize(923, 406); }));
+    EXPECT_EQ(inClient(txtRAW()), QRect(12, 2, 909, 21));
+    for (const char* name : {"cmdTest", "cmdSetup", "cmdRangeSet"})
+        EXPECT_EQ(inClient(button(name)).left(), 866) << name;
+    EXPECT_EQ(inClient(button("cmdRangeSet")).top(), 344);
+    EXPECT_EQ(inClient(HVolFrom()), QRect(62, 368, 797, 15));
+    EXPECT_EQ(inClient(HVolTo()), QRect(62, 386, 797, 15));
+    EXPECT_EQ(inClient(txtFrom()), QRect(38, 366, 21, 17));
+    // Where the columns were drawn.
     EXPECT_EQ(inClient(chkFlammed(0)), QRect(78, 38, 11, 15));
-    EXPECT_EQ(inClient(chkVoice('F', 31)), QRect(450, 346, 11, 17));
+    EXPECT_EQ(inClient(chkVoice('F', 63)), QRect(834, 346, 11, 17));
+    EXPECT_EQ(inClient(VertRes(40)), QRect(558, 160, 10, 99));
     EXPECT_TRUE(QTest::qWaitFor([this] {
         return !columnArea()->horizontalScrollBar()->isVisible() && !columnArea()->verticalScrollBar()->isVisible();
     }));
+
+    // Smaller again (as small as the screen allows), the layout follows.
+    w().resize(w().width() - 100, w().height());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client()->width() == 823; }));
+    expectAllInView();
 }
 
 } // namespace
