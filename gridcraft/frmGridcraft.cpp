@@ -322,8 +322,8 @@ void frmGridcraft::buildDesignControls()
 
 void frmGridcraft::buildCommands()
 {
-    // After the designed four, one menu of the file commands and undo: the
-    // bar of the designed width holds no more.
+    // After the bar's four commands, one menu of the file commands and undo:
+    // a bar as wide as a 32-column window holds no more.
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuOpen = makeMenuCommand(mnuFile, QStringLiteral("mnuOpen"), QStringLiteral("&Open RAW from .drum File..."));

@@ -4,10 +4,10 @@
 // and Range... buttons on the right. The columns are the only store of the
 // notes; every edit rewrites that column's token in the RAW line.
 //
-// Beyond the designed commands it opens a RAW definition of a .drum file
-// and saves the line back into it, keeps every change of the line for undo
-// and redo, edits the columns from the keyboard (one Tab stop with a cursor
-// on one column), and lets the columns scroll in a window too small for them.
+// Its file menu opens a RAW definition of a .drum file and saves the line
+// back into it, and undoes and redoes every change of the line. The columns
+// are edited from the keyboard too (one Tab stop with a cursor on one
+// column), and scroll in a window too small for them.
 //
 // Its controls are its own: other windows read and change the line through
 // the operations below, which go through the controls just as the user's
