@@ -9,8 +9,8 @@ std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
     if (text.size() > kShown)
-        return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+        return inQuotes(std::string(text.substr(0, kShown)) + "...");
+    return inQuotes(text);
 }
 
 // The keyword a statement starts with (letters only), upper-cased.
@@ -188,8 +188,10 @@ private:
 std::string formatDiagnostic(const Diagnostic& diagnostic)
 {
     std::string text = diagnostic.file;
-    if (diagnostic.line > 0)
-        text += ":" + std::to_string(diagnostic.line);
+    if (diagnostic.line > 0) {
+        text += ':';
+        text += std::to_string(diagnostic.line);
+    }
     text += diagnostic.warning ? ": warning: " : ": error: ";
     text += diagnostic.text;
     return text;

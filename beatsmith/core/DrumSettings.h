@@ -77,6 +77,11 @@ bool isTrueWord(std::string_view text);
 // "True" or "False", as the tools write booleans.
 std::string booleanText(bool value);
 
+// The text between double quotes, as messages show a value. Built by
+// appending: GCC 12 at -O3 takes a one-character literal put in front of a
+// temporary string for an overlapping copy (a false -Wrestrict).
+std::string inQuotes(std::string_view text);
+
 // A whole decimal integer (optional sign, blanks around it allowed).
 std::optional<int> parseInteger(std::string_view text);
 // "PATTERN" or "[pattern]" -> the name between optional brackets; "" and "{none}" give "".
