@@ -2,6 +2,7 @@
 
 #include "CompilerFolder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
@@ -15,6 +16,12 @@ void setCompilerFolderValue(const QVariant& value)
     else
         settings.remove(kCompilerFolderValue);
     settings.sync();
+}
+
+QString readyCompilerFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("BEATSMITH_FOLDER");
+    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + "/../Beatsmith" : fromEnvironment;
 }
 
 QByteArray readBytes(const QString& path)

@@ -11,6 +11,8 @@ QByteArray readBytes(const QString& path);
 // Sets the per-user value that names the compiler folder; an invalid value clears it.
 void setCompilerFolderValue(const QVariant& value);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// The build's ready compiler folder, which holds the real programs.
+QString readyCompilerFolder();
 
 // A shell script at `path` that records every call (its current folder and
 // arguments, each argument whole) and then runs `body`.
