@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: once in the normal build,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs everything, builds the programs, tests and benchmarks with warnings
+# as errors, and runs every test: once in the normal build, then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh || exit 1
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON >/dev/null || exit 1
+scripts/setup.sh test || exit 1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON -DBEATSMITH_WERROR=ON \
+  >/dev/null || exit 1
 cmake --build build-sanitize || exit 1
 
 status=0
