@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MakeAndPlay.h"
 #include "ProcessRunner.h"
+#include "ResultsBox.h"
 #include "Twips.h"
 #include "frmConfigure.h"
 
@@ -17,12 +18,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTimer>
 
 namespace {
+// The file's name as the file system holds it, beside the entry's text.
+constexpr int kNativeNameRole = Qt::UserRole;
+
 QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& caption)
 {
     QAction* action = bar->addAction(caption);
@@ -39,7 +40,7 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, QWidget* parent)
     buildMenu();
 
     m_compiler = new ProcessRunner(this);
-    connect(m_compiler, &ProcessRunner::outputReady, this, &frmMain::appendResults);
+    connect(m_compiler, &ProcessRunner::outputReady, txtResults, &ResultsBox::appendOutput);
     connect(m_compiler, &ProcessRunner::finished, this, &frmMain::compilerFinished);
     m_stopOfferTimer = new QTimer(this);
     m_stopOfferTimer->setObjectName(QStringLiteral("tmrStopOffer"));
@@ -47,7 +48,7 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, QWidget* parent)
     m_stopOfferTimer->setInterval(kStopOfferSeconds * 1000);
     connect(m_stopOfferTimer, &QTimer::timeout, this, &frmMain::offerStop);
 
-    txtResults->setPlainText(startupHintText());
+    txtResults->showText(startupHintText());
     RefreshList();
 }
 
@@ -85,11 +86,9 @@ void frmMain::buildWindow()
     labelPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     Label1->setPalette(labelPalette);
 
-    txtResults = new QPlainTextEdit(area);
+    txtResults = new ResultsBox(area);
     txtResults->setObjectName(QStringLiteral("txtResults"));
     txtResults->setGeometry(twipsToPixels(30), twipsToPixels(2430), twipsToPixels(8805), twipsToPixels(5355));
-    txtResults->setReadOnly(true);
-    txtResults->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(8.25);
     txtResults->setFont(fixed);
@@ -130,7 +129,7 @@ QString frmMain::selectedFile() const
     const QList<QListWidgetItem*> selected = lstFiles->selectedItems();
     if (selected.isEmpty())
         return QString();
-    return gfnAddBackslash(m_state.gsLastFolder) + entryFileName(selected.first()->text());
+    return drumFilePath(m_state.gsLastFolder, selected.first()->data(kNativeNameRole).toByteArray());
 }
 
 QString frmMain::fileForCommand(const QString& noFilesText)
@@ -144,13 +143,16 @@ QString frmMain::fileForCommand(const QString& noFilesText)
 
 void frmMain::RefreshList()
 {
-    const QStringList entries = listDrumFileEntries(m_state.gsLastFolder);
+    const QList<DrumFile> files = listDrumFiles(m_state.gsLastFolder);
     // One batch: no sort and no repaint per entry.
     lstFiles->setUpdatesEnabled(false);
     lstFiles->setSortingEnabled(false);
     lstFiles->clear();
-    for (const QString& entry : entries)
-        lstFiles->addItem(new DrumFileItem(entry));
+    for (const DrumFile& file : files) {
+        auto* item = new DrumFileItem(file.entry);
+        item->setData(kNativeNameRole, file.nativeName);
+        lstFiles->addItem(item);
+    }
     lstFiles->sortItems(Qt::AscendingOrder);
     lstFiles->setSortingEnabled(true);
     lstFiles->setUpdatesEnabled(true);
@@ -185,26 +187,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::appendResults(const QString& text)
-{
-    // The runner delivers CR LF line ends; the box keeps plain line feeds.
-    QString shown = text;
-    shown.remove(QLatin1Char('\r'));
-    // A cursor of its own, so that a selection the user is making stays.
-    QTextCursor end(txtResults->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(shown);
-    QScrollBar* bar = txtResults->verticalScrollBar();
-    bar->setValue(bar->maximum());
-}
-
 void frmMain::mnuMakePlay_Click()
 {
     const QString file = fileForCommand(kNoFilesMakePlayText);
     if (file.isEmpty() || isCompiling())
         return;
 
-    txtResults->clear();
+    txtResults->showText(QString());
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
     m_compilingFile = QFileInfo(file).absoluteFilePath();
@@ -223,7 +212,7 @@ void frmMain::offerStop()
     if (!isCompiling())
         return;
     mnuStop->setVisible(true);
-    appendResults(QStringLiteral("\n") + kStopOfferText + QStringLiteral("\n"));
+    txtResults->appendOutput(QString(QStringLiteral("\n") + kStopOfferText + QStringLiteral("\n")));
 }
 
 void frmMain::mnuStop_Click()
@@ -234,16 +223,18 @@ void frmMain::mnuStop_Click()
     m_compiler->stop();
 }
 
-void frmMain::compilerFinished()
+void frmMain::compilerFinished(int exitCode, bool crashed)
 {
     m_stopOfferTimer->stop();
     mnuStop->setVisible(false);
-    appendResults(QStringLiteral("\n"));
-    if (m_stopRequested) {
-        appendResults(kCompilerStoppedText + QStringLiteral("\n"));
-        return;
-    }
-    if (compileSucceeded(m_compiler->capturedText()))
+    QString end = QStringLiteral("\n");
+    if (m_stopRequested)
+        end += kCompilerStoppedText + QStringLiteral("\n");
+    else if (crashed || exitCode != 0)
+        end += QString::fromStdString(compilerEndText(exitCode, crashed)) + QStringLiteral("\n");
+    txtResults->appendOutput(end);
+    txtResults->flushOutput();
+    if (!m_stopRequested && compileSucceeded(exitCode, crashed, m_compiler->successLine()))
         startSettingCommand(QStringLiteral("midiplayer"), ConvertDrumFileNameToMID(m_compilingFile));
 }
 

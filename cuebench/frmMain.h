@@ -1,6 +1,6 @@
 #pragma once
 // The runner's main window: the drum file list, the results box and the
-// seven menu commands.
+// seven menu commands. Its controls are its own; tests find them by name.
 #include "RunnerSettings.h"
 
 #include <QMainWindow>
@@ -10,8 +10,8 @@ class ProcessRunner;
 class QAction;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
 class QTimer;
+class ResultsBox;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -19,21 +19,8 @@ public:
     frmMain(RunnerState& state, Desktop& desktop, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    QAction* mnuMain = nullptr;
-    QAction* mnuMakePlay = nullptr;
-    QAction* mnuPlay = nullptr;
-    QAction* mnuSetup = nullptr;
-    QAction* mnuEdit = nullptr;
-    QAction* mnuRefresh = nullptr;
-    QAction* mnuHelp = nullptr;
-    // Offered only while a compiler has run for kStopOfferSeconds; Esc.
-    QAction* mnuStop = nullptr;
-
-    QListWidget* lstFiles = nullptr;
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* txtResults = nullptr;
-
-    // gfnAddBackslash(gsLastFolder) + the selected entry's file name; "" when none.
+    // gfnAddBackslash(gsLastFolder) + the selected entry's file name, as a
+    // path that names the file exactly; "" when none is selected.
     QString selectedFile() const;
     // Rebuilds the list from gsLastFolder.
     void RefreshList();
@@ -48,7 +35,6 @@ protected:
 private:
     void buildWindow();
     void buildMenu();
-    void appendResults(const QString& text);
     // The selected file for a command on the list; "" when nothing is
     // selected, and "" after the "No Files" box when the list is empty.
     QString fileForCommand(const QString& noFilesText);
@@ -56,8 +42,12 @@ private:
     void mnuMakePlay_Click();
     void mnuPlay_Click();
     void mnuStop_Click();
+    void mnuEdit_Click();
+    void mnuHelp_Click();
+    void mnuSetup_Click();
+    void mnuMain_Click();
     void offerStop();
-    void compilerFinished();
+    void compilerFinished(int exitCode, bool crashed);
     // Starts the command of a settings item ("midiplayer", "texteditor") on
     // the file; a box names the program and the reason when it cannot start.
     void startSettingCommand(const QString& keyword, const QString& filePath);
@@ -69,8 +59,17 @@ private:
     QString m_compilingFile;
     bool m_stopRequested = false;
 
-    void mnuEdit_Click();
-    void mnuHelp_Click();
-    void mnuSetup_Click();
-    void mnuMain_Click();
+    QAction* mnuMain = nullptr;
+    QAction* mnuMakePlay = nullptr;
+    QAction* mnuPlay = nullptr;
+    QAction* mnuSetup = nullptr;
+    QAction* mnuEdit = nullptr;
+    QAction* mnuRefresh = nullptr;
+    QAction* mnuHelp = nullptr;
+    // Offered only while a compiler has run for kStopOfferSeconds; Esc.
+    QAction* mnuStop = nullptr;
+
+    QListWidget* lstFiles = nullptr;
+    QLabel* Label1 = nullptr;
+    ResultsBox* txtResults = nullptr;
 };

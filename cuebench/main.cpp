@@ -1,6 +1,7 @@
 // Cuebench, the runner: with one argument it hands that .drum file to the
 // compiler and ends; without, it shows the drum file list.
 #include "CuebenchLauncher.h"
+#include "NativePath.h"
 #include "QtDesktop.h"
 #include "RunnerStartup.h"
 #include "Startup.h"
@@ -30,7 +31,12 @@ int main(int argc, char** argv)
     if (!paths)
         return 1;
 
-    const QString argument = launcherArgument(QCoreApplication::arguments().mid(1));
+    // From argv itself: QCoreApplication::arguments() loses the bytes of a
+    // file name that is not UTF-8. QApplication has taken out its own options.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << decodeNativePath(argv[i]);
+    const QString argument = launcherArgument(words);
     if (!argument.isEmpty())
         return launchCompiler(*paths, argument, desktop) ? 0 : 1;
 

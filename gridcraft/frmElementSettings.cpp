@@ -9,10 +9,8 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -60,17 +58,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     button->setGeometry(geometry);
     return button;
 }
-
-// Sets the bars of columns first, first + 1, ... to `values`; each column
-// whose value changes rewrites its own token.
-void setBars(const QVector<QScrollBar*>& bars, qint16 first, const QList<qint16>& values)
-{
-    for (qsizetype k = 0; k < values.size(); ++k) {
-        const qsizetype i = first + k;
-        if (i >= 0 && i < bars.size())
-            bars[i]->setValue(values[k]);
-    }
-}
 } // namespace
 
 frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
@@ -86,7 +73,7 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
                        "the previous screen for determining which elements you want to change."),
         this);
     label1->setObjectName(QStringLiteral("Label1"));
-    // Taller than designed: the wider fonts here need a fourth line.
+    // Four lines high: the text takes four lines in the fonts here.
     label1->setGeometry(4, 2, 415, 88);
     label1->setWordWrap(true);
     QFont labelFont = label1->font();
@@ -100,8 +87,8 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
     volumeFrame->setGeometry(6, 92, 395, 65);
     cboVolume = new QComboBox(volumeFrame);
     cboVolume->setObjectName(QStringLiteral("cboVolume"));
-    // The boxes are wider than designed where the frame has room, so
-    // their texts show whole in the fonts here.
+    // The boxes take the room the frame has, so their texts show whole
+    // in the fonts here.
     cboVolume->setGeometry(14, 34, 37, 21);
     for (int volume = 1; volume <= kHighestVolume; ++volume)
         cboVolume->addItem(QString::number(volume));
@@ -146,28 +133,12 @@ void frmElementSettings::showEvent(QShowEvent* event)
     cboType->setFocus();
 }
 
-bool frmElementSettings::readRange(qint16& first, qint16& last) const
-{
-    const std::optional<qint16> from = rangeIndexFromText(m_main.txtFrom->text());
-    const std::optional<qint16> to = rangeIndexFromText(m_main.txtTo->text());
-    if (!from || !to)
-        return false;
-    first = *from;
-    last = *to;
-    return true;
-}
-
 void frmElementSettings::cmdApplyNoteChanges_Click()
 {
-    qint16 first = 0;
-    qint16 last = 0;
-    if (readRange(first, last)) {
-        const qint16 type = static_cast<qint16>(cboType->currentData().toInt());
-        const auto bar = static_cast<qint16>(m_main.fiMaxResValue + 1 - type);
-        QList<qint16> bars;
-        for (int i = first; i <= last; ++i)
-            bars << bar;
-        setBars(m_main.VertRes, first, bars);
+    if (const auto range = m_main.selectedRange()) {
+        const auto type = static_cast<qint16>(cboType->currentData().toInt());
+        for (int i = range->first; i <= range->last; ++i)
+            m_main.setColumnType(static_cast<qint16>(i), type);
     }
     // The main window repaints behind the dialog.
     QCoreApplication::processEvents();
@@ -175,17 +146,20 @@ void frmElementSettings::cmdApplyNoteChanges_Click()
 
 void frmElementSettings::cmdSetVolume_Click()
 {
-    qint16 first = 0;
-    qint16 last = 0;
-    if (readRange(first, last)) {
+    if (const auto range = m_main.selectedRange()) {
+        const qint16 first = range->first;
+        const qint16 last = range->last;
+        QList<qint16> volumes;
         if (optVolumeAll->isChecked()) {
             const auto volume = toInt16HalfEven(readNumber(cboVolume->currentText())).value_or(0);
-            setBars(m_main.VertVolume, first, constantVolumeBars(first, last, volume));
-        } else if (first >= 0 && first < last && last < m_main.VertVolume.size()) {
-            setBars(m_main.VertVolume, first,
-                    crescendoBars(first, last, static_cast<qint16>(m_main.VertVolume[first]->value()),
-                                  static_cast<qint16>(m_main.VertVolume[last]->value())));
+            volumes = constantVolumes(first, last, volume);
+        } else if (first >= 0 && first < last && last < m_main.columnCount()) {
+            volumes = crescendoVolumes(first, last, m_main.columnNote(first).volume,
+                                       m_main.columnNote(last).volume);
         }
+        // Each column whose volume changes rewrites its own token.
+        for (qsizetype k = 0; k < volumes.size(); ++k)
+            m_main.setColumnVolume(static_cast<qint16>(first + k), volumes[k]);
     }
     QCoreApplication::processEvents();
 }

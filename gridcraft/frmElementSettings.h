@@ -1,7 +1,7 @@
 #pragma once
 // "Change Multiple Note Settings": one note type, one volume or a straight
 // (de)crescendo for the notes of the range selected in the main window. It
-// writes the main window's bars; their change handlers rewrite the tokens.
+// sets the main window's columns, which rewrite their own tokens.
 #include <QDialog>
 
 class frmGridcraft;
@@ -20,8 +20,6 @@ protected:
 private:
     void cmdApplyNoteChanges_Click();
     void cmdSetVolume_Click();
-    // The selected range as column indexes, read from the main window's boxes.
-    bool readRange(qint16& first, qint16& last) const;
 
     frmGridcraft& m_main;
     bool fbActivated = false;

@@ -3,15 +3,19 @@
 #include "ColumnLayout.h"
 #include "DesignFont.h"
 #include "Desktop.h"
-#include "GridcraftCommands.h"
+#include "LineCommands.h"
+#include "LineControl.h"
 #include "PictureButton.h"
 #include "RawLine.h"
+#include "TestRun.h"
+#include "VolumeRamp.h"
+#include "frmElementSettings.h"
+#include "frmRAWsetup.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,8 +121,11 @@ QAction* makeMenuCommand(QMenuBar* bar, const QString& name, const QString& capt
 } // namespace
 
 frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), m_globals(globals), m_desktop(desktop)
+    : QMainWindow(parent), m_globals(globals), m_desktop(desktop), m_testRun(new TestRun(this))
 {
+    connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
+        m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
+    });
     buildDesignControls();
 
     // The window load.
@@ -160,7 +167,7 @@ void frmGridcraft::buildDesignControls()
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    // The designed note boxes are 11 pixels wide: the indicator must fit
+    // The note boxes are 11 pixels wide: the indicator must fit
     // whole so that every box shows and takes clicks.
     m_client->setStyleSheet(QStringLiteral(
         "QCheckBox { spacing: 0px; padding: 0px; margin: 0px; }"
@@ -203,13 +210,9 @@ void frmGridcraft::buildDesignControls()
     connect(HVolFrom, &QScrollBar::valueChanged, this, &frmGridcraft::HVolFrom_Change);
     connect(HVolTo, &QScrollBar::valueChanged, this, &frmGridcraft::HVolTo_Change);
 
-    lineSettings = new QFrame(m_client);
+    lineSettings = new LineControl(QColor(0, 0, 192), kLineY, 2, m_client);
     lineSettings->setObjectName(QStringLiteral("lineSettings"));
-    lineSettings->setAutoFillBackground(true);
-    QPalette linePalette = lineSettings->palette();
-    linePalette.setColor(QPalette::Window, QColor(0, 0, 192));
-    lineSettings->setPalette(linePalette);
-    setLineSettings(78, 460);
+    lineSettings->setEnds(78, 460);
 
     cmdTest = makePictureButton(
         m_client, QStringLiteral("cmdTest"), QStringLiteral(":/gridcraft/test.svg"), QStringLiteral("TEST"),
@@ -227,7 +230,7 @@ void frmGridcraft::buildDesignControls()
     connect(cmdSetup, &QPushButton::clicked, this, &frmGridcraft::cmdSetup_Click);
     connect(cmdRangeSet, &QPushButton::clicked, this, &frmGridcraft::cmdRangeSet_Click);
 
-    // The design's client area is 539 x 406 pixels below the menu bar.
+    // With 32 columns the client area is 539 x 406 pixels below the menu bar.
     resize(windowWidthLayout(kColumnLeft + kColumnStep * (kDesignColumns - 1)).clientWidth,
            kClientHeight + menuBar()->sizeHint().height());
 }
@@ -288,7 +291,7 @@ const QVector<QCheckBox*>& frmGridcraft::voiceBoxes(int voice) const
 void frmGridcraft::AddMoreControls()
 {
     const int count = m_globals.giMaxNotes;
-    // The columns beyond the design's, disabled until the note count reaches them.
+    // The columns beyond the first 32, disabled until the note count reaches them.
     for (int index = kDesignColumns; index < count; ++index) {
         addColumn(index);
         for (QWidget* control : columnControls(index))
@@ -305,8 +308,7 @@ void frmGridcraft::AddMoreControls()
     HVolTo->resize(HVolFrom->width(), HVolTo->height());
     HVolFrom->setMaximum(count);
     HVolTo->setMaximum(count);
-    // The design sets the outer width with a 4-pixel border each side; Qt
-    // sizes the client area, which is that width less the two borders.
+    // Qt sizes the client area: the outer width less the two borders.
     resize(layout.clientWidth, height());
 }
 
@@ -333,8 +335,41 @@ void frmGridcraft::ReadRawText(const QString& asRawText)
     fbNoUpdate = false;
 }
 
+QString frmGridcraft::rawLine() const
+{
+    return txtRAW->text();
+}
+
+std::optional<frmGridcraft::ColumnRange> frmGridcraft::selectedRange() const
+{
+    const std::optional<qint16> first = rangeIndexFromText(txtFrom->text());
+    const std::optional<qint16> last = rangeIndexFromText(txtTo->text());
+    if (!first || !last)
+        return std::nullopt;
+    return ColumnRange{*first, *last};
+}
+
+NoteValue frmGridcraft::columnNote(qint16 aiIndex) const
+{
+    return noteFromColumn(columnState(aiIndex), fiMaxResValue);
+}
+
+void frmGridcraft::setColumnType(qint16 aiIndex, qint16 type)
+{
+    if (isColumn(aiIndex))
+        VertRes[aiIndex]->setValue(noteTypeBar(type, fiMaxResValue));
+}
+
+void frmGridcraft::setColumnVolume(qint16 aiIndex, qint16 volume)
+{
+    if (isColumn(aiIndex))
+        VertVolume[aiIndex]->setValue(volumeBar(volume));
+}
+
 void frmGridcraft::setColumnNote(qint16 aiIndex, const NoteValue& note)
 {
+    if (!isColumn(aiIndex))
+        return;
     const NoteColumnState state = columnFromNote(note, fiMaxResValue);
     VertRes[aiIndex]->setValue(state.resBar);
     VertVolume[aiIndex]->setValue(state.volumeBar);
@@ -377,17 +412,6 @@ NoteColumnState frmGridcraft::columnState(qint16 aiIndex) const
     return state;
 }
 
-void frmGridcraft::MakeARawSubParts(qint16 aiIndex, QString& asRes, qint16& aiVol, bool& abFlammed,
-                                    QString& asVoiceList, QString& asToolTip)
-{
-    const ColumnText text = columnText(aiIndex, columnState(aiIndex), fiMaxResValue);
-    asRes = QString(QLatin1Char(text.parts.typeChar));
-    aiVol = text.parts.volume;
-    abFlammed = text.parts.flammed;
-    asVoiceList = QString::fromStdString(text.parts.voicePart);
-    asToolTip = text.description;
-}
-
 QString frmGridcraft::MakeARAWsub(qint16 aiIndex)
 {
     const ColumnText text = columnText(aiIndex, columnState(aiIndex), fiMaxResValue);
@@ -401,7 +425,7 @@ void frmGridcraft::UpdateRAWtext(qint16 aiIndex)
 {
     if (fbNoUpdate)
         return;
-    if (aiIndex >= 0 && aiIndex < VertRes.size()) {
+    if (isColumn(aiIndex)) {
         const QString token = MakeARAWsub(aiIndex);
         if (const std::optional<QString> line = replaceRawToken(txtRAW->text(), aiIndex, token)) {
             txtRAW->setText(*line);
@@ -432,21 +456,13 @@ void frmGridcraft::SetNumberOfNotes(qint16 aiNumNotes)
     UpdateRAWtext(-1);
 }
 
-void frmGridcraft::setLineSettings(int x1, int x2)
-{
-    m_lineX1 = x1;
-    m_lineX2 = x2;
-    lineSettings->setGeometry(qMin(x1, x2), kLineY, qAbs(x2 - x1) + 1, 2);
-    lineSettings->raise();
-}
-
 void frmGridcraft::moveRangeLine()
 {
     // From the left edge of the first selected column to the right edge of
     // the last one, whichever way round they lie.
     const QScrollBar* first = VertVolume[HVolFrom->value() - 1];
     const QScrollBar* last = VertVolume[HVolTo->value() - 1];
-    setLineSettings(first->x(), last->x() + last->width());
+    lineSettings->setEnds(first->x(), last->x() + last->width());
 }
 
 void frmGridcraft::HVolFrom_Change()
@@ -476,30 +492,69 @@ void frmGridcraft::closeEvent(QCloseEvent* event)
 
 void frmGridcraft::cmdTest_Click()
 {
-    GridcraftCommands::test(*this);
+    const TestRun::Result result = m_testRun->start(m_globals.paths, m_globals.gsTestHeader, rawLine());
+    if (result.outcome != TestRun::Outcome::Started)
+        m_desktop.messageBox(this, result.message, kTestRunTitle, BoxIcon::Critical);
 }
 
 void frmGridcraft::cmdSetup_Click()
 {
-    GridcraftCommands::setup(*this);
+    frmRAWsetup dialog(m_globals, m_desktop, this);
+    dialog.exec();
 }
 
 void frmGridcraft::cmdRangeSet_Click()
 {
-    GridcraftCommands::rangeSet(*this);
+    // A fresh dialog for every opening, without an owner window.
+    frmElementSettings dialog(*this);
+    dialog.exec();
 }
 
 void frmGridcraft::mnuCopy_Click()
 {
-    GridcraftCommands::copy(*this);
+    m_desktop.setClipboardText(rawLine());
+    m_desktop.beep();
 }
 
 void frmGridcraft::mnuPaste_Click()
 {
-    GridcraftCommands::paste(*this);
+    const QString answer =
+        m_desktop.inputBox(this, LineCommands::kPastePrompt, LineCommands::kPasteTitle, QString());
+    if (answer.isEmpty())
+        return;
+    const qint16 maxNotes = m_globals.giMaxNotes;
+    const LineCommands::PastedLine line = LineCommands::checkPastedLine(answer, maxNotes);
+    switch (line.check) {
+    case LineCommands::PasteCheck::TooManyNotes:
+        m_desktop.messageBox(this, LineCommands::tooManyNotesText(maxNotes), LineCommands::kTooManyTitle,
+                             BoxIcon::Information);
+        return;
+    case LineCommands::PasteCheck::NoNotes:
+        m_desktop.messageBox(this, LineCommands::kNoNotesText, LineCommands::kNoNotesTitle,
+                             BoxIcon::Information);
+        return;
+    case LineCommands::PasteCheck::Load:
+        break;
+    }
+    ReadRawText(line.text);
+    // The new count as the window load applies it: enabled columns, range
+    // end, menu caption and the canonical tokens.
+    if (fiNumNotes >= 1)
+        SetNumberOfNotes(fiNumNotes);
 }
 
 void frmGridcraft::mnuSetNumber_Click()
 {
-    GridcraftCommands::setNumber(*this);
+    const qint16 maxNotes = m_globals.giMaxNotes;
+    const QString answer = m_desktop.inputBox(this, LineCommands::setNumberPrompt(maxNotes),
+                                              LineCommands::kSetNumberTitle, QString::number(fiNumNotes));
+    if (answer.isEmpty())
+        return;
+    const std::optional<qint16> count = LineCommands::noteCountFromAnswer(answer, maxNotes);
+    if (!count) {
+        m_desktop.messageBox(this, LineCommands::invalidNumberText(maxNotes), LineCommands::kInvalidNumberTitle,
+                             BoxIcon::Critical);
+        return;
+    }
+    SetNumberOfNotes(*count);
 }

@@ -83,7 +83,7 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     caption->setGeometry(8, 10, 360, 21);
     cboMaxNotes = new QComboBox(panel);
     cboMaxNotes->setObjectName(QStringLiteral("cboMaxNotes"));
-    // Wider than designed so the number shows whole beside the arrow.
+    // Wide enough for the number to show whole beside the arrow.
     cboMaxNotes->setGeometry(372, 10, 52, 21);
     cboMaxNotes->addItems(maxNotesChoices());
 

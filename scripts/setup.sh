@@ -18,10 +18,12 @@ run_packages=(
   fluidsynth fluid-soundfont-gm xdg-utils
 )
 # Testing: GoogleTest and Google Benchmark, the MIDI checks and the
-# compiler's comparison benchmark, and the validators of the install tests.
+# compiler's comparison benchmark, clang with libFuzzer's runtime for the
+# fuzzing, and the validators of the install tests.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xauth
   python3 python3-mido midicsv abcmidi hyperfine
+  clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
 )
 case $mode in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything, builds the programs, tests and benchmarks with warnings
 # as errors, and runs every test: once in the normal build, then again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, runs each
+# fuzz target for 30 seconds (a finding fails).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test || exit 1
@@ -16,4 +17,16 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-sanitize && ctest --output-on-failure -j3 --timeout 600) || status=1
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzz targets, 30 seconds each =="
+  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       -DBEATSMITH_FUZZ=ON -DBEATSMITH_TESTS=OFF -DBEATSMITH_FUZZ_SECONDS=30 -DBEATSMITH_WERROR=ON >/dev/null \
+     && cmake --build build-fuzz --target fuzzers; then
+    # libFuzzer's own sanitizer settings, not the test runs' above.
+    (cd build-fuzz && env -u ASAN_OPTIONS -u UBSAN_OPTIONS ctest -L fuzz --output-on-failure -j3) || status=1
+  else
+    status=1
+  fi
+fi
 exit $status

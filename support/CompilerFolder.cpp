@@ -1,5 +1,9 @@
 #include "CompilerFolder.h"
 
+#include "IniSettings.h"
+#include "NativePath.h"
+#include "TextUtils.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QVariant>
@@ -30,7 +34,7 @@ bool gfnFileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = encodeNativePath(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES; // there, but locked or unreadable
@@ -46,7 +50,7 @@ CompilerPaths locateCompilerFolder(const QString& ownFolder)
     paths.gsCompilerFolder = gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue);
     if (paths.gsCompilerFolder.isEmpty())
         paths.gsCompilerFolder = ownFolder;
-    paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + kIniFileName;
+    paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + utf8Text(kIniFileName);
     return paths;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // Where the compiler lives: the folder lookup, path joining and the
 // file-exists test that both tools and the compiler share.
+#include "CompilerContract.h"
 #include "ProgramCall.h"
 
 #include <QString>
 
-// Per-user settings that name the compiler folder (the Windows design kept
-// this in the registry; QSettings reads the same place there).
+// Per-user settings that name the compiler folder (the original Windows
+// programs kept this in the registry; QSettings reads the same place there).
 inline const QString kSettingsOrganisation = QStringLiteral("Stickwerks Beatsmith");
 inline const QString kCompilerFolderValue = QStringLiteral("ExeIniLocn");
-inline const QString kIniFileName = QStringLiteral("BEATSMITH.INI");
-inline const QString kCompilerFileName = QStringLiteral("BEATSMITH.EXE");
+inline const QString kCompilerFileName = QString::fromLatin1(kCompilerProgramName);
 
 struct CompilerPaths {
     QString gsCompilerFolder; // as found: with or without a trailing '/'

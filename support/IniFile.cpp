@@ -46,24 +46,6 @@ QString IniFileCopy::getNoDefault(const QString& section, const QString& key) co
     return valueFrom(m_content, section, key).value_or(QString());
 }
 
-std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key)
-{
-    const std::optional<std::string> value =
-        initext::lookup(std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                        nameBytes(section), nameBytes(key));
-    if (!value)
-        return std::nullopt;
-    return decodeLegacyText(QByteArray::fromStdString(*value));
-}
-
-QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key,
-                        const QString& value)
-{
-    return QByteArray::fromStdString(
-        initext::withValue(std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                           nameBytes(section), nameBytes(key), nameBytes(value)));
-}
-
 QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText,
                        const QString& iniFile)
 {
@@ -84,8 +66,7 @@ bool gfnINIputBasic(const QString& section, const QString& key, const QString& v
     return initext::writeValue(pathBytes(iniFile), nameBytes(section), nameBytes(key), nameBytes(value));
 }
 
-qint16 gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key,
-                 const QString& value)
+void gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value)
 {
-    return gfnINIputBasic(section, key, value, paths.gsIniFile) ? -1 : 0;
+    gfnINIputBasic(section, key, value, paths.gsIniFile);
 }

@@ -1,15 +1,12 @@
 #pragma once
 // Private-profile access to BEATSMITH.INI with the Windows semantics the
 // tools rely on, made safe for several writers at once.
-#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
 
 struct CompilerPaths;
 
-// A returned value equal to this means the key, its section or the file is missing.
-inline const QString kMissingKeySentinel = QStringLiteral("#$%*&$#$%#");
 // At most this many characters of a value come back.
 inline constexpr int kIniValueMaxChars = 1023;
 
@@ -33,14 +30,7 @@ private:
 // else a new section at the end; creates the file. True on success.
 bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
                     const QString& iniFile);
-// gfnINIputBasic on the INI file of `paths`: -1 on success, 0 on failure.
-qint16 gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key,
-                 const QString& value);
+// gfnINIputBasic on the INI file of `paths`. No caller looks at a failed
+// write (it changes nothing the user sees), so there is no result.
+void gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value);
 
-// The same rules on file contents, for callers and tests that hold the bytes.
-// The raw value (trimmed, not cut) or nothing when the section or key is missing.
-std::optional<QString> iniLookup(const QByteArray& content, const QString& section,
-                                 const QString& key);
-// The content with the key set; every other line kept byte for byte.
-QByteArray iniWithValue(const QByteArray& content, const QString& section, const QString& key,
-                        const QString& value);

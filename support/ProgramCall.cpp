@@ -1,32 +1,20 @@
 #include "ProgramCall.h"
 
+#include "NativePath.h"
 #include "Spawn.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
 std::string pathBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return encodeNativePath(path).toStdString();
 }
-
 } // namespace
 
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
-int errorNumberFromReason(const QString& reason)
-{
-    for (int candidate = 1; candidate < 134; ++candidate) {
-        if (reason.endsWith(systemErrorText(candidate)))
-            return candidate;
-    }
-    return EIO;
 }
 
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
@@ -57,7 +45,6 @@ StartResult startDetachedProgram(const ProgramCall& call)
                                                         pathBytes(call.workingDirectory), call.inheritChannels);
     StartResult result;
     result.started = started.started;
-    result.pid = started.pid;
     result.errorNumber = started.errorNumber;
     if (!result.started)
         result.errorText = systemErrorText(result.errorNumber);

@@ -16,7 +16,6 @@ struct ProgramCall {
 
 struct StartResult {
     bool started = false;
-    qint64 pid = 0;
     int errorNumber = 0; // the system error code when not started (2: no such program)
     QString errorText;   // the reason, for the user
 };
@@ -32,10 +31,6 @@ int programStartError(const QString& program, const QString& workingDirectory = 
 
 // The system's description of an error number, for the user.
 QString systemErrorText(int errorNumber);
-
-// The system error number whose description ends `reason` (QProcess gives
-// only words, such as "execvp: No such file or directory"); EIO when none does.
-int errorNumberFromReason(const QString& reason);
 
 // Starts the program without waiting; it is nobody's child. Standard input
 // and output are the null device unless the call inherits them.

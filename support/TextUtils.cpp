@@ -1,5 +1,8 @@
 #include "TextUtils.h"
 
+#include "BooleanWords.h"
+#include "LegacyText.h"
+
 #include <QStringDecoder>
 
 QString gfnQuoteIfSpaced(const QString& text)
@@ -11,7 +14,8 @@ QString gfnQuoteIfSpaced(const QString& text)
 
 QString gfnBooleanToText(bool value)
 {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+    const std::string_view word = booleanWord(value);
+    return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
 }
 
 QStringView trimSpaces(QStringView text)
@@ -27,11 +31,7 @@ QStringView trimSpaces(QStringView text)
 
 bool gfnTextToBoolean(const QString& text)
 {
-    // Only spaces are trimmed, as the stored words were written.
-    const QString word = trimSpaces(text).toString().toUpper();
-    return word == QLatin1String("TRUE") || word == QLatin1String("YES")
-        || word == QLatin1String("OUI") || word == QLatin1String("ON")
-        || word == QLatin1String("1") || word == QLatin1String("-1");
+    return isTrueWord(byteView(text.toUtf8()));
 }
 
 QString gfnFixLineEnds(QStringView text)
@@ -64,12 +64,8 @@ QString LineEndFixer::feed(QStringView chunk)
 
 QString decodeLegacyText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows1252("windows-1252");
-    if (windows1252.isValid())
-        return windows1252.decode(bytes);
-    return QString::fromLatin1(bytes);
+    const std::string text = legacyTextToUtf8(byteView(bytes));
+    // Keeps a byte-order mark that is text (the decoder removed the leading one).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }

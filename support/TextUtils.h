@@ -3,15 +3,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <string_view>
 
 // Wraps the text in double quotes when it contains a blank.
 QString gfnQuoteIfSpaced(const QString& text);
 // "True" or "False".
 QString gfnBooleanToText(bool value);
-// True for "TRUE", "YES", "OUI", "ON", "1" or "-1" after trimming, any case.
+// isTrueWord (BooleanWords.h) on the text.
 bool gfnTextToBoolean(const QString& text);
 // The text without leading and trailing spaces; tabs and line ends stay, as
-// the design's trim left them.
+// the original programs' Trim left them (trimSpaces of AsciiText.h for bytes).
 QStringView trimSpaces(QStringView text);
 
 // Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.
@@ -28,5 +29,16 @@ private:
     bool m_lastWasCarriageReturn = false;
 };
 
-// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+// Between the plain C++ routines' bytes and Qt's types.
+inline std::string_view byteView(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+inline QString utf8Text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// legacyTextToUtf8 (LegacyText.h): UTF-8 when the bytes are well-formed
+// UTF-8, else Windows-1252.
 QString decodeLegacyText(const QByteArray& bytes);

@@ -1,9 +1,12 @@
 // BEATSMITH.EXE: the pattern compiler's command line. No Qt is loaded, so
 // a compile costs little more than the work itself.
 #include "BeatsmithRun.h"
+#include "SignalCleanup.h"
 
 #include <climits>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -38,12 +41,26 @@ std::string ownFolder(const char* argv0)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Stopping a compile (the runner sends SIGTERM) leaves no half .mid beside the .drum.
+    removeTemporaryFilesOnSignals();
     StandardConsole console;
-    RunServices services;
-    services.ownFolder = ownFolder(argv[0]);
-    services.console = &console;
-    services.probe = systemProbe();
-    services.startProgram = startDetachedPlayer;
-    return runBeatsmith(arguments, services);
+    // Catching here unwinds the run, so its temporary .mid file is removed.
+    try {
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        RunServices services;
+        services.ownFolder = ownFolder(argv[0]);
+        services.console = &console;
+        services.probe = systemProbe();
+        services.startProgram = startDetachedPlayer;
+        return runBeatsmith(arguments, services);
+    } catch (const std::bad_alloc&) {
+        console.write("BEATSMITH.EXE: error: out of memory\n");
+    } catch (const std::exception& failure) {
+        console.write("BEATSMITH.EXE: error: ");
+        console.write(failure.what());
+        console.write("\n");
+    } catch (...) {
+        console.write("BEATSMITH.EXE: error: an unexpected failure\n");
+    }
+    return 1;
 }

@@ -12,18 +12,9 @@ compiler=${1:-"$here/../../build/Beatsmith/BEATSMITH.EXE"}
 runs=${2:-20}
 notes=200000
 
-for tool in hyperfine csvmidi abc2midi midicsv /usr/bin/time python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "compare.sh: $tool is missing" >&2; exit 1; }
-done
-[ -x "$compiler" ] || { echo "compare.sh: no compiler at $compiler" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A copy of its own, so the compiler's first run makes its INI here.
-cp "$compiler" "$work/BEATSMITH.EXE"
-cd "$work"
+. "$here/compiler-folder.sh"
+enter_compiler_folder compare.sh "$compiler" hyperfine csvmidi abc2midi midicsv /usr/bin/time python3
 python3 "$here/make_inputs.py" "$work" "$notes"
-./BEATSMITH.EXE >/dev/null
 
 # Every tool must really write all the notes.
 ./BEATSMITH.EXE -nowait -noplay bench.drum >/dev/null

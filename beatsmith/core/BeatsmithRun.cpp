@@ -20,9 +20,6 @@
 #endif
 
 namespace {
-constexpr const char* kProgramSection = "program";
-constexpr const char* kMidiSection = "midi";
-
 constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
@@ -113,6 +110,36 @@ int lineOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
     return 0;
 }
 
+// 1234567 -> "1,234,567"
+std::string groupedNumber(std::uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// Whole megabytes (10^6 bytes), rounded up; bytes below one.
+std::string sizeText(std::uint64_t bytes)
+{
+    if (bytes < 1'000'000)
+        return groupedNumber(bytes) + " bytes";
+    return groupedNumber(bytes / 1'000'000 + (bytes % 1'000'000 != 0)) + " MB";
+}
+
+// Why the song is refused, in what the file says: its notes and repeats.
+std::string tooLongText(const SongSize& size, const DrumSettings& settings, const SongParts& parts,
+                        std::uint64_t limit)
+{
+    std::string text = "the song is too long: a pattern of " + groupedNumber(size.patternNotes) + " notes played "
+        + std::to_string(settings.repeats) + (settings.repeats == 1 ? " time" : " times") + " (REPEATS) makes "
+        + groupedNumber(size.notes) + " notes";
+    if (parts.intro || parts.transition)
+        text += " with the intro and transitions";
+    return text + ", a MIDI file of up to " + sizeText(size.maxBytes) + "; the compiler writes at most "
+        + sizeText(limit);
+}
+
 class Compilation {
 public:
     Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
@@ -126,20 +153,26 @@ public:
         DrumProgram program;
         const bool read = readProgram(program);
         DrumSettings settings = program.settings;
-        const ExtraPattern* intro = nullptr;
-        const ExtraPattern* transition = nullptr;
+        SongParts parts;
         if (read) {
             applyIni(program, settings);
             if (const std::string problem = tempoRangeProblem(settings); !problem.empty())
                 error(lineOf(program, {SettingId::TempoChange, SettingId::Repeats, SettingId::Tempo}), problem);
-            intro = resolveExtra(program, settings.intro, SettingId::Intro, m_intro);
-            transition = resolveExtra(program, settings.transition, SettingId::Transition, m_transition);
+            parts.intro = resolveExtra(program, settings.intro, SettingId::Intro, m_intro);
+            parts.transition = resolveExtra(program, settings.transition, SettingId::Transition, m_transition);
         }
+        if (m_diagnostics.errorCount() == 0) {
+            // Checked before anything is written, and before the time a
+            // huge song would take to compute.
+            if (const SongSize size = songSize(program, settings, parts); size.maxBytes > m_services.maxSongBytes)
+                error(0, tooLongText(size, settings, parts, m_services.maxSongBytes));
+        }
+        const bool failed = m_diagnostics.errorCount() > 0;
         printDiagnostics();
-        if (m_errorCount > 0)
+        if (failed)
             return finishWith(1);
 
-        if (isTrueWord(iniText(kProgramSection, "displaypattern"))) {
+        if (isTrueWord(iniText(iniSetting("displaypattern")))) {
             for (const Rudiment& rudiment : program.rudiments)
                 m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
         }
@@ -147,8 +180,11 @@ public:
         const std::size_t slash = m_drumPath.rfind('/');
         const std::string trackName = slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
         ReplacingSink midFile(midPath);
-        if (!compileSong(program, settings, {intro, transition}, trackName, midFile) || !midFile.commit()) {
-            error(0, "cannot write " + midPath + ": " + midFile.error());
+        const TrackFailure failure = compileSong(program, settings, parts, trackName, midFile);
+        if (failure != TrackFailure::None || !midFile.commit()) {
+            error(0, "cannot write " + midPath + ": "
+                         + (failure == TrackFailure::TooLong ? "the song is longer than a MIDI track can hold"
+                                                             : midFile.error()));
             printDiagnostics();
             return finishWith(1);
         }
@@ -159,9 +195,9 @@ public:
     }
 
     // The INI is read once per run and its keys looked up in that copy.
-    std::string iniText(const char* section, const char* key) const
+    std::string iniText(const IniSetting& setting) const
     {
-        return initext::storedValue(m_iniBytes, section, key).value_or(std::string());
+        return initext::storedValue(m_iniBytes, setting.section, setting.key).value_or(std::string());
     }
 
 private:
@@ -174,8 +210,6 @@ private:
             return false;
         }
         program = readDrumProgram(file.text(), m_drumPath, m_diagnostics);
-        for (const Diagnostic& diagnostic : m_diagnostics)
-            m_errorCount += diagnostic.warning ? 0 : 1;
         return true;
     }
 
@@ -186,8 +220,8 @@ private:
         auto setByFile = [&](SettingId id) { return program.setOnLine[static_cast<std::size_t>(id)] > 0; };
         for (int index = 0; index < kSettingCount; ++index) {
             const SettingId id = static_cast<SettingId>(index);
-            const char* key = iniKeyOf(id);
-            if (*key == '\0' || setByFile(id))
+            const IniSetting* setting = iniSettingOf(id);
+            if (!setting || setByFile(id))
                 continue;
             if (id == SettingId::VoiceMain && setByFile(SettingId::TrackVoices))
                 continue;
@@ -195,17 +229,18 @@ private:
                 settings.timeSignature.reset();
                 continue;
             }
-            const std::string value = iniText(kMidiSection, key);
+            const std::string value = iniText(*setting);
             if (value.empty())
                 continue;
             if (id == SettingId::PlayBeat || id == SettingId::PlayBar || id == SettingId::ReleasePattern
                 || id == SettingId::FlamRelease) {
-                applySetting(settings, id, booleanText(isTrueWord(value)));
+                applySetting(settings, id, booleanWord(isTrueWord(value)));
                 continue;
             }
             if (const std::string problem = applySetting(settings, id, value); !problem.empty()) {
-                m_diagnostics.push_back({m_iniFile, 0,
-                                         "key \"" + std::string(key) + "\" of section [midi]: " + problem
+                m_diagnostics.add({m_iniFile, 0,
+                                         "key \"" + std::string(setting->key) + "\" of section ["
+                                             + std::string(setting->section) + "]: " + problem
                                              + "; the built-in value is used",
                                          true});
             }
@@ -238,38 +273,26 @@ private:
             if (line > 0)
                 error(line, problem);
             else
-                m_diagnostics.push_back(
+                m_diagnostics.add(
                     {m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
                      true});
             return nullptr;
         }
         std::vector<std::string> problems;
         storage = patternFromRecord(*record, problems);
-        for (const std::string& problem : problems) {
-            m_diagnostics.push_back({listPath, record->line, problem, false});
-            ++m_errorCount;
-        }
+        for (const std::string& problem : problems)
+            m_diagnostics.add({listPath, record->line, problem, false});
         return problems.empty() ? &storage : nullptr;
     }
 
-    void error(int line, std::string text)
-    {
-        m_diagnostics.push_back({m_drumPath, line, std::move(text), false});
-        ++m_errorCount;
-    }
+    void error(int line, std::string text) { m_diagnostics.add({m_drumPath, line, std::move(text), false}); }
 
     void printDiagnostics()
     {
-        int shownErrors = 0;
-        for (const Diagnostic& diagnostic : m_diagnostics) {
-            if (!diagnostic.warning && ++shownErrors > kMaxShownErrors)
-                continue;
+        for (const Diagnostic& diagnostic : m_diagnostics.items())
             m_out.line(formatDiagnostic(diagnostic));
-        }
-        if (shownErrors > kMaxShownErrors) {
-            m_out.line(formatDiagnostic(
-                {m_drumPath, 0, std::to_string(shownErrors - kMaxShownErrors) + " more errors not shown", false}));
-        }
+        if (const std::size_t more = m_diagnostics.unkeptErrors(); more > 0)
+            m_out.line(formatDiagnostic({m_drumPath, 0, std::to_string(more) + " more errors not shown", false}));
         m_diagnostics.clear();
     }
 
@@ -277,7 +300,7 @@ private:
     // runs it) and gets the .mid path as one more argument.
     void play(const std::string& midPath)
     {
-        const std::string player = iniText(kProgramSection, "midiplayer");
+        const std::string player = iniText(iniSetting("midiplayer"));
         std::vector<std::string> words = spawn::splitCommand(player);
         if (words.empty()) {
             m_out.line("Not played: no MIDI player is set (key \"midiplayer\" of " + m_iniFile + ")");
@@ -292,7 +315,7 @@ private:
 
     int finishWith(int status)
     {
-        if (isTrueWord(iniText(kProgramSection, "makelogfiles"))) {
+        if (isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
             if (!writeWholeFile(logPath, m_out.kept(), reason))
@@ -306,8 +329,7 @@ private:
     std::string m_iniFile;
     Transcript& m_out;
     std::string m_drumPath;
-    std::vector<Diagnostic> m_diagnostics;
-    int m_errorCount = 0;
+    DiagnosticList m_diagnostics{kMaxShownErrors};
     PatternList m_patterns;
     bool m_patternsLoaded = false;
     ExtraPattern m_intro;
@@ -320,13 +342,14 @@ bool initialise(const RunServices& services, const std::string& iniFile, Transcr
 {
     if (::access(iniFile.c_str(), F_OK) == 0)
         return true;
-    for (const IniDefault& item : iniDefaults(services.ownFolder, services.probe)) {
-        if (!initext::writeValue(iniFile, item.section, item.key, item.value)) {
+    const FirstRun firstRun{services.ownFolder, services.probe};
+    for (const IniSetting& setting : kIniSettings) {
+        if (!initext::writeValue(iniFile, setting.section, setting.key, firstRunValue(setting, firstRun))) {
             out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file: " + errorText(errno), false}));
             return false;
         }
     }
-    ::mkdir(joinPath(services.ownFolder, "MyMidi").c_str(), 0777);
+    ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
     out.line("Initialized: created " + iniFile);
     return true;
 }
@@ -400,7 +423,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
-    const std::string iniFile = joinPath(services.ownFolder, kCompilerIniName);
+    const std::string iniFile = joinPath(services.ownFolder, kIniFileName);
     const bool initialised = initialise(services, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
@@ -409,7 +432,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     Compilation compilation(switches, services, iniFile, out);
     const int status = compilation.run();
     if (!switches.noWait && services.console->isInteractive()
-        && isTrueWord(compilation.iniText(kProgramSection, "waitatend"))) {
+        && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();
     }

@@ -1,17 +1,18 @@
 #pragma once
 // One run of BEATSMITH.EXE: switches, first-run initialisation of
-// BEATSMITH.INI (its values in FirstRunIni.h), compiling FILE.drum into
+// BEATSMITH.INI (its values in IniSettings.h), compiling FILE.drum into
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
-#include "FirstRunIni.h"
+#include "CompilerContract.h"
+#include "IniSettings.h"
+#include "SongCompiler.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kSuccessLine = "***   File Successfully created   ***";
-inline constexpr std::string_view kCompilerIniName = "BEATSMITH.INI";
 inline constexpr int kMaxShownErrors = 100;
 
 struct Switches {
@@ -52,6 +53,7 @@ struct RunServices {
     Console* console = nullptr;
     MachineProbe probe;
     std::function<StartOutcome(const ProgramStart&)> startProgram;
+    std::uint64_t maxSongBytes = kMaxSongBytes; // a longer song is refused before anything is written
 };
 
 // The exit status: 0 success, 1 errors.

@@ -3,6 +3,9 @@
 #include "AsciiText.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <unordered_set>
 
 namespace {
 std::string quoted(std::string_view text)
@@ -26,8 +29,10 @@ std::string keywordOf(std::string_view statement)
 
 class Reader {
 public:
-    Reader(const std::string& fileName, std::vector<Diagnostic>& diagnostics)
-        : m_fileName(fileName), m_diagnostics(diagnostics)
+    // Errors of the lines as they are read go to `lineErrors`; those found at
+    // the end (plays of rudiments that no line defines) to `lateErrors`.
+    Reader(const std::string& fileName, DiagnosticList& lineErrors, DiagnosticList& lateErrors)
+        : m_fileName(fileName), m_lineErrors(lineErrors), m_lateErrors(lateErrors)
     {
     }
 
@@ -49,30 +54,55 @@ public:
         }
     }
 
+    // Plays of rudiments defined after them are resolved here. A play of a
+    // rudiment whose definition was refused is no second error: that
+    // definition's error says it all.
     void finish()
     {
         for (const PendingPlay& play : m_pendingPlays) {
-            const int index = m_program.findRudiment(play.name);
-            if (index < 0)
-                error(play.line, "unknown rudiment [" + play.name + "]: no RAW line defines it");
-            else
-                m_program.playList.push_back({index, play.line});
+            PlayStep& step = m_program.playList[play.step];
+            step.rudiment = m_program.findRudiment(play.name);
+            if (step.rudiment < 0 && !m_refused.contains(upperAscii(play.name))) {
+                lateError(step.line,
+                          [&] { return "unknown rudiment [" + std::string(play.name) + "]: no RAW line defines it"; });
+            }
         }
-        if (m_program.playList.empty() && m_pendingPlays.empty())
-            error(0, "nothing to play: no line names a rudiment, such as [name] on a line of its own");
+        if (!m_pendingPlays.empty())
+            std::erase_if(m_program.playList, [](const PlayStep& step) { return step.rudiment < 0; });
+        if (m_playCount == 0)
+            lateError(0, "nothing to play: no line names a rudiment, such as [name] on a line of its own");
     }
 
     DrumProgram take() { return std::move(m_program); }
 
 private:
     struct PendingPlay {
-        std::string name;
-        int line;
+        std::size_t step;      // its place in the play list
+        std::string_view name; // within the file's text
     };
 
-    void error(int line, std::string text)
+    // The text is built only when the error will be shown.
+    template <typename Text>
+    void error(int line, Text&& text)
     {
-        m_diagnostics.push_back({m_fileName, line, std::move(text), false});
+        addTo(m_lineErrors, line, text);
+    }
+    template <typename Text>
+    void lateError(int line, Text&& text)
+    {
+        addTo(m_lateErrors, line, text);
+    }
+    template <typename Text>
+    void addTo(DiagnosticList& errors, int line, Text& text)
+    {
+        if (!errors.keepsErrors()) {
+            errors.countErrors(1);
+            return;
+        }
+        if constexpr (std::is_invocable_v<Text&>)
+            errors.add({m_fileName, line, text(), false});
+        else
+            errors.add({m_fileName, line, std::string(text), false});
     }
 
     void readStatement(std::string_view statement)
@@ -89,27 +119,29 @@ private:
         else if (keyword == "RAW" && separated)
             readRaw(trimBlanks(rest));
         else
-            error(m_line, "unknown statement " + quoted(statement)
-                              + ": expected SET name=value, RAW [name]=notes or [name]");
+            error(m_line, [&] {
+                return "unknown statement " + quoted(statement)
+                    + ": expected SET name=value, RAW [name]=notes or [name]";
+            });
     }
 
     void readSet(std::string_view assignment)
     {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos) {
-            error(m_line, "SET needs name=value: " + quoted(assignment));
+            error(m_line, [&] { return "SET needs name=value: " + quoted(assignment); });
             return;
         }
         const std::string_view name = trimBlanks(assignment.substr(0, equals));
         std::string why;
         const std::optional<SettingId> id = settingFromName(name, why);
         if (!id) {
-            error(m_line, "unknown setting " + quoted(name) + (why.empty() ? "" : ": " + why));
+            error(m_line, [&] { return "unknown setting " + quoted(name) + (why.empty() ? "" : ": " + why); });
             return;
         }
         const std::string_view value = trimBlanks(assignment.substr(equals + 1));
         if (std::string problem = applySetting(m_program.settings, *id, value); !problem.empty()) {
-            error(m_line, "SET " + upperAscii(name) + ": " + problem);
+            error(m_line, [&] { return "SET " + upperAscii(name) + ": " + problem; });
             return;
         }
         m_program.setOnLine[static_cast<std::size_t>(*id)] = m_line;
@@ -129,30 +161,43 @@ private:
             return;
         }
         if (afterName.empty() || afterName.front() != '=') {
-            error(m_line, "RAW [" + std::string(name) + "] needs \"=\" and its notes");
+            refuse(name, [&] { return "RAW [" + std::string(name) + "] needs \"=\" and its notes"; });
             return;
         }
         const std::string_view line = trimBlanks(afterName.substr(1));
         if (const int existing = m_program.findRudiment(name); existing >= 0) {
-            error(m_line, "rudiment [" + std::string(name) + "] is already defined on line "
-                              + std::to_string(m_program.rudiments[static_cast<std::size_t>(existing)].line));
+            error(m_line, [&] {
+                return "rudiment [" + std::string(name) + "] is already defined on line "
+                    + std::to_string(m_program.rudiments[static_cast<std::size_t>(existing)].line);
+            });
             return;
         }
         if (line.empty()) {
-            error(m_line, "RAW [" + std::string(name) + "] holds no notes");
+            refuse(name, [&] { return "RAW [" + std::string(name) + "] holds no notes"; });
             return;
         }
         Rudiment rudiment;
         rudiment.name = std::string(name);
         rudiment.line = m_line;
         rudiment.notes.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
-        const std::vector<std::string> problems = readRawLine(line, rudiment.notes);
-        for (const std::string& problem : problems)
-            error(m_line, "RAW [" + rudiment.name + "], " + problem);
-        if (!problems.empty())
+        bool refused = false;
+        readRawLine(line, rudiment.notes, [&](std::size_t number, std::string_view token, TokenError why) {
+            refused = true;
+            error(m_line, [&] { return "RAW [" + rudiment.name + "], " + refusedTokenText(number, token, why); });
+        });
+        if (refused) {
+            m_refused.insert(upperAscii(name));
             return;
+        }
         m_program.m_index.emplace(upperAscii(rudiment.name), static_cast<int>(m_program.rudiments.size()));
         m_program.rudiments.push_back(std::move(rudiment));
+    }
+
+    template <typename Text>
+    void refuse(std::string_view name, Text&& text)
+    {
+        error(m_line, text);
+        m_refused.insert(upperAscii(name));
     }
 
     void readPlayLine(std::string_view line)
@@ -164,38 +209,37 @@ private:
             }
             const std::size_t close = line.find(']');
             if (line.front() != '[' || close == std::string_view::npos) {
-                error(m_line, "a play line holds only rudiment names in brackets, such as [name]; found "
-                                  + quoted(line));
+                error(m_line, [&] {
+                    return "a play line holds only rudiment names in brackets, such as [name]; found " + quoted(line);
+                });
                 return;
             }
             const std::string_view name = trimBlanks(line.substr(1, close - 1));
-            if (name.empty())
+            if (name.empty()) {
                 error(m_line, "empty rudiment name []");
-            else
-                m_pendingPlays.push_back({std::string(name), m_line});
+            } else {
+                ++m_playCount;
+                // Most rudiments are defined before they are played: those
+                // are resolved at once and cost no pending entry.
+                const int index = m_program.findRudiment(name);
+                if (index < 0)
+                    m_pendingPlays.push_back({m_program.playList.size(), name});
+                m_program.playList.push_back({index, m_line});
+            }
             line.remove_prefix(close + 1);
         }
     }
 
     const std::string& m_fileName;
-    std::vector<Diagnostic>& m_diagnostics;
+    DiagnosticList& m_lineErrors;
+    DiagnosticList& m_lateErrors;
     DrumProgram m_program;
     std::vector<PendingPlay> m_pendingPlays;
+    std::unordered_set<std::string> m_refused; // upper-cased names of refused definitions
+    std::size_t m_playCount = 0;
     int m_line = 0;
 };
 } // namespace
-
-std::string formatDiagnostic(const Diagnostic& diagnostic)
-{
-    std::string text = diagnostic.file;
-    if (diagnostic.line > 0) {
-        text += ':';
-        text += std::to_string(diagnostic.line);
-    }
-    text += diagnostic.warning ? ": warning: " : ": error: ";
-    text += diagnostic.text;
-    return text;
-}
 
 int DrumProgram::findRudiment(std::string_view name) const
 {
@@ -203,11 +247,10 @@ int DrumProgram::findRudiment(std::string_view name) const
     return found == m_index.end() ? -1 : found->second;
 }
 
-std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNote>& notes)
+void readRawLine(std::string_view line, std::vector<PackedNote>& notes, const RefusedToken& refused)
 {
-    std::vector<std::string> problems;
     if (line.empty())
-        return problems;
+        return;
     const char* const end = line.data() + line.size();
     const char* start = line.data();
     std::size_t number = 1;
@@ -217,34 +260,61 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNo
             ++comma;
         const std::string_view token(start, static_cast<std::size_t>(comma - start));
         const TokenRead read = readNoteToken(token);
-        if (read.error == TokenError::None) {
+        if (read.error == TokenError::None)
             notes.push_back(PackedNote::from(read.value));
-        } else {
-            std::string problem = "note " + std::to_string(number) + ": bad note token " + quoted(token) + ": ";
-            problem += read.error == TokenError::InvalidVoice
-                ? "voices are the letters A to F, joined by \"+\" after \">\""
-                : "the note type (first character) is 1 to 9 or A to F";
-            problems.push_back(std::move(problem));
-        }
+        else
+            refused(number, token, read.error);
         if (comma == end)
             break;
         start = comma + 1;
         ++number;
     }
+}
+
+std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNote>& notes)
+{
+    std::vector<std::string> problems;
+    readRawLine(line, notes, [&](std::size_t number, std::string_view token, TokenError error) {
+        problems.push_back(refusedTokenText(number, token, error));
+    });
     return problems;
+}
+
+std::string refusedTokenText(std::size_t number, std::string_view token, TokenError error)
+{
+    return "note " + std::to_string(number) + ": bad note token " + quoted(token) + ": "
+        + (error == TokenError::InvalidVoice ? "voices are the letters A to F, joined by \"+\" after \">\""
+                                             : "the note type (first character) is 1 to 9 or A to F");
+}
+
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, DiagnosticList& diagnostics)
+{
+    // The lines' errors come in line order, and so do the late ones: the
+    // first errors of the two merged are the first of the file.
+    const std::size_t room = diagnostics.keepsErrors() ? diagnostics.keptErrorLimit() - diagnostics.errorCount() : 0;
+    DiagnosticList lineErrors(room);
+    DiagnosticList lateErrors(room);
+    Reader reader(fileName, lineErrors, lateErrors);
+    int lineNumber = 0;
+    while (!text.empty())
+        reader.readLine(takeLine(text), ++lineNumber);
+    reader.finish();
+    std::vector<Diagnostic> merged;
+    merged.reserve(lineErrors.items().size() + lateErrors.items().size());
+    std::merge(lineErrors.items().begin(), lineErrors.items().end(), lateErrors.items().begin(),
+               lateErrors.items().end(), std::back_inserter(merged),
+               [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    for (Diagnostic& diagnostic : merged)
+        diagnostics.add(std::move(diagnostic));
+    diagnostics.countErrors(lineErrors.unkeptErrors() + lateErrors.unkeptErrors());
+    return reader.take();
 }
 
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
                             std::vector<Diagnostic>& diagnostics)
 {
-    const std::size_t firstNew = diagnostics.size();
-    Reader reader(fileName, diagnostics);
-    int lineNumber = 0;
-    while (!text.empty())
-        reader.readLine(takeLine(text), ++lineNumber);
-    reader.finish();
-    // Play lines are resolved at the end: keep the messages in line order.
-    std::stable_sort(diagnostics.begin() + static_cast<std::ptrdiff_t>(firstNew), diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-    return reader.take();
+    DiagnosticList all;
+    DrumProgram program = readDrumProgram(text, fileName, all);
+    diagnostics.insert(diagnostics.end(), all.items().begin(), all.items().end());
+    return program;
 }

@@ -1,21 +1,14 @@
 #pragma once
 // Reading a .drum file: settings, rudiment definitions and play lines.
+#include "Diagnostics.h"
 #include "DrumSettings.h"
 #include "NoteTokenText.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-// One message about an input file: "file:line: error: text".
-struct Diagnostic {
-    std::string file;
-    int line = 0; // 0: the file as a whole
-    std::string text;
-    bool warning = false;
-};
-std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 // A note value in two bytes, so that long patterns stay small in memory:
 // bits 0-3 the type, 4-7 the volume, 8 the flam, 9-14 the voices.
@@ -62,11 +55,17 @@ struct DrumProgram {
 };
 
 // Reads a RAW line (note tokens joined by ",") exactly as the pattern
-// builder reads it: the tokens are not trimmed. Appends the notes; returns
-// one text per refused token ("note 3: ...").
+// builder reads it: the tokens are not trimmed. Appends the notes of the
+// good tokens and calls `refused` with each bad one and its number from 1.
+using RefusedToken = std::function<void(std::size_t number, std::string_view token, TokenError error)>;
+void readRawLine(std::string_view line, std::vector<PackedNote>& notes, const RefusedToken& refused);
+// The same, with one text per refused token ("note 3: ...").
 std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNote>& notes);
+std::string refusedTokenText(std::size_t number, std::string_view token, TokenError error);
 
-// Reads the whole file text. Errors go to `diagnostics` with their line
-// numbers; the program is usable only when none was added.
+// Reads the whole file text. Errors go to `diagnostics` in line order with
+// their line numbers; the program is usable only when none was added.
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, DiagnosticList& diagnostics);
+// The same, keeping every error.
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
                             std::vector<Diagnostic>& diagnostics);

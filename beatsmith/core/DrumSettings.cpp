@@ -1,6 +1,7 @@
 #include "DrumSettings.h"
 
 #include "AsciiText.h"
+#include "BooleanWords.h"
 
 #include <charconv>
 
@@ -32,18 +33,18 @@ constexpr NamedSetting kSetNames[] = {
     {"FTICKS", SettingId::FTicks},
 };
 
-std::string rangeText(int low, int high)
-{
-    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-}
-
 std::string readRanged(std::string_view value, int low, int high, int& out)
 {
     const std::optional<int> number = parseInteger(value);
-    if (!number || *number < low || *number > high)
-        return inQuotes(value) + " is not " + rangeText(low, high);
-    out = *number;
-    return {};
+    if (number && *number >= low && *number <= high) {
+        out = *number;
+        return {};
+    }
+    // Built in one piece: a bad file may hold millions of these values.
+    std::string text;
+    text.reserve(value.size() + 56);
+    text.append("\"").append(value).append("\" is not a whole number from ").append(std::to_string(low));
+    return text.append(" to ").append(std::to_string(high));
 }
 
 std::string readNote(std::string_view value, std::uint8_t& out)
@@ -57,19 +58,16 @@ std::string readNote(std::string_view value, std::uint8_t& out)
     return error;
 }
 
-constexpr const char* kTrueWords[] = {"TRUE", "YES", "OUI", "ON", "1", "-1"};
-
+// A SET takes only words that say yes or no; a typing slip is an error.
 std::string readBoolean(std::string_view value, bool& out)
 {
-    const std::string word = upperAscii(trimBlanks(value));
-    for (const char* yes : kTrueWords) {
-        if (word == yes) {
-            out = true;
-            return {};
-        }
+    const std::string_view word = trimBlanks(value);
+    if (isTrueWord(word)) {
+        out = true;
+        return {};
     }
-    for (const char* no : {"FALSE", "NO", "NON", "OFF", "0"}) {
-        if (word == no) {
+    for (const std::string_view no : {"FALSE", "NO", "NON", "OFF", "0"}) {
+        if (equalsIgnoringAsciiCase(word, no)) {
             out = false;
             return {};
         }
@@ -119,11 +117,6 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
 }
 } // namespace
 
-std::string booleanText(bool value)
-{
-    return value ? "True" : "False";
-}
-
 std::string inQuotes(std::string_view text)
 {
     std::string result;
@@ -132,16 +125,6 @@ std::string inQuotes(std::string_view text)
     result += text;
     result += '"';
     return result;
-}
-
-bool isTrueWord(std::string_view text)
-{
-    const std::string word = upperAscii(trimBlanks(text));
-    for (const char* yes : kTrueWords) {
-        if (word == yes)
-            return true;
-    }
-    return false;
 }
 
 std::optional<int> parseInteger(std::string_view text)
@@ -232,22 +215,22 @@ std::string applySetting(DrumSettings& settings, SettingId id, std::string_view 
     return "no such setting";
 }
 
-const char* iniKeyOf(SettingId id)
+const IniSetting* iniSettingOf(SettingId id)
 {
     switch (id) {
-    case SettingId::Tempo: return "starttempo";
-    case SettingId::Repeats: return "repeatpattern";
-    case SettingId::TempoChange: return "deltatempo";
-    case SettingId::TimeSig: return "timesig";
-    case SettingId::PlayBeat: return "beatindicator";
-    case SettingId::PlayBar: return "barindicator";
-    case SettingId::Intro: return "intro";
-    case SettingId::Transition: return "transition";
-    case SettingId::VoiceMain: return "voicemain";
-    case SettingId::VoiceBeat: return "voicebeat";
-    case SettingId::VoiceBar: return "voicebar";
-    case SettingId::ReleasePattern: return "releasepattern";
-    case SettingId::FlamRelease: return "flamrelease";
-    default: return "";
+    case SettingId::Tempo: return &iniSetting("starttempo");
+    case SettingId::Repeats: return &iniSetting("repeatpattern");
+    case SettingId::TempoChange: return &iniSetting("deltatempo");
+    case SettingId::TimeSig: return &iniSetting("timesig");
+    case SettingId::PlayBeat: return &iniSetting("beatindicator");
+    case SettingId::PlayBar: return &iniSetting("barindicator");
+    case SettingId::Intro: return &iniSetting("intro");
+    case SettingId::Transition: return &iniSetting("transition");
+    case SettingId::VoiceMain: return &iniSetting("voicemain");
+    case SettingId::VoiceBeat: return &iniSetting("voicebeat");
+    case SettingId::VoiceBar: return &iniSetting("voicebar");
+    case SettingId::ReleasePattern: return &iniSetting("releasepattern");
+    case SettingId::FlamRelease: return &iniSetting("flamrelease");
+    default: return nullptr;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The compiler's settings: built-in defaults, then the INI's "midi"
 // section, then the file's SET statements, each later source winning.
+#include "IniSettings.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -68,14 +70,8 @@ std::optional<SettingId> settingFromName(std::string_view name, std::string& err
 // valid value. Booleans accept only true words and false words.
 std::string applySetting(DrumSettings& settings, SettingId id, std::string_view value);
 
-// The INI key of the "midi" section that gives a setting, or "" for none.
-const char* iniKeyOf(SettingId id);
-
-// True for TRUE, YES, OUI, ON, 1 or -1 (blanks around and case ignored),
-// as the tools read their check boxes; anything else is false.
-bool isTrueWord(std::string_view text);
-// "True" or "False", as the tools write booleans.
-std::string booleanText(bool value);
+// The setting of BEATSMITH.INI that gives a setting, or null for none.
+const IniSetting* iniSettingOf(SettingId id);
 
 // The text between double quotes, as messages show a value. Built by
 // appending: GCC 12 at -O3 takes a one-character literal put in front of a

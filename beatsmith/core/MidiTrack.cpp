@@ -21,7 +21,7 @@ bool MidiBytesSink::overwrite(std::size_t offset, const std::uint8_t* data, std:
     return true;
 }
 
-MidiTrack::MidiTrack(MidiSink& sink) : m_sink(sink)
+MidiTrack::MidiTrack(MidiSink& sink, std::uint64_t maxLength) : m_sink(sink), m_maxLength(maxLength)
 {
     const std::uint8_t header[kHeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6,
@@ -37,15 +37,34 @@ MidiTrack::MidiTrack(MidiSink& sink) : m_sink(sink)
 void MidiTrack::flush()
 {
     const std::size_t size = static_cast<std::size_t>(m_end - m_buffer);
-    if (m_ok && size > 0)
-        m_ok = m_sink.append(m_buffer, size);
     m_flushed += size;
     m_end = m_buffer;
+    if (m_failure != TrackFailure::None || size == 0)
+        return;
+    if (m_flushed - kHeaderSize > m_maxLength)
+        m_failure = TrackFailure::TooLong;
+    else if (!m_sink.append(m_buffer, size))
+        m_failure = TrackFailure::SinkRefused;
 }
 
 void MidiTrack::longDelta(std::uint64_t value)
 {
-    value = std::min<std::uint64_t>(value, 0x0FFFFFFF);
+    // Each bridge leaves room for the event that follows it.
+    while (value > kMaxDeltaTicks) {
+        if (room() < kMaxEventSize + kBridgeEventSize)
+            flush();
+        variableLength(kMaxDeltaTicks);
+        *m_end++ = 0xFF;
+        *m_end++ = 0x01; // a text event
+        *m_end++ = 0x00; // of no text
+        m_runningStatus = 0;
+        value -= kMaxDeltaTicks;
+    }
+    variableLength(value);
+}
+
+void MidiTrack::variableLength(std::uint64_t value)
+{
     std::uint8_t buffer[4];
     int count = 0;
     buffer[count++] = static_cast<std::uint8_t>(value & 0x7F);
@@ -103,10 +122,12 @@ bool MidiTrack::finish(std::uint64_t endTick)
 {
     meta(endTick, 0x2F, {});
     flush();
-    const std::size_t length = m_flushed - kHeaderSize;
+    if (m_failure != TrackFailure::None)
+        return false;
+    const std::uint64_t length = m_flushed - kHeaderSize;
     const std::uint8_t lengthBytes[4] = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
                                          static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    if (m_ok)
-        m_ok = m_sink.overwrite(kHeaderSize - 4, lengthBytes, 4);
-    return m_ok;
+    if (!m_sink.overwrite(kHeaderSize - 4, lengthBytes, 4))
+        m_failure = TrackFailure::SinkRefused;
+    return m_failure == TrackFailure::None;
 }

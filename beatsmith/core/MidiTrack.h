@@ -7,6 +7,14 @@
 
 inline constexpr int kTicksPerQuarter = 480;
 inline constexpr std::uint8_t kDrumChannel = 9; // MIDI channel 10
+inline constexpr std::uint64_t kMaxChunkLength = 0xFFFFFFFF; // a chunk's length field holds 32 bits
+inline constexpr std::uint64_t kMaxDeltaTicks = 0x0FFFFFFF;  // a delta time holds 28 bits
+// A silence longer than a delta time is bridged by empty text events, one
+// every kMaxDeltaTicks ticks.
+inline constexpr std::size_t kBridgeEventSize = 4 + 3;
+
+// Why a track could not be written.
+enum class TrackFailure { None, SinkRefused, TooLong };
 
 // Where the file's bytes go: appended in order, and the track length
 // written over its place at the end.
@@ -27,7 +35,9 @@ public:
 
 class MidiTrack {
 public:
-    explicit MidiTrack(MidiSink& sink);
+    // `maxLength`: the most bytes the track chunk may hold; past it the
+    // track stops writing and fails as TooLong.
+    explicit MidiTrack(MidiSink& sink, std::uint64_t maxLength = kMaxChunkLength);
 
     void trackName(std::uint64_t tick, std::string_view name);
     void tempo(std::uint64_t tick, int beatsPerMinute);
@@ -47,8 +57,10 @@ public:
     }
 
     // Ends the track at `endTick` and completes the file; false when the
-    // sink refused bytes.
+    // sink refused bytes or the track is longer than its most.
     bool finish(std::uint64_t endTick);
+    // Set once writing failed; nothing more reaches the sink then.
+    TrackFailure failure() const { return m_failure; }
 
 private:
     static constexpr std::size_t kMaxEventSize = 4 + 3 + 3 + 127; // delta, meta head, data
@@ -57,7 +69,7 @@ private:
     // Writes the delta time to `tick` and makes room for one event.
     void delta(std::uint64_t tick)
     {
-        if (static_cast<std::size_t>(m_buffer + kBufferSize - m_end) < kMaxEventSize)
+        if (room() < kMaxEventSize)
             flush();
         // Ticks never go back; a caller's earlier tick counts as now.
         const std::uint64_t value = tick > m_tick ? tick - m_tick : 0;
@@ -68,14 +80,17 @@ private:
             longDelta(value);
     }
     void longDelta(std::uint64_t value);
+    void variableLength(std::uint64_t value);
     void meta(std::uint64_t tick, std::uint8_t type, std::string_view data);
     void flush();
+    std::size_t room() const { return static_cast<std::size_t>(m_buffer + kBufferSize - m_end); }
 
     MidiSink& m_sink;
+    std::uint64_t m_maxLength;
     std::uint8_t m_buffer[kBufferSize];
     std::uint8_t* m_end = m_buffer;
-    std::size_t m_flushed = 0; // bytes handed to the sink
-    bool m_ok = true;
+    std::uint64_t m_flushed = 0; // bytes of the file so far, handed to the sink or not
+    TrackFailure m_failure = TrackFailure::None;
     std::uint64_t m_tick = 0;
     std::uint8_t m_runningStatus = 0;
 };

@@ -3,15 +3,10 @@
 #include "MidiTrack.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kTypeTicks[10] = {0, 480, 240, 160, 120, 80, 60, 40, 96, 72};
-
-struct Segment {
-    std::span<const PackedNote> notes;
-    const DrumVoices* voices = nullptr;
-    std::optional<int> tempo; // a tempo change where the segment starts
-};
 
 // Holds the events that may still be overtaken by a later note (a flam's
 // grace note leads its stroke) and writes them in tick order. At one tick,
@@ -126,7 +121,7 @@ private:
 
 class SongWriter {
 public:
-    SongWriter(const DrumSettings& settings, MidiTrack& track) : m_settings(settings), m_queue(track)
+    SongWriter(const DrumSettings& settings, MidiTrack& track) : m_settings(settings), m_track(track), m_queue(track)
     {
         const TimeSignature meter = settings.timeSignature.value_or(TimeSignature{});
         m_beatTicks = static_cast<std::uint64_t>(4 * kTicksPerQuarter / meter.denominator);
@@ -137,12 +132,17 @@ public:
             m_velocities[volume] = velocityOf(volume);
     }
 
-    void segment(const Segment& segment)
+    void tempo(int beatsPerMinute) { m_queue.tempo(m_tick, beatsPerMinute); }
+
+    // Plays the notes; false as soon as the track failed.
+    bool play(std::span<const PackedNote> notes, const DrumVoices& voices)
     {
-        if (segment.tempo)
-            m_queue.tempo(m_tick, *segment.tempo);
-        for (PackedNote note : segment.notes)
-            play(note, *segment.voices);
+        for (PackedNote note : notes) {
+            if (m_track.failure() != TrackFailure::None)
+                return false;
+            play(note, voices);
+        }
+        return true;
     }
 
     std::uint64_t finish()
@@ -214,6 +214,7 @@ private:
     }
 
     const DrumSettings& m_settings;
+    MidiTrack& m_track;
     EventQueue m_queue;
     std::uint64_t m_tick = 0;
     std::uint64_t m_previousTicks = 0;
@@ -223,6 +224,60 @@ private:
     int m_ticks[16];
     std::uint8_t m_velocities[16];
 };
+
+// Counts that stop at the largest value rather than wrap: a song past the
+// limit only needs to be known as too long.
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint64_t>::max() : sum;
+}
+
+std::uint64_t saturatingMultiply(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::uint64_t>::max() : product;
+}
+
+// Notes, their drum strokes (a grace note is one more) and their ticks.
+struct NotesSize {
+    std::uint64_t notes = 0;
+    std::uint64_t strokes = 0;
+    std::uint64_t ticks = 0;
+
+    void add(const NotesSize& other, std::uint64_t times = 1)
+    {
+        notes = saturatingAdd(notes, saturatingMultiply(other.notes, times));
+        strokes = saturatingAdd(strokes, saturatingMultiply(other.strokes, times));
+        ticks = saturatingAdd(ticks, saturatingMultiply(other.ticks, times));
+    }
+};
+
+// The drums of an intro or transition: its own, else the file's.
+const DrumVoices& voicesOf(const ExtraPattern& extra, const DrumSettings& settings)
+{
+    return extra.voices ? *extra.voices : settings.voices;
+}
+
+NotesSize measure(std::span<const PackedNote> notes, const DrumVoices& voices, const DrumSettings& settings)
+{
+    NotesSize size;
+    size.notes = notes.size();
+    for (PackedNote note : notes) {
+        size.ticks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
+        if (note.volume() == 0)
+            continue;
+        std::uint8_t drums[6];
+        int drumCount = 0;
+        for (int voice = 0; voice < 6; ++voice) {
+            const std::uint8_t key = voices[static_cast<std::size_t>(voice)];
+            if ((note.voices() & (1 << voice)) && std::find(drums, drums + drumCount, key) == drums + drumCount)
+                drums[drumCount++] = key;
+        }
+        size.strokes += static_cast<std::uint64_t>(drumCount) * (note.flammed() ? 2 : 1);
+    }
+    return size;
+}
 } // namespace
 
 int noteTicks(int type, const DrumSettings& settings)
@@ -249,6 +304,51 @@ std::string tempoRangeProblem(const DrumSettings& settings)
         + "); it has to stay from " + std::to_string(kMinTempo) + " to " + std::to_string(kMaxTempo);
 }
 
+SongSize songSize(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts)
+{
+    std::vector<NotesSize> rudiments;
+    rudiments.reserve(program.rudiments.size());
+    for (const Rudiment& rudiment : program.rudiments)
+        rudiments.push_back(measure(rudiment.notes, settings.voices, settings));
+    NotesSize pattern;
+    for (const PlayStep& step : program.playList)
+        pattern.add(rudiments[static_cast<std::size_t>(step.rudiment)]);
+    const auto repeats = static_cast<std::uint64_t>(settings.repeats);
+    NotesSize song;
+    song.add(pattern, repeats);
+    for (const auto& [extra, times] :
+         {std::pair{parts.intro, std::uint64_t{1}}, std::pair{parts.transition, repeats - 1}}) {
+        if (extra)
+            song.add(measure(extra->notes, voicesOf(*extra, settings), settings), times);
+    }
+
+    // Every tick of the song, and a little past its end for the last note
+    // offs of clicks and flams.
+    const std::uint64_t ticks = saturatingAdd(song.ticks, kTicksPerQuarter);
+    const TimeSignature meter = settings.timeSignature.value_or(TimeSignature{});
+    const auto beatTicks = static_cast<std::uint64_t>(4 * kTicksPerQuarter / meter.denominator);
+    const std::uint64_t clicks = settings.playBeat || settings.playBar ? ticks / beatTicks + 1 : 0;
+    // Each stroke is a note on and a note off of two bytes after running
+    // status. Each event has a delta time of one byte, and one more byte for
+    // each 7 bits past the first: no more than one per 128 ticks of the song,
+    // one more per 16,384 and one more per 2,097,152.
+    const std::uint64_t noteEvents = saturatingMultiply(saturatingAdd(song.strokes, clicks), 2);
+    const std::uint64_t tempos = repeats;
+    const std::uint64_t bridges = ticks / kMaxDeltaTicks;
+    const std::uint64_t events = saturatingAdd(noteEvents, tempos + bridges + 4);
+    const std::uint64_t fixed = 14 + 8 // the file's and the track's chunk headers
+        + 3 + 127                      // the track name
+        + 7                            // the time signature
+        + 2                            // the instrument
+        + 3;                           // the end of the track
+    std::uint64_t bytes = fixed + tempos * 6 + bridges * 3 + tempos + bridges + 1; // running status restarts
+    bytes = saturatingAdd(bytes, saturatingMultiply(noteEvents, 2));
+    bytes = saturatingAdd(bytes, events);
+    for (const std::uint64_t ticksPerByte : {128, 16384, 2097152})
+        bytes = saturatingAdd(bytes, std::min(events, ticks / ticksPerByte));
+    return {pattern.notes, song.notes, bytes};
+}
+
 std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName)
 {
@@ -257,31 +357,11 @@ std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSett
     return std::move(sink.bytes);
 }
 
-bool compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
-                 std::string_view trackName, MidiSink& sink)
+// The song is played as it is written, one rudiment after another: memory
+// does not grow with the plays or the repeats.
+TrackFailure compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                         std::string_view trackName, MidiSink& sink)
 {
-    std::vector<Segment> segments;
-    auto add = [&](std::span<const PackedNote> notes, const DrumVoices* voices, std::optional<int> tempo) {
-        segments.push_back({notes, voices, tempo});
-    };
-    auto extraVoices = [&](const ExtraPattern* extra) {
-        return extra->voices ? &*extra->voices : &settings.voices;
-    };
-    if (parts.intro)
-        add(parts.intro->notes, extraVoices(parts.intro), std::nullopt);
-    for (int repeat = 0; repeat < settings.repeats; ++repeat) {
-        if (repeat > 0 && parts.transition)
-            add(parts.transition->notes, extraVoices(parts.transition), std::nullopt);
-        bool first = true;
-        for (const PlayStep& step : program.playList) {
-            std::optional<int> tempo;
-            if (first && repeat > 0)
-                tempo = settings.tempo + repeat * settings.tempoChange;
-            add(program.rudiments[static_cast<std::size_t>(step.rudiment)].notes, &settings.voices, tempo);
-            first = false;
-        }
-    }
-
     MidiTrack track(sink);
     track.trackName(0, trackName);
     if (settings.timeSignature)
@@ -289,9 +369,25 @@ bool compileSong(const DrumProgram& program, const DrumSettings& settings, const
     track.tempo(0, settings.tempo);
     track.programChange(0, settings.instrument);
     SongWriter writer(settings, track);
-    for (const Segment& segment : segments)
-        writer.segment(segment);
-    return track.finish(writer.finish());
+    auto playExtra = [&](const ExtraPattern* extra) {
+        return !extra || writer.play(extra->notes, voicesOf(*extra, settings));
+    };
+    if (!playExtra(parts.intro))
+        return track.failure();
+    for (int repeat = 0; repeat < settings.repeats; ++repeat) {
+        if (repeat > 0) {
+            // The transition still plays at the tempo of the repeat before.
+            if (!playExtra(parts.transition))
+                return track.failure();
+            writer.tempo(settings.tempo + repeat * settings.tempoChange);
+        }
+        for (const PlayStep& step : program.playList) {
+            if (!writer.play(program.rudiments[static_cast<std::size_t>(step.rudiment)].notes, settings.voices))
+                return track.failure();
+        }
+    }
+    track.finish(writer.finish());
+    return track.failure();
 }
 
 std::string patternGrid(std::string_view name, std::span<const PackedNote> notes, const DrumSettings& settings)

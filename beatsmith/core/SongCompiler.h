@@ -29,6 +29,11 @@ inline constexpr int kShortGateTicks = 30; // how long a note sounds without "re
 inline constexpr std::uint8_t kBarClickVelocity = 100;
 inline constexpr std::uint8_t kBeatClickVelocity = 80;
 
+// The most bytes a compile writes into a MIDI file. Far past any real song:
+// sixteenth notes on six drums at 120 beats per minute take about 25 MB a
+// day; and far below the 4 GiB that a MIDI track can hold.
+inline constexpr std::uint64_t kMaxSongBytes = 256'000'000;
+
 // Ticks of a note type (1 to 15) under these settings.
 int noteTicks(int type, const DrumSettings& settings);
 // The velocity of a volume: 0 silent, 1 to 9 rising evenly to 127.
@@ -37,9 +42,18 @@ std::uint8_t velocityOf(int volume);
 // The reason the tempo leaves the MIDI range over the repeats, or "".
 std::string tempoRangeProblem(const DrumSettings& settings);
 
-// Streams the MIDI file into `sink`; false when the sink refused bytes.
-bool compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
-                 std::string_view trackName, MidiSink& sink);
+// What a song plays and the most bytes its MIDI file can take, worked out
+// from the rudiments and the play list without writing the song.
+struct SongSize {
+    std::uint64_t patternNotes = 0; // the notes of one repeat's play lines
+    std::uint64_t notes = 0;        // every note played, with the intro and transitions
+    std::uint64_t maxBytes = 0;     // no song of these notes writes more
+};
+SongSize songSize(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts);
+
+// Streams the MIDI file into `sink`, stopping at the first failure.
+TrackFailure compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                         std::string_view trackName, MidiSink& sink);
 // The same, into memory.
 std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName);

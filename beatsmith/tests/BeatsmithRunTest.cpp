@@ -5,13 +5,16 @@
 #include "IniFile.h"
 #include "MidiCheck.h"
 #include "PatternList.h"
+#include "SongCompiler.h"
 #include "TestFiles.h"
 #include "TextUtils.h"
 
 #include <cerrno>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,25 +89,37 @@ protected:
 };
 
 const std::string kSuccess(kSuccessLine);
+
+// The text of every <pre class="example"> block of the manual, as a reader
+// sees it (its few character entities decoded).
+QStringList manualExamples()
+{
+    const QString html = QString::fromUtf8(readBytes(QStringLiteral(BEATSMITH_DATA "/help.html")));
+    static const QRegularExpression block(QStringLiteral("<pre class=\"example\">(.*?)</pre>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList examples;
+    for (const QRegularExpressionMatch& match : block.globalMatch(html)) {
+        QString text = match.captured(1);
+        EXPECT_FALSE(text.contains(QLatin1Char('<'))) << "no markup in an example: " << text.toStdString();
+        for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
+                                                std::pair{"&brvbar;", "\u00A6"}, std::pair{"&amp;", "&"}})
+            text.replace(QLatin1String(entity), QString::fromUtf8(character));
+        examples.push_back(text + QLatin1Char('\n'));
+    }
+    return examples;
+}
 } // namespace
 
-TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
+TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithEverySetting)
 {
     m_onPath = {QStringLiteral("fluidsynth"), QStringLiteral("mousepad"), QStringLiteral("geany")};
     m_files = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")};
     EXPECT_EQ(run({}), 0);
     EXPECT_NE(m_console.output.find("Usage: BEATSMITH.EXE"), std::string::npos);
-    const std::vector<std::pair<const char*, const char*>> keys{
-        {"program", "midiplayer"},  {"program", "waitatend"},   {"program", "makelogfiles"},
-        {"program", "displaypattern"}, {"program", "texteditor"}, {"program", "lastfolder"},
-        {"midi", "releasepattern"}, {"midi", "flamrelease"},     {"midi", "barindicator"},
-        {"midi", "beatindicator"},  {"midi", "timesig"},         {"midi", "repeatpattern"},
-        {"midi", "starttempo"},     {"midi", "deltatempo"},      {"midi", "intro"},
-        {"midi", "transition"},     {"midi", "voicemain"},       {"midi", "voicebar"},
-        {"midi", "voicebeat"}};
-    for (const auto& [section, key] : keys) {
-        EXPECT_NE(gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile()), QString())
-            << section << "/" << key;
+    for (const IniSetting& setting : kIniSettings) {
+        EXPECT_EQ(gfnINIgetNoDefault(utf8Text(setting.section), utf8Text(setting.key), iniFile()).toStdString(),
+                  firstRunValue(setting, {m_services.ownFolder, m_services.probe}))
+            << setting.section << "/" << setting.key;
     }
     auto value = [&](const char* section, const char* key) {
         return gfnINIgetNoDefault(QString::fromLatin1(section), QString::fromLatin1(key), iniFile());
@@ -122,42 +137,6 @@ TEST_F(BeatsmithRunTest, FirstRunCreatesTheIniWithAllNineteenKeys)
         EXPECT_TRUE(note >= 35 && note <= 81) << voice;
     }
 }
-
-struct PlayerCase {
-    QStringList onPath;
-    QStringList files;
-    const char* player;
-    const char* editor;
-};
-
-void PrintTo(const PlayerCase& item, std::ostream* out)
-{
-    *out << parameterName(item.player);
-}
-
-class IniDefaults : public testing::TestWithParam<PlayerCase> {};
-
-TEST_P(IniDefaults, PickAPlayerThatReallyPlaysAndAnEditor)
-{
-    const PlayerCase& item = GetParam();
-    const MachineProbe probe{[&](const std::string& program) { return item.onPath.contains(QString::fromStdString(program)); },
-                             [&](const std::string& file) { return item.files.contains(QString::fromStdString(file)); }};
-    const std::vector<IniDefault> defaults = iniDefaults("/opt/Beatsmith", probe);
-    ASSERT_EQ(defaults.size(), 19u);
-    EXPECT_EQ(defaults[0].value, item.player);
-    EXPECT_EQ(defaults[4].value, item.editor);
-    EXPECT_EQ(defaults[5].value, "/opt/Beatsmith/MyMidi");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Machines, IniDefaults,
-    testing::Values(
-        PlayerCase{{"fluidsynth", "gedit"}, {"/usr/share/sounds/sf2/default-GM.sf2"}, "fluidsynth -q -n -i", "gedit"},
-        PlayerCase{{"fluidsynth", "timidity"}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2"},
-                   "fluidsynth -q -n -i /usr/share/sounds/sf2/FluidR3_GM.sf2", "xdg-open"},
-        // fluidsynth without a sound font and timidity without a sound set play silence.
-        PlayerCase{{"fluidsynth", "timidity", "kate"}, {}, "xdg-open", "kate"},
-        PlayerCase{{"timidity"}, {"/etc/timidity/freepats.cfg"}, "timidity", "xdg-open"}));
 
 TEST_F(BeatsmithRunTest, AnExistingIniIsNeverChanged)
 {
@@ -210,10 +189,9 @@ TEST_F(BeatsmithRunTest, ErrorsAreListedAndLeaveTheOldMidiFileAlone)
     writeBytes(path(QStringLiteral("bad.mid")), "old");
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u) << "playing the refused [a] is no second error";
     EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3: error: RAW [a], note 2", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(drum.toStdString() + ":4: error: unknown rudiment [a]", 0), 0u) << lines[2];
     EXPECT_EQ(readBytes(path(QStringLiteral("bad.mid"))), QByteArray("old"));
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
@@ -241,6 +219,75 @@ TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
     EXPECT_NE(outputLines()[0].find(": error: cannot write " + path(QStringLiteral("blocked.mid")).toStdString()),
               std::string::npos);
     EXPECT_EQ(m_console.output.find(kSuccess), std::string::npos);
+}
+
+TEST_F(BeatsmithRunTest, ASongPastTheLimitIsRefusedBeforeAnythingIsWritten)
+{
+    writeIni("");
+    const QByteArray text = "SET REPEATS=3\nRAW [r]=48,48X>A+B,18\n[r] [r]\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText(text.toStdString(), errors);
+    const std::uint64_t most = songSize(program, program.settings, {}).maxBytes;
+    for (const auto& [limit, status] : {std::pair{most, 0}, std::pair{most - 1, 1}}) {
+        writeBytes(path(QStringLiteral("a.mid")), "old");
+        m_services.maxSongBytes = limit;
+        EXPECT_EQ(run({drum}), status) << m_console.output;
+        if (status == 0) {
+            EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+            EXPECT_LE(QFileInfo(path(QStringLiteral("a.mid"))).size(), static_cast<qint64>(limit));
+            continue;
+        }
+        const std::string refusal = ": error: the song is too long: a pattern of 6 notes played 3 times (REPEATS) "
+                                    "makes 18 notes, a MIDI file of up to "
+            + std::to_string(most) + " bytes; the compiler writes at most " + std::to_string(most - 1) + " bytes";
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + refusal});
+        EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+        EXPECT_EQ(m_started.size(), 1u) << "only the first run played";
+    }
+}
+
+// The probe that once wrote 4.5 GB and called it success: 1,000 notes played
+// 7,600 times, 99 times over. The real limit refuses it before the temporary
+// file is tried: its name, 256 bytes, could not even be created.
+TEST_F(BeatsmithRunTest, TheRealLimitRefusesAHugeSongWithoutWritingIt)
+{
+    writeIni("");
+    QByteArray text = "SET REPEATS=99\nRAW [r]=48";
+    for (int i = 1; i < 1000; ++i)
+        text += ",48";
+    text += "\n";
+    for (int i = 0; i < 7600; ++i)
+        text += "[r] ";
+    const QString name = QString(245, QLatin1Char('x')) + QStringLiteral(".drum");
+    const QString drum = writeDrum(name, text + "\n");
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 1u) << m_console.output;
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ": error: the song is too long: a pattern of 7,600,000 notes played "
+                             "99 times (REPEATS) makes 752,400,000 notes, a MIDI file of up to ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" MB; the compiler writes at most 256 MB")) << lines[0];
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
+{
+    writeIni("[midi]\r\nstarttempo=fast\r\n");
+    QByteArray text = "[nowhere]\n";
+    for (int i = 0; i < 149; ++i)
+        text += "BOGUS\n";
+    const QString drum = writeDrum(QStringLiteral("a.drum"), text);
+    EXPECT_EQ(run({drum}), 1);
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":1: error: unknown rudiment [nowhere]", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[99].rfind(drum.toStdString() + ":100: error: unknown statement", 0), 0u) << lines[99];
+    EXPECT_NE(lines[100].find(": warning: key \"starttempo\""), std::string::npos) << lines[100];
+    EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
 
 TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
@@ -326,6 +373,17 @@ TEST_F(BeatsmithRunTest, APatternListInWindows1252Works)
     EXPECT_EQ(notes[0].note, 35) << "the intro's bass drum comes first";
 }
 
+TEST_F(BeatsmithRunTest, APatternListSavedWithAByteOrderMarkWorks)
+{
+    // Windows editors start a UTF-8 file with a byte-order mark; it is not
+    // part of the first pattern's name (the runner never showed it either).
+    writeBytes(path(QStringLiteral("patterns.lst")), "\xEF\xBB\xBFRock\xC2\xA6" "19>B\xC2\xA6True\xC2\xA6True\r\n");
+    writeIni("[midi]\r\nintro=Rock\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
+    EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).notes().size(), 2u) << "the intro and the rudiment";
+}
+
 TEST_F(BeatsmithRunTest, AnUnknownIniPatternIsAWarning)
 {
     writeIni("[midi]\r\nintro=Gone\r\n");
@@ -361,6 +419,19 @@ TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
     writeDrum(QStringLiteral("a.drum"), "[b]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
     EXPECT_NE(readBytes(path(QStringLiteral("a.log"))).indexOf("error: unknown rudiment [b]"), -1);
+}
+
+TEST_F(BeatsmithRunTest, EveryExampleOfTheManualCompilesAsPrinted)
+{
+    writeIni("");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BEATSMITH_DATA "/patterns.lst"), path(QStringLiteral("patterns.lst"))));
+    const QStringList examples = manualExamples();
+    ASSERT_GE(examples.size(), 3) << "help.html marks its examples <pre class=\"example\">";
+    for (qsizetype i = 0; i < examples.size(); ++i) {
+        const QString drum = writeDrum(QStringLiteral("example %1.drum").arg(i + 1), examples[i].toUtf8());
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << examples[i].toStdString();
+        EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess}) << examples[i].toStdString();
+    }
 }
 
 TEST_F(BeatsmithRunTest, WaitAtEndOnlyForAPersonAndWithoutNoWait)
@@ -431,21 +502,4 @@ TEST(SiblingPath, ReplacesTheDrumExtension)
     EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
     EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
     EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
-}
-
-// The compiler and the runner must agree on what a patterns.lst says: bytes
-// that only look like UTF-8 (overlong, surrogate, beyond U+10FFFF) are
-// Windows-1252 to both.
-TEST(PatternListText, DecodesAsTheRunnerDoes)
-{
-    const char* const cases[] = {
-        "plain",         "Caf\xC3\xA9",         "\xF0\x9F\xA5\x81 drum", "\xF4\x8F\xBF\xBF",
-        "Caf\xE9",       "\xC0\xA9",            "\xE0\x80\x80",          "\xED\xA0\x80",
-        "\xF5\x80\x80\x80", "\xF4\x90\x80\x80", "\xF0\x80\x80\x80",      "\xE2\x82",
-        "\x80\x9F\xFF",
-    };
-    for (const char* bytes : cases) {
-        EXPECT_EQ(QString::fromStdString(legacyTextToUtf8(bytes)), decodeLegacyText(QByteArray(bytes)))
-            << QByteArray(bytes).toHex().toStdString();
-    }
 }

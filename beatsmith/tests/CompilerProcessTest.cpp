@@ -5,6 +5,7 @@
 #include "MidiCheck.h"
 #include "TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 class CompilerProcessTest : public testing::Test {
@@ -31,9 +35,12 @@ protected:
         QByteArray output;
     };
 
-    Result run(const QStringList& arguments)
+    // `childSetup` runs in the child before the compiler starts.
+    Result run(const QStringList& arguments, const std::function<void()>& childSetup = {})
     {
         QProcess process;
+        if (childSetup)
+            process.setChildProcessModifier(childSetup);
         process.setProgram(compiler());
         process.setArguments(arguments);
         process.setWorkingDirectory(m_folder.path());
@@ -42,6 +49,63 @@ protected:
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+    }
+
+    // A compile started and left running, to be stopped by a signal.
+    std::unique_ptr<QProcess> start(const QString& drumFile)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(compiler());
+        process->setArguments({QStringLiteral("-nowait"), QStringLiteral("-noplay"), drumFile});
+        process->setWorkingDirectory(m_folder.path());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        // Signals the test runner ignores would stay ignored in the compiler.
+        process->setChildProcessModifier([] {
+            for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(signalNumber, SIG_DFL);
+        });
+        process->start();
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    // The temporary files of song.mid.
+    QStringList temporaries() const
+    {
+        return QDir(m_folder.path()).entryList({QStringLiteral("song.mid.*")}, QDir::AllEntries | QDir::Hidden);
+    }
+
+    // Waits until the only temporary file of song.mid is a new one, not
+    // `old`, while `process` runs; returns it.
+    QString waitForNewTemporary(QProcess& process, const QString& old = QString())
+    {
+        QDeadlineTimer deadline(30000);
+        while (process.state() == QProcess::Running && !deadline.hasExpired()) {
+            const QStringList names = temporaries();
+            if (names.size() == 1 && names.front() != old)
+                return names.front();
+            process.waitForFinished(1); // notices the end
+        }
+        ADD_FAILURE() << "no new temporary file beside " << temporaries().join(u' ').toStdString();
+        return QString();
+    }
+
+    static void stop(QProcess& process, int signalNumber)
+    {
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        // Still ended by the signal, as the parent must see it.
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), signalNumber);
+    }
+
+    // About 100 MB of MIDI: long enough to write that the temporary file is
+    // there to be seen, yet a song the compiler accepts.
+    void writeLongSong(const QString& name)
+    {
+        QByteArray text = "SET REPEATS=99\nRAW [a]=48" + QByteArray(",45").repeated(999) + "\n";
+        text += QByteArray("[a]\n").repeated(170);
+        writeBytes(m_folder.filePath(name), text);
     }
 
     QTemporaryDir m_folder;
@@ -114,4 +178,65 @@ TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
         EXPECT_TRUE(read.ok) << name.toStdString() << ": " << read.error.toStdString();
         EXPECT_GT(read.notes().size(), 8u) << name.toStdString();
     }
+}
+
+TEST_F(CompilerProcessTest, AStopSignalTakesTheTemporaryFileAlongAndLeavesTheOldMidiFile)
+{
+    run({});
+    writeLongSong(QStringLiteral("song.drum"));
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        writeBytes(m_folder.filePath(QStringLiteral("song.mid")), "old");
+        const auto compile = start(QStringLiteral("song.drum"));
+        ASSERT_FALSE(waitForNewTemporary(*compile).isEmpty());
+        stop(*compile, signalNumber);
+        EXPECT_EQ(temporaries(), QStringList());
+        EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("song.mid"))), "old");
+    }
+}
+
+TEST_F(CompilerProcessTest, TheNextCompileRemovesAKilledCompilesTemporaryFileButNotALiveOne)
+{
+    run({});
+    writeLongSong(QStringLiteral("song.drum"));
+    // "song.DRUM" is compiled into the same song.mid.
+    writeBytes(m_folder.filePath(QStringLiteral("song.DRUM")), "RAW [b]=48,45\n[b]\n");
+
+    const auto killed = start(QStringLiteral("song.drum"));
+    const QString left = waitForNewTemporary(*killed);
+    ASSERT_FALSE(left.isEmpty());
+    stop(*killed, SIGKILL);
+    EXPECT_EQ(temporaries(), QStringList{left});
+
+    const auto live = start(QStringLiteral("song.drum"));
+    const QString held = waitForNewTemporary(*live, left);
+    ASSERT_FALSE(held.isEmpty());
+
+    const Result quick = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("song.DRUM")});
+    EXPECT_EQ(quick.exitCode, 0) << quick.output.toStdString();
+    EXPECT_EQ(temporaries(), QStringList{held});
+
+    stop(*live, SIGTERM);
+    EXPECT_EQ(temporaries(), QStringList());
+    EXPECT_EQ(readMidiFile(m_folder.filePath(QStringLiteral("song.mid"))).notes().size(), 2u);
+}
+
+TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    run({});
+    // A file larger than all the memory the compiler may have.
+    QFile big(m_folder.filePath(QStringLiteral("big.drum")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{512} << 20));
+    big.close();
+    const Result result = run({QStringLiteral("-noplay"), big.fileName()}, [] {
+        const rlimit limit{256 << 20, 256 << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
+    EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
+    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
 }

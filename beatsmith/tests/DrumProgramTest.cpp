@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 std::vector<int> errorLines(const std::vector<Diagnostic>& diagnostics)
 {
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
 {
     std::vector<Diagnostic> errors;
-    const DrumProgram program = readText("[later]\r\n"
+    const DrumProgram program = readText("[nowhere] [later]\r\n"
                                          "SET TEMPO=x;SET REPEATS=2\r\n"
                                          "RAW [later]=48,Z1,48>Q\r\n"
                                          "BOGUS\r\n"
@@ -142,8 +144,38 @@ TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
     // Line 3 holds two bad tokens; the good SET after the bad one still counts.
     EXPECT_EQ(errorLines(errors), (std::vector<int>{1, 2, 3, 3, 4, 5}));
     EXPECT_EQ(program.settings.repeats, 2);
-    EXPECT_NE(errors[0].text.find("unknown rudiment [later]"), std::string::npos)
-        << "a rudiment with bad notes is not defined";
+    EXPECT_NE(errors[0].text.find("unknown rudiment [nowhere]"), std::string::npos);
+}
+
+// A refused RAW line is reported once: playing its rudiment, before or after
+// the line, adds no "unknown rudiment" error.
+class RefusedDefinitions : public testing::TestWithParam<BadInput> {};
+
+TEST_P(RefusedDefinitions, AreReportedOnce)
+{
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText(std::string("[x] [ok]\nRAW [ok]=48\n") + GetParam().text + "\n[X]\n", errors);
+    ASSERT_EQ(errors.size(), 1u) << formatDiagnostic(errors.back());
+    EXPECT_EQ(errors[0].line, 3);
+    EXPECT_NE(errors[0].text.find(GetParam().fragment), std::string::npos) << errors[0].text;
+    ASSERT_EQ(program.playList.size(), 1u) << "only the good rudiment is played";
+    EXPECT_EQ(program.playList[0].rudiment, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, RefusedDefinitions,
+                         testing::Values(BadInput{"RAW [x]=48,Q1", "bad note token \"Q1\""},
+                                         BadInput{"RAW [x]=48>G", "voices are the letters A to F"},
+                                         BadInput{"RAW [x]=", "holds no notes"},
+                                         BadInput{"RAW [x] 48", "needs \"=\""}));
+
+TEST(DrumProgram, ARudimentRefusedThenDefinedAgainPlays)
+{
+    std::vector<Diagnostic> errors;
+    const DrumProgram program = readText("RAW [x]=Q\nRAW [x]=48\n[x]\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 1);
+    ASSERT_EQ(program.playList.size(), 1u);
+    EXPECT_EQ(program.rudiments[static_cast<std::size_t>(program.playList[0].rudiment)].line, 2);
 }
 
 TEST(DrumProgram, AFileThatPlaysNothingIsAnError)
@@ -174,4 +206,39 @@ TEST(DrumSettings, PatternNamesAndNumbers)
     EXPECT_EQ(settings.timeSignature, (TimeSignature{6, 8}));
     EXPECT_EQ(applySetting(settings, SettingId::PlayBar, " oui "), "");
     EXPECT_TRUE(settings.playBar);
+}
+
+// However many errors a file holds, only the first ones are kept, in line
+// order with the late ones (rudiments that no line defines), and the rest
+// are counted.
+TEST(DrumProgram, KeepsTheFirstErrorsAndCountsTheRest)
+{
+    std::string text = "[early]\n";
+    for (int i = 0; i < 300; ++i)
+        text += i % 100 == 50 ? "[nowhere]\n" : "BOGUS\n";
+    for (int i = 0; i < 1000; ++i)
+        text += i == 0 ? "RAW [x]=Q" : ",Q";
+    text += ",48\n[x]\n";
+    std::vector<Diagnostic> all;
+    readText(text, all);
+    ASSERT_EQ(all.size(), 1301u);
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100},
+                                    std::size_t{1300}, std::size_t{1301}, std::size_t{2000}}) {
+        DiagnosticList kept(limit);
+        readDrumProgram(text, "test.drum", kept);
+        EXPECT_EQ(kept.errorCount(), all.size()) << limit;
+        const std::size_t shown = std::min(limit, all.size());
+        ASSERT_EQ(kept.items().size(), shown) << limit;
+        EXPECT_EQ(kept.unkeptErrors(), all.size() - shown);
+        for (std::size_t i = 0; i < shown; ++i)
+            EXPECT_EQ(formatDiagnostic(kept.items()[i]), formatDiagnostic(all[i])) << limit << ", error " << i;
+    }
+    // Errors of the run after the file's share what is left of the limit.
+    DiagnosticList list(100);
+    list.add({"BEATSMITH.INI", 0, "a warning", true});
+    list.add({"other.drum", 0, "an error", false});
+    readDrumProgram(text, "test.drum", list);
+    EXPECT_EQ(list.items().size(), 101u);
+    EXPECT_EQ(list.errorCount(), 1302u);
+    EXPECT_EQ(list.items()[2].line, 1);
 }

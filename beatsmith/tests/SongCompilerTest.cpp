@@ -225,3 +225,175 @@ TEST(SongCompiler, PatternGridShowsEachNote)
               "B 35     . . 4\n"
               "C 42     . . 4\n");
 }
+
+TEST_F(SongCompilerTest, ALongSilenceKeepsTheNotesAfterItInPlace)
+{
+    // 10,000 rests of 30,720 ticks: the note after them is due at tick
+    // 307,200,000, past the 28 bits of one delta time.
+    std::string rests = "SET FTICKS=30720\nRAW [silence]=F0";
+    for (int i = 1; i < 10000; ++i)
+        rests += ",F0";
+    const MidiFileRead read = compile(rests + "\nRAW [hit]=18\n[silence] [hit] [hit]\n");
+    EXPECT_EQ(startTicks(sortedNotes(read)), (std::vector<qint64>{307'200'000, 307'200'480}));
+    const std::vector<MidiEvent> ends = read.eventsOfType(QStringLiteral("end_of_track"));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].tick, 307'200'960);
+}
+
+// Events whose gap to the one before is near or past the longest delta time,
+// read back by an independent reader at their exact ticks.
+TEST_F(SongCompilerTest, DeltaTimesPastTwentyEightBitsAreBridged)
+{
+    const std::vector<std::uint64_t> gaps{kMaxDeltaTicks, kMaxDeltaTicks + 1, 2 * kMaxDeltaTicks,
+                                          2 * kMaxDeltaTicks + 7, 127, 0, 5 * kMaxDeltaTicks + 3};
+    MidiBytesSink sink;
+    MidiTrack track(sink);
+    std::vector<qint64> expected;
+    std::uint64_t tick = 0;
+    for (const std::uint64_t gap : gaps) {
+        tick += gap;
+        track.note(tick, 40, 100);
+        track.note(tick + 1, 40, 0);
+        expected.push_back(static_cast<qint64>(tick));
+        tick += 1;
+    }
+    ASSERT_TRUE(track.finish(tick));
+    const QString path = m_folder.filePath(QStringLiteral("gaps.mid"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(sink.bytes.data()), static_cast<qint64>(sink.bytes.size()));
+    file.close();
+    const MidiFileRead read = readMidiFile(path);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(startTicks(read.notes()), expected);
+    for (const MidiNote& note : read.notes())
+        EXPECT_EQ(note.length, 1);
+}
+
+namespace {
+// Counts what reaches it and refuses everything after `accepted` appends.
+class RefusingSink : public MidiSink {
+public:
+    explicit RefusingSink(int accepted) : m_accepted(accepted) {}
+    bool append(const std::uint8_t*, std::size_t size) override
+    {
+        ++appends;
+        bytes += size;
+        return appends <= m_accepted;
+    }
+    bool overwrite(std::size_t, const std::uint8_t*, std::size_t) override { return true; }
+    int appends = 0;
+    std::size_t bytes = 0;
+
+private:
+    int m_accepted;
+};
+
+DrumProgram programOf(const std::string& text)
+{
+    std::vector<Diagnostic> errors;
+    DrumProgram program = readText(text, errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : formatDiagnostic(errors.front()));
+    return program;
+}
+} // namespace
+
+TEST(SongCompiler, AWriteErrorStopsTheCompileAtOnce)
+{
+    // 10,000 notes played 10,000 times over 99 repeats: hours of work, were
+    // the song computed to its end after the first refused write.
+    std::string text = "SET REPEATS=99\nRAW [r]=48";
+    for (int i = 1; i < 10000; ++i)
+        text += ",48";
+    text += "\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "[r] ";
+    const DrumProgram program = programOf(text + "\n");
+    for (const int accepted : {0, 3}) {
+        RefusingSink sink(accepted);
+        EXPECT_EQ(compileSong(program, program.settings, {}, "huge.drum", sink), TrackFailure::SinkRefused);
+        EXPECT_EQ(sink.appends, accepted + 1) << "nothing more is offered after the refusal";
+    }
+}
+
+TEST(MidiTrack, ATrackLongerThanItsMostIsRefused)
+{
+    // Writes `notes` one-byte-delta notes; returns the finished track's length.
+    auto write = [](MidiSink& sink, std::uint64_t maxLength, int notes, TrackFailure& failure) {
+        MidiTrack track(sink, maxLength);
+        for (int i = 0; i < notes; ++i)
+            track.note(static_cast<std::uint64_t>(i), 40, 100);
+        const bool finished = track.finish(static_cast<std::uint64_t>(notes));
+        failure = track.failure();
+        EXPECT_EQ(finished, failure == TrackFailure::None);
+    };
+    for (const int notes : {10, 30000}) { // within one buffer, and over several
+        MidiBytesSink measured;
+        TrackFailure failure = TrackFailure::None;
+        write(measured, kMaxChunkLength, notes, failure);
+        ASSERT_EQ(failure, TrackFailure::None);
+        const std::uint64_t length = measured.bytes.size() - 22;
+        for (const auto& [maxLength, expected] : {std::pair{length, TrackFailure::None},
+                                                  std::pair{length - 1, TrackFailure::TooLong}}) {
+            MidiBytesSink sink;
+            write(sink, maxLength, notes, failure);
+            EXPECT_EQ(failure, expected) << notes << " notes, at most " << maxLength;
+            EXPECT_LE(sink.bytes.size(), 22 + maxLength) << "nothing past the most is written";
+        }
+    }
+}
+
+// The size worked out before writing is never less than what is written, and
+// not much more for ordinary songs.
+struct SizeCase {
+    const char* name;
+    std::string text;
+    bool withParts;
+};
+
+// A rudiment of `count` tokens.
+std::string repeated(const std::string& token, int count)
+{
+    std::string line = token;
+    for (int i = 1; i < count; ++i)
+        line += "," + token;
+    return line;
+}
+
+void PrintTo(const SizeCase& item, std::ostream* out)
+{
+    *out << item.name;
+}
+
+class SongSizes : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SongSizes, BoundWhatIsWritten)
+{
+    const DrumProgram program = programOf(GetParam().text);
+    ExtraPattern intro;
+    intro.notes = {PackedNote::from({1, 9, true, 63}), PackedNote::from({2, 5, false, 3})};
+    intro.voices = DrumVoices{49, 36, 42, 46, 50, 45};
+    ExtraPattern transition;
+    transition.notes = {PackedNote::from({15, 5, true, 4}), PackedNote::from({4, 0, false, 1})};
+    const SongParts parts = GetParam().withParts ? SongParts{&intro, &transition} : SongParts{};
+    const std::size_t written =
+        compileSong(program, program.settings, parts, "a-name-of-some-length-for-the-track.drum").size();
+    const SongSize size = songSize(program, program.settings, parts);
+    EXPECT_GE(size.maxBytes, written);
+    EXPECT_LE(size.maxBytes, written * 3 / 2 + 300) << "written: " << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, SongSizes,
+    testing::Values(
+        SizeCase{"builder", kBuilderTestFile.constData(), false},
+        SizeCase{"partsAndRepeats", kBuilderTestFile.constData(), true},
+        SizeCase{"sixVoicesFlammed", "SET REPEATS=5\nRAW [r]=48X>A+B+C+D+E+F,78X>A+B+C+D+E+F,18X\n[r] [r]\n", true},
+        SizeCase{"clicksIn32ndBeats", "SET TIMESIG=7/32;SET PLAYBEAT=YES;SET PLAYBAR=YES;SET FTICKS=30720\n"
+                                      "RAW [r]=F5,40,F0\n[r]\n", false},
+        SizeCase{"longRestsAndBridges",
+                 "SET FTICKS=30720;SET REPEATS=9;SET TEMPOCHANGE=1\nRAW [rest]=" + repeated("F0", 20000)
+                     + "\nRAW [hit]=A9\n[rest] [hit]\n",
+                 false},
+        SizeCase{"shortNotes", "SET ATICKS=1\nRAW [r]=A9,A9X,A9>B,19\n[r]\n", false},
+        SizeCase{"onlyRests", "RAW [r]=10,10,40\n[r]\n", false}));

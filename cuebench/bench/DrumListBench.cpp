@@ -46,10 +46,10 @@ void BM_ListDrumFiles(benchmark::State& state)
 {
     const QString folder = drumFolder().path();
     for (auto _ : state) {
-        const QStringList entries = listDrumFileEntries(folder);
-        if (entries.size() != kFileCount)
+        const QList<DrumFile> files = listDrumFiles(folder);
+        if (files.size() != kFileCount)
             state.SkipWithError("wrong entry count");
-        benchmark::DoNotOptimize(entries);
+        benchmark::DoNotOptimize(files);
     }
 }
 BENCHMARK(BM_ListDrumFiles)->Unit(benchmark::kMillisecond);
@@ -63,10 +63,11 @@ void BM_RefreshList(benchmark::State& state)
     QtDesktop desktop;
     frmMain window(runner, desktop);
     window.show();
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("lstFiles"));
     for (auto _ : state) {
         window.RefreshList();
         QCoreApplication::processEvents();
-        if (window.lstFiles->count() != kFileCount)
+        if (list->count() != kFileCount)
             state.SkipWithError("wrong entry count");
     }
 }

@@ -1,13 +1,22 @@
 #include "DrumFileList.h"
 
 #include "CompilerFolder.h"
+#include "NativePath.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 const QChar kTab(u'\t');
+
+// Hidden files (a leading '.') stay out; the extension matches in any case.
+bool isListedName(const QByteArray& name)
+{
+    return !name.startsWith('.') && !name.contains('\t') && name.toLower().endsWith(".drum");
 }
+} // namespace
 
 QString drumFileEntry(const QString& fileName, qint64 size, const QDateTime& lastModified)
 {
@@ -15,33 +24,38 @@ QString drumFileEntry(const QString& fileName, qint64 size, const QDateTime& las
            + QStringLiteral("  ") + lastModified.toString(kDrumDateFormat);
 }
 
-std::optional<QString> drumFileEntryIn(const QString& folder, const QString& fileName)
+std::optional<DrumFile> drumFileIn(const QString& folder, const QByteArray& nativeName)
 {
-    const QFileInfo info(gfnAddBackslash(folder) + fileName);
-    if (!info.isFile())
+    const QByteArray path = encodeNativePath(gfnAddBackslash(folder)) + nativeName;
+    struct stat info {};
+    // Follows links: a link to a plain file is listed, a broken one is not;
+    // folders, sockets, pipes and devices are not.
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return drumFileEntry(fileName, info.size(), info.lastModified());
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+    return DrumFile{drumFileEntry(QFile::decodeName(nativeName), info.st_size, modified), nativeName};
 }
 
-QStringList listDrumFileEntries(const QString& folder)
+QList<DrumFile> listDrumFiles(const QString& folder)
 {
-    QStringList entries;
-    // Without QDir::Hidden and QDir::System: dot files, sockets, pipes and
-    // devices stay out; the name filter ignores case by default.
-    QDirIterator it(folder.isEmpty() ? QStringLiteral(".") : folder,
-                    {QStringLiteral("*.drum")}, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.contains(kTab))
+    QList<DrumFile> files;
+    // Listed by bytes: Qt's listing decodes names that are not UTF-8 lossily,
+    // and such a name could not be opened again.
+    DIR* dir = ::opendir(encodeNativePath(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isListedName(name))
             continue;
-        if (std::optional<QString> entry = drumFileEntryIn(folder, name))
-            entries << *entry;
+        if (std::optional<DrumFile> file = drumFileIn(folder, name))
+            files << *file;
     }
-    return entries;
+    ::closedir(dir);
+    return files;
 }
 
-QString entryFileName(const QString& entry)
+QString drumFilePath(const QString& folder, const QByteArray& nativeName)
 {
-    return entry.section(kTab, 0, 0);
+    return gfnAddBackslash(folder) + decodeNativePath(nativeName);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The entries of the drum file list: one per .drum file of a folder, with
 // the file's size and date, and the way back from an entry to its file.
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 inline const QString kDrumDateFormat = QStringLiteral("yyyy.MM.dd HH:mm:ss");
@@ -11,15 +12,25 @@ inline const QString kDrumDateFormat = QStringLiteral("yyyy.MM.dd HH:mm:ss");
 // Name, tab, "<size> Bytes", tab, two blanks, the date.
 QString drumFileEntry(const QString& fileName, qint64 size, const QDateTime& lastModified);
 
-// The entry of `fileName` in `folder`; nothing when the file is gone (or
-// is no longer a plain file) by the time its size and date are read.
-std::optional<QString> drumFileEntryIn(const QString& folder, const QString& fileName);
+// One listed file: the entry as the list shows it, and the file's name as
+// the file system holds it. A name need not be UTF-8 (a Latin-1 "\xe9"); the
+// entry shows such bytes as U+FFFD, the native name keeps them.
+struct DrumFile {
+    QString entry;
+    QByteArray nativeName;
+    bool operator==(const DrumFile&) const = default;
+};
 
-// The entries of the visible plain files of `folder` whose names end in
-// ".drum" in any case, in directory order. Names holding a tab are left out:
-// the file name of an entry is the text before its first tab. A missing
-// folder gives no entries; an empty folder text means the current folder.
-QStringList listDrumFileEntries(const QString& folder);
+// The file `nativeName` of `folder`; nothing when it is gone (or is no
+// longer a plain file) by the time its size and date are read.
+std::optional<DrumFile> drumFileIn(const QString& folder, const QByteArray& nativeName);
 
-// The file name an entry stands for: its text before the first tab.
-QString entryFileName(const QString& entry);
+// The visible plain files of `folder` whose names end in ".drum" in any
+// case, in directory order. Names holding a tab are left out: the entry's
+// fields are separated by tabs. A missing folder gives no files; an empty
+// folder text means the current folder.
+QList<DrumFile> listDrumFiles(const QString& folder);
+
+// gfnAddBackslash(folder) + the file's name, as a path that names the file
+// exactly (see NativePath.h).
+QString drumFilePath(const QString& folder, const QByteArray& nativeName);

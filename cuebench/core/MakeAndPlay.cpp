@@ -21,11 +21,6 @@ CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& 
     return command;
 }
 
-bool compileSucceeded(const QString& output)
-{
-    return output.contains(kSuccessMarker, Qt::CaseSensitive);
-}
-
 QString compilerStartFailureText(const ProgramCall& call, const StartResult& result)
 {
     return kCreateProcessFailed + QString::number(result.errorNumber) + QStringLiteral("\n\n")

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-inline const QString kSuccessMarker = QStringLiteral("***   File Successfully created   ***");
-
 inline const QString kNoFilesTitle = QStringLiteral("No Files");
 inline const QString kNoFilesMakePlayText = QStringLiteral(
     "There's nothing in the list to \"Make & Play\".\n\n"
@@ -37,9 +35,6 @@ CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& 
 
 // The .drum path without its last five characters, then ".mid".
 QString ConvertDrumFileNameToMID(const QString& OrigFile);
-
-// Only the marker exactly as the compiler writes it counts.
-bool compileSucceeded(const QString& output);
 
 // The box text for a compiler that cannot be started: the error number
 // as the compiler's callers have always shown it, then program and reason.

@@ -1,40 +1,13 @@
 #include "RunnerSettings.h"
 
 #include "IniFile.h"
+#include "IniSettings.h"
+#include "PatternListText.h"
 #include "TextUtils.h"
 
 #include <QFile>
-#include <array>
 
 namespace {
-struct ItemKey {
-    const char* section;
-    const char* keyword;
-};
-
-// The runner's settings, in the order the rest of the program expects them.
-constexpr std::array<ItemKey, 19> kItemKeys{{
-    {"program", "midiplayer"},
-    {"program", "waitatend"},
-    {"program", "makelogfiles"},
-    {"program", "displaypattern"},
-    {"program", "texteditor"},
-    {"program", "lastfolder"},
-    {"midi", "releasepattern"},
-    {"midi", "flamrelease"},
-    {"midi", "barindicator"},
-    {"midi", "beatindicator"},
-    {"midi", "timesig"},
-    {"midi", "repeatpattern"},
-    {"midi", "starttempo"},
-    {"midi", "deltatempo"},
-    {"midi", "intro"},
-    {"midi", "transition"},
-    {"midi", "voicemain"},
-    {"midi", "voicebar"},
-    {"midi", "voicebeat"},
-}};
-
 const QChar kBrokenBar(0x00A6);
 } // namespace
 
@@ -62,9 +35,9 @@ IniItems gsbLoadIniItems(const QString& iniFile)
 {
     IniItems items;
     const IniFileCopy ini(iniFile);
-    for (const ItemKey& key : kItemKeys) {
-        const QString section = QString::fromLatin1(key.section);
-        const QString keyword = QString::fromLatin1(key.keyword);
+    for (const IniSetting& setting : kIniSettings) {
+        const QString section = utf8Text(setting.section);
+        const QString keyword = utf8Text(setting.key);
         items.add(std::make_unique<clsIniItem>(section, keyword, ini.getNoDefault(section, keyword), iniFile));
     }
     for (const auto& item : items.all())
@@ -75,22 +48,16 @@ IniItems gsbLoadIniItems(const QString& iniFile)
 QStringList gsbLoadPatternList(const QString& compilerFolder)
 {
     QStringList records;
-    QFile file(gfnAddBackslash(compilerFolder) + QStringLiteral("patterns.lst"));
+    QFile file(gfnAddBackslash(compilerFolder) + utf8Text(kPatternListFileName));
     // A missing or unreadable list just offers no patterns.
     if (!file.open(QIODevice::ReadOnly))
         return records;
-    const QString text = decodeLegacyText(file.readAll());
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.startsWith(QLatin1Char(';')))
+    for (const PatternLine& line : readPatternList(byteView(file.readAll()))) {
+        // A line of fewer fields is no record.
+        if (line.fields.size() < 4)
             continue;
-        const QList<QStringView> fields = line.split(kBrokenBar);
-        // Too few fields (an empty line among them) is no record.
-        if (fields.size() < 4)
-            continue;
-        records << fields[0].toString() + kBrokenBar + fields[2].toString() + kBrokenBar
-                       + fields[3].toString();
+        records << utf8Text(line.fields[0]) + kBrokenBar + utf8Text(line.fields[2]) + kBrokenBar
+                       + utf8Text(line.fields[3]);
     }
     return records;
 }

@@ -1,11 +1,14 @@
 #include "RunnerStartup.h"
 
+#include "IniSettings.h"
+#include "TextUtils.h"
+
 RunnerState loadRunnerState(const CompilerPaths& paths)
 {
     RunnerState state;
     state.paths = paths;
     state.gcolIniItems = gsbLoadIniItems(paths.gsIniFile);
-    state.gsLastFolder = state.gcolIniItems.value(QStringLiteral("lastfolder"));
+    state.gsLastFolder = state.gcolIniItems.value(utf8Text(iniSetting("lastfolder").key));
     state.gsPatterns = gsbLoadPatternList(paths.gsCompilerFolder);
     return state;
 }

@@ -1,12 +1,17 @@
 // The drum file list's entries: format, which files are listed, and the
 // way back from an entry to its file.
 #include "DrumFileList.h"
+#include "NativePath.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 const QDateTime kWhen(QDate(2001, 9, 30), QTime(14, 5, 7));
@@ -15,13 +20,16 @@ const QDateTime kWhen(QDate(2001, 9, 30), QTime(14, 5, 7));
 void makeFile(const QString& path, int size, const QDateTime& when = kWhen)
 {
     writeBytes(path, QByteArray(size, 'x'));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    const timespec times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, encodeNativePath(path).constData(), times, 0), 0);
 }
 
-QStringList sorted(QStringList list)
+// The entries of the files, sorted.
+QStringList entries(const QList<DrumFile>& files)
 {
+    QStringList list;
+    for (const DrumFile& file : files)
+        list << file.entry;
     list.sort();
     return list;
 }
@@ -57,41 +65,63 @@ TEST(DrumFileEntry, NameSizeAndDateSeparatedByTabs)
               "big.drum\t10000000000 Bytes\t  2030.01.01 00:00:00");
 }
 
-TEST(DrumFileEntry, FileNameIsTheTextBeforeTheFirstTab)
-{
-    EXPECT_EQ(entryFileName("Groove.drum\t1234 Bytes\t  2001.09.30 14:05:07"), "Groove.drum");
-    EXPECT_EQ(entryFileName("My Song.drum"), "My Song.drum");
-    EXPECT_EQ(entryFileName(""), "");
-}
-
 TEST_F(DrumFileList, ListsVisiblePlainDrumFilesInAnyCase)
 {
-    EXPECT_EQ(sorted(listDrumFileEntries(folder)), expected);
+    EXPECT_EQ(entries(listDrumFiles(folder)), expected);
 }
 
 TEST_F(DrumFileList, TrailingSeparatorListsTheSame)
 {
-    EXPECT_EQ(sorted(listDrumFileEntries(folder + "/")), expected);
+    EXPECT_EQ(entries(listDrumFiles(folder + "/")), expected);
 }
 
 TEST_F(DrumFileList, MissingFolderGivesNoEntries)
 {
-    EXPECT_TRUE(listDrumFileEntries(dir.filePath("gone")).isEmpty());
+    EXPECT_TRUE(listDrumFiles(dir.filePath("gone")).isEmpty());
 }
 
 TEST_F(DrumFileList, EmptyFolderTextListsTheCurrentFolder)
 {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder));
-    const QStringList entries = listDrumFileEntries("");
+    const QList<DrumFile> files = listDrumFiles("");
     QDir::setCurrent(before);
-    EXPECT_EQ(sorted(entries), expected);
+    EXPECT_EQ(entries(files), expected);
 }
 
 TEST_F(DrumFileList, VanishedFileHasNoEntry)
 {
-    EXPECT_EQ(drumFileEntryIn(folder, "Groove.drum"), std::optional<QString>(expected[0]));
+    EXPECT_EQ(drumFileIn(folder, "Groove.drum"), (DrumFile{expected[0], "Groove.drum"}));
     QFile::remove(folder + "/Groove.drum");
-    EXPECT_EQ(drumFileEntryIn(folder, "Groove.drum"), std::nullopt);
-    EXPECT_EQ(drumFileEntryIn(folder, "folder.drum"), std::nullopt);
+    EXPECT_EQ(drumFileIn(folder, "Groove.drum"), std::nullopt);
+    EXPECT_EQ(drumFileIn(folder, "folder.drum"), std::nullopt);
+}
+
+TEST_F(DrumFileList, LinksToPlainFilesAreListedBrokenOnesAreNot)
+{
+    ASSERT_TRUE(QFile::link(folder + "/Groove.drum", folder + "/Link.drum"));
+    ASSERT_TRUE(QFile::link(folder + "/gone", folder + "/Broken.drum"));
+    QStringList withLink = expected;
+    withLink << "Link.drum\t1234 Bytes\t  2001.09.30 14:05:07";
+    withLink.sort();
+    EXPECT_EQ(entries(listDrumFiles(folder)), withLink);
+}
+
+TEST_F(DrumFileList, NameThatIsNotUtf8KeepsItsBytes)
+{
+    const QByteArray name = "latin1-\xe9.drum";
+    makeFile(decodeNativePath(encodeNativePath(folder) + "/" + name), 5);
+    const QList<DrumFile> files = listDrumFiles(folder);
+    const auto found = std::find_if(files.begin(), files.end(), [&](const DrumFile& f) { return f.nativeName == name; });
+    ASSERT_NE(found, files.end()) << "listed";
+    EXPECT_EQ(found->entry, QString("latin1-") + QChar(0xFFFD) + ".drum\t5 Bytes\t  2001.09.30 14:05:07");
+    EXPECT_EQ(encodeNativePath(drumFilePath(folder, name)), encodeNativePath(folder) + "/" + name);
+    EXPECT_EQ(drumFileIn(folder, name), std::optional<DrumFile>(*found));
+}
+
+TEST(DrumFilePath, JoinsTheFolderWithOrWithoutSeparator)
+{
+    EXPECT_EQ(drumFilePath("/My Drums", "a.drum"), "/My Drums/a.drum");
+    EXPECT_EQ(drumFilePath("/My Drums/", "a.drum"), "/My Drums/a.drum");
+    EXPECT_EQ(drumFilePath("", "a.drum"), "a.drum");
 }

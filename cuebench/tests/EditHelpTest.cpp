@@ -53,7 +53,7 @@ protected:
             if (setup->isVisible())
                 setup->reject(); // a failed check must not leave it open
         });
-        form->mnuSetup->trigger();
+        choose("mnuSetup");
         EXPECT_TRUE(ran);
         // Gone once it is hidden: the next Setup starts afresh.
         EXPECT_EQ(form->findChild<frmConfigure*>(), nullptr);
@@ -61,7 +61,7 @@ protected:
 };
 
 template <typename Widget>
-Widget* control(const QWidget& form, const char* name)
+Widget* setupControl(const QWidget& form, const char* name)
 {
     auto* widget = form.findChild<Widget*>(name);
     EXPECT_NE(widget, nullptr) << name;
@@ -72,7 +72,7 @@ TEST_F(EditHelp, EditOnAnEmptyListSaysSo)
 {
     writeIni("/usr/bin/mousepad");
     open();
-    form->mnuEdit->trigger();
+    choose("mnuEdit");
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0],
               (MessageBoxRequest{"There's nothing in the list to \"Edit\".\n\nThere should be a "
@@ -87,8 +87,8 @@ TEST_F(EditHelp, EditWithoutASelectionDoesNothing)
     writeIni("/usr/bin/mousepad");
     folders.makeDrumFile("Groove.drum");
     open();
-    form->lstFiles->setCurrentRow(-1);
-    form->mnuEdit->trigger();
+    fileList()->setCurrentRow(-1);
+    choose("mnuEdit");
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(desktop.started.empty());
 }
@@ -109,17 +109,17 @@ TEST_P(EditSelected, StartsTheEditorWithThePathAsOneArgument)
     folders.makeDrumFile("Other.drum");
     open();
     select(fileName);
-    form->txtResults->setPlainText("earlier output");
-    const int entries = form->lstFiles->count();
+    resultsBox()->setPlainText("earlier output");
+    const int entries = fileList()->count();
     desktop.reallyStart = true;
 
-    form->mnuEdit->trigger();
+    choose("mnuEdit");
     ASSERT_TRUE(editor.waitForCalls(1));
     EXPECT_EQ(editor.calls()[0].arguments,
               QStringList({"--new-window", folders.drumsFolder + "/" + fileName}));
     EXPECT_TRUE(desktop.boxes.empty());
-    EXPECT_EQ(form->lstFiles->count(), entries);
-    EXPECT_EQ(form->txtResults->toPlainText(), "earlier output");
+    EXPECT_EQ(fileList()->count(), entries);
+    EXPECT_EQ(resultsBox()->toPlainText(), "earlier output");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EditSelected,
@@ -136,7 +136,7 @@ TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)
         open();
         select("Groove.drum");
         desktop.boxes.clear();
-        form->mnuEdit->trigger();
+        choose("mnuEdit");
         ASSERT_EQ(desktop.boxes.size(), 1u);
         const MessageBoxRequest& box = desktop.boxes[0];
         EXPECT_EQ(box.icon, BoxIcon::Warning);
@@ -157,7 +157,7 @@ TEST_F(EditHelp, HelpOpensTheCompilersHelpDocument)
         desktop.openedDocuments.clear();
         // A missing document is not reported.
         desktop.openDocumentResult = false;
-        form->mnuHelp->trigger();
+        choose("mnuHelp");
         EXPECT_EQ(desktop.openedDocuments, std::vector<QString>{folders.compilerFolder + "/help.html"});
         EXPECT_TRUE(desktop.boxes.empty());
     }
@@ -171,29 +171,29 @@ TEST_F(EditHelp, SetupShowsTheValuesSavedBeforeAndTheyApplyAtOnce)
     open();
 
     duringSetup([&](frmConfigure& setup) {
-        EXPECT_EQ(control<QLineEdit>(setup, "txtEditor")->text(), "/usr/bin/false-editor");
-        EXPECT_EQ(control<QComboBox>(setup, "cboVoiceMain")->currentData().toInt(), 38);
-        control<QLineEdit>(setup, "txtEditor")->setText(editor.path());
-        control<QComboBox>(setup, "cboVoiceMain")->setCurrentIndex(10);
-        control<QCheckBox>(setup, "chkWaitAtEnd")->setChecked(true);
-        QTest::mouseClick(control<QPushButton>(setup, "cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(setupControl<QLineEdit>(setup, "txtEditor")->text(), "/usr/bin/false-editor");
+        EXPECT_EQ(setupControl<QComboBox>(setup, "cboVoiceMain")->currentData().toInt(), 38);
+        setupControl<QLineEdit>(setup, "txtEditor")->setText(editor.path());
+        setupControl<QComboBox>(setup, "cboVoiceMain")->setCurrentIndex(10);
+        setupControl<QCheckBox>(setup, "chkWaitAtEnd")->setChecked(true);
+        QTest::mouseClick(setupControl<QPushButton>(setup, "cmdSave"), Qt::LeftButton);
     });
     const QByteArray saved = readBytes(folders.paths.gsIniFile);
     EXPECT_EQ(iniLookup(saved, "midi", "voicemain"), QString("45"));
 
     duringSetup([&](frmConfigure& setup) {
-        EXPECT_EQ(control<QLineEdit>(setup, "txtEditor")->text(), editor.path());
-        EXPECT_EQ(control<QComboBox>(setup, "cboVoiceMain")->currentText(), "45   Low Tom");
-        EXPECT_TRUE(control<QCheckBox>(setup, "chkWaitAtEnd")->isChecked());
-        control<QLineEdit>(setup, "txtEditor")->setText("cancelled");
-        QTest::mouseClick(control<QPushButton>(setup, "cmdCancel"), Qt::LeftButton);
+        EXPECT_EQ(setupControl<QLineEdit>(setup, "txtEditor")->text(), editor.path());
+        EXPECT_EQ(setupControl<QComboBox>(setup, "cboVoiceMain")->currentText(), "45   Low Tom");
+        EXPECT_TRUE(setupControl<QCheckBox>(setup, "chkWaitAtEnd")->isChecked());
+        setupControl<QLineEdit>(setup, "txtEditor")->setText("cancelled");
+        QTest::mouseClick(setupControl<QPushButton>(setup, "cmdCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(readBytes(folders.paths.gsIniFile), saved);
 
     // The next Edit File uses the saved editor.
     select("Groove.drum");
     desktop.reallyStart = true;
-    form->mnuEdit->trigger();
+    choose("mnuEdit");
     ASSERT_TRUE(editor.waitForCalls(1));
     EXPECT_EQ(editor.calls()[0].arguments, QStringList{folders.drumsFolder + "/Groove.drum"});
 }
@@ -204,7 +204,7 @@ TEST_F(EditHelp, ExitClosesTheWindowAndWritesLastFolder)
     open();
     // Another program dropped the key meanwhile; Exit writes it back.
     writeBytes(folders.paths.gsIniFile, "[program]\r\n");
-    form->mnuMain->trigger();
+    choose("mnuMain");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"),
               folders.drumsFolder);

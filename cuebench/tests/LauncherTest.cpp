@@ -1,10 +1,13 @@
 // Launcher mode: the argument goes to the compiler in its own folder, no
 // window opens, nothing is written.
 #include "CuebenchLauncher.h"
+#include "NativePath.h"
+#include "ProcessRunner.h"
 #include "RunnerFixture.h"
 #include "ScriptedDesktop.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +102,25 @@ TEST_F(LauncherProgram, HelpAndVersionPrintAndEnd)
 {
     EXPECT_TRUE(run({"--help"}).startsWith("Usage: cuebench [options] [FILE.drum]\n"));
     EXPECT_TRUE(run({"-v"}).startsWith("Cuebench "));
+}
+
+TEST_F(Launcher, ArgumentThatIsNotUtf8ReachesTheCompilerByteForByte)
+{
+    const QString program = readyCompilerFolder() + "/cuebench";
+    ASSERT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
+    FakeProgram& compiler = folders.makeCompiler("");
+    // The child inherits this process's settings folder.
+    setCompilerFolderValue(folders.compilerFolder);
+    const QByteArray drumFile = encodeNativePath(folders.drumsFolder) + "/latin1-\xe9.drum";
+    ProcessRunner cuebench;
+    QSignalSpy finished(&cuebench, &ProcessRunner::finished);
+    const bool started = cuebench.start({program, {decodeNativePath(drumFile)}, {}});
+    const bool ended = started && finished.wait(20000);
+    setCompilerFolderValue(QVariant());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(finished.first().at(0).toInt(), 0);
+
+    ASSERT_TRUE(compiler.waitForCalls(1));
+    ASSERT_EQ(compiler.calls()[0].arguments.size(), 1);
+    EXPECT_EQ(encodeNativePath(compiler.calls()[0].arguments[0]), drumFile);
 }

@@ -1,5 +1,4 @@
-// The compiler's command, the .mid name, the success marker and the
-// start-up hint.
+// The compiler's command, the .mid name and the start-up hint.
 #include "MakeAndPlay.h"
 
 #include <gtest/gtest.h>
@@ -56,16 +55,6 @@ TEST(MidFileName, ReplacesTheLastFiveCharacters)
     EXPECT_EQ(ConvertDrumFileNameToMID("/My Drums/Groove.DRUM"), "/My Drums/Groove.mid");
     EXPECT_EQ(ConvertDrumFileNameToMID("a.drum"), "a.mid");
     EXPECT_EQ(ConvertDrumFileNameToMID("abc"), ".mid");
-}
-
-TEST(SuccessMarker, OnlyTheExactMarkerOnOneLineCounts)
-{
-    EXPECT_TRUE(compileSucceeded("Reading\r\n***   File Successfully created   ***\r\n"));
-    EXPECT_TRUE(compileSucceeded("x***   File Successfully created   ***y"));
-    EXPECT_FALSE(compileSucceeded("***   FILE SUCCESSFULLY CREATED   ***"));
-    EXPECT_FALSE(compileSucceeded("***   File Successfully\r\ncreated   ***"));
-    EXPECT_FALSE(compileSucceeded("***  File Successfully created  ***"));
-    EXPECT_FALSE(compileSucceeded(""));
 }
 
 TEST(CompilerStartFailure, NamesErrorNumberProgramAndReason)

@@ -8,13 +8,16 @@
 #include "TestFiles.h"
 #include "frmMain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 inline const QByteArray kPrintSuccess = "printf 'Compiling\\n***   File Successfully created   ***\\n'";
+inline const QString kSuccess = QString::fromLatin1(kSuccessLine);
 
 class RunnerFolders {
 public:
@@ -66,11 +69,29 @@ protected:
         return *form;
     }
 
+    // The window's controls, found by name as a user would find them by sight.
+    template <typename Widget>
+    Widget* control(const char* name) const
+    {
+        auto* found = form->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QListWidget* fileList() const { return control<QListWidget>("lstFiles"); }
+    QPlainTextEdit* resultsBox() const { return control<QPlainTextEdit>("txtResults"); }
+    QString results() const { return resultsBox()->toPlainText(); }
+    QAction* menuCommand(const char* name) const { return control<QAction>(name); }
+    void choose(const char* menuCommandName) const { menuCommand(menuCommandName)->trigger(); }
+
+    // The file name an entry shows: its text before the first tab.
+    static QString shownName(const QListWidgetItem* item) { return item->text().section(u'\t', 0, 0); }
+
     void select(const QString& fileName)
     {
-        for (int row = 0; row < form->lstFiles->count(); ++row) {
-            if (entryFileName(form->lstFiles->item(row)->text()) == fileName) {
-                form->lstFiles->setCurrentRow(row);
+        QListWidget* list = fileList();
+        for (int row = 0; row < list->count(); ++row) {
+            if (shownName(list->item(row)) == fileName) {
+                list->setCurrentRow(row);
                 return;
             }
         }

@@ -1,7 +1,9 @@
 // The settings items and the pattern list as the runner loads them.
 #include "IniFile.h"
+#include "IniSettings.h"
 #include "RunnerStartup.h"
 #include "TestFiles.h"
+#include "TextUtils.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -10,11 +12,18 @@
 namespace {
 const QChar kBar(0x00A6);
 
-const QStringList kProgramKeys{"midiplayer", "waitatend", "makelogfiles", "displaypattern",
-                               "texteditor", "lastfolder"};
-const QStringList kMidiKeys{"releasepattern", "flamrelease", "barindicator", "beatindicator",
-                            "timesig", "repeatpattern", "starttempo", "deltatempo", "intro",
-                            "transition", "voicemain", "voicebar", "voicebeat"};
+QStringList keysOf(std::string_view section)
+{
+    QStringList keys;
+    for (const IniSetting& setting : kIniSettings) {
+        if (setting.section == section)
+            keys << utf8Text(setting.key);
+    }
+    return keys;
+}
+
+const QStringList kProgramKeys = keysOf("program");
+const QStringList kMidiKeys = keysOf("midi");
 
 class SettingsItems : public ::testing::Test {
 protected:
@@ -34,16 +43,16 @@ QByteArray fullIni()
 }
 } // namespace
 
-TEST_F(SettingsItems, NineteenItemsInOrderWithTheirValues)
+TEST_F(SettingsItems, EverySettingIsAnItemInOrderWithItsValue)
 {
     writeBytes(ini(), fullIni());
     const IniItems items = gsbLoadIniItems(ini());
-    ASSERT_EQ(items.all().size(), 19u);
-    for (int i = 0; i < 19; ++i) {
+    ASSERT_EQ(items.all().size(), std::size(kIniSettings));
+    for (std::size_t i = 0; i < std::size(kIniSettings); ++i) {
         const clsIniItem& item = *items.all()[i];
-        const bool program = i < 6;
-        const QString key = program ? kProgramKeys[i] : kMidiKeys[i - 6];
-        EXPECT_EQ(item.Section, program ? "program" : "midi") << i;
+        const QString key = utf8Text(kIniSettings[i].key);
+        const bool program = kIniSettings[i].section == "program";
+        EXPECT_EQ(item.Section, utf8Text(kIniSettings[i].section)) << i;
         EXPECT_EQ(item.Keyword, key) << i;
         EXPECT_EQ(item.Value, (program ? "p-" : "m-") + key) << i;
         EXPECT_EQ(items.item(key), &item) << i;
@@ -56,7 +65,7 @@ TEST_F(SettingsItems, MissingMidiSectionGivesEmptyValuesAndWritesNothing)
     const QByteArray content = "[program]\r\nmidiplayer=aplaymidi\r\nlastfolder=\r\n";
     writeBytes(ini(), content);
     const IniItems items = gsbLoadIniItems(ini());
-    ASSERT_EQ(items.all().size(), 19u);
+    ASSERT_EQ(items.all().size(), std::size(kIniSettings));
     EXPECT_EQ(items.item("midiplayer")->Value, "aplaymidi");
     EXPECT_EQ(items.item("lastfolder")->Value, "");
     EXPECT_EQ(items.item("texteditor")->Value, "");
@@ -179,7 +188,7 @@ TEST(RunnerStartup, LoadsItemsLastFolderAndPatterns)
     const RunnerState state = loadRunnerState(paths);
     EXPECT_EQ(state.paths.gsCompilerFolder, dir.path());
     EXPECT_EQ(state.gsLastFolder, "/home/me/My Drums");
-    EXPECT_EQ(state.gcolIniItems.all().size(), 19u);
+    EXPECT_EQ(state.gcolIniItems.all().size(), std::size(kIniSettings));
     EXPECT_EQ(state.gsPatterns, QStringList{record("Rock", "y", "n")});
 }
 

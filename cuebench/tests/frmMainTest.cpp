@@ -4,12 +4,15 @@
 #include "DrumFileListView.h"
 #include "IniFile.h"
 #include "MakeAndPlay.h"
+#include "NativePath.h"
+#include "ResultsTail.h"
 #include "RunnerFixture.h"
 #include "RunnerStartup.h"
 #include "ScriptedDesktop.h"
 #include "frmMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 const QString kPlayerOption = "--quiet";
@@ -44,11 +49,9 @@ protected:
     void makeAndPlay(const QString& fileName)
     {
         select(fileName);
-        form->mnuMakePlay->trigger();
+        choose("mnuMakePlay");
         ASSERT_TRUE(compilerEnded());
     }
-
-    QString results() const { return form->txtResults->toPlainText(); }
 
     ProgramCall playerCall(const QString& midPath) const
     {
@@ -79,18 +82,18 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
     EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
                                   "mnuRefresh", "mnuHelp"}));
 
-    EXPECT_EQ(form->Label1->text(), "These are the results");
-    EXPECT_TRUE(form->txtResults->isReadOnly());
-    EXPECT_EQ(form->txtResults->palette().color(QPalette::Base), QColor(Qt::black));
-    EXPECT_EQ(form->txtResults->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), "These are the results");
+    EXPECT_TRUE(resultsBox()->isReadOnly());
+    EXPECT_EQ(resultsBox()->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(resultsBox()->palette().color(QPalette::Text), QColor(Qt::white));
     // The hint is centred with blanks and compiler output lines up in
     // columns, so every character takes one width. (Measured: fontconfig
     // leaves some monospace fonts, Noto Sans Mono among them, unmarked.)
-    const QFontMetricsF metrics(form->txtResults->font());
+    const QFontMetricsF metrics(resultsBox()->font());
     for (const QChar c : QStringLiteral("iW .M0|"))
         EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char('x'))) << c.toLatin1();
     EXPECT_EQ(results(), QString(12, '\n') + QString(26, ' ') + "Double-Click on a file above");
-    EXPECT_NE(dynamic_cast<DrumFileDelegate*>(form->lstFiles->itemDelegate()), nullptr);
+    EXPECT_NE(dynamic_cast<DrumFileDelegate*>(fileList()->itemDelegate()), nullptr);
 }
 
 TEST_F(MainWindow, ListsEntriesInOrderIgnoringCaseWithNothingSelected)
@@ -99,14 +102,14 @@ TEST_F(MainWindow, ListsEntriesInOrderIgnoringCaseWithNothingSelected)
         folders.makeDrumFile(name);
     open();
     QStringList shown;
-    for (int row = 0; row < form->lstFiles->count(); ++row) {
-        QListWidgetItem* item = form->lstFiles->item(row);
+    for (int row = 0; row < fileList()->count(); ++row) {
+        QListWidgetItem* item = fileList()->item(row);
         EXPECT_NE(dynamic_cast<DrumFileItem*>(item), nullptr);
-        EXPECT_EQ(item->text(), drumFileEntryIn(folders.drumsFolder, entryFileName(item->text())));
-        shown << entryFileName(item->text());
+        shown << shownName(item);
+        EXPECT_EQ(item->text(), drumFileIn(folders.drumsFolder, shownName(item).toUtf8())->entry);
     }
     EXPECT_EQ(shown, QStringList({"A.drum", "b.drum", "B2.drum", "c.DRUM"}));
-    EXPECT_TRUE(form->lstFiles->selectedItems().isEmpty());
+    EXPECT_TRUE(fileList()->selectedItems().isEmpty());
     EXPECT_EQ(form->selectedFile(), "");
 }
 
@@ -116,10 +119,10 @@ TEST_F(MainWindow, RefreshListShowsNewFilesAndClearsTheSelection)
     open();
     select("a.drum");
     folders.makeDrumFile("new.drum");
-    EXPECT_EQ(form->lstFiles->count(), 1);
-    form->mnuRefresh->trigger();
-    EXPECT_EQ(form->lstFiles->count(), 2);
-    EXPECT_TRUE(form->lstFiles->selectedItems().isEmpty());
+    EXPECT_EQ(fileList()->count(), 1);
+    choose("mnuRefresh");
+    EXPECT_EQ(fileList()->count(), 2);
+    EXPECT_TRUE(fileList()->selectedItems().isEmpty());
 }
 
 TEST_F(MainWindow, SelectedFileJoinsTheFolderWithOrWithoutTrailingSeparator)
@@ -128,7 +131,7 @@ TEST_F(MainWindow, SelectedFileJoinsTheFolderWithOrWithoutTrailingSeparator)
     for (const QString& lastFolder : {folders.drumsFolder, folders.drumsFolder + "/"}) {
         folders.writeIni(lastFolder, "player");
         open();
-        ASSERT_EQ(form->lstFiles->count(), 1);
+        ASSERT_EQ(fileList()->count(), 1);
         select("Groove.drum");
         EXPECT_EQ(form->selectedFile(), folders.drumsFolder + "/Groove.drum");
     }
@@ -212,7 +215,7 @@ TEST_F(MainWindow, EmptyLastFolderCompilesTheListedFileAndKeepsTheCurrentFolder)
     open();
     select("Groove.drum");
     EXPECT_EQ(form->selectedFile(), "Groove.drum");
-    form->mnuMakePlay->trigger();
+    choose("mnuMakePlay");
     const bool ended = compilerEnded();
     const QString during = QDir::currentPath();
     QDir::setCurrent(before);
@@ -228,6 +231,7 @@ namespace {
 struct OutputCase {
     const char* name;
     QByteArray body;
+    QString endLine; // what the box says at the end about how the compiler ended
 };
 
 void PrintTo(const OutputCase& c, std::ostream* os)
@@ -236,28 +240,57 @@ void PrintTo(const OutputCase& c, std::ostream* os)
 }
 
 class NoSuccess : public MainWindow, public ::testing::WithParamInterface<OutputCase> {};
+
+const QByteArray kPrintErrorAndSuccess = "printf 'Error in line 3\\n***   File Successfully created   ***\\n'";
 } // namespace
 
 TEST_P(NoSuccess, KeepsTheOutputAndPlaysNothing)
 {
     folders.makeCompiler(GetParam().body);
     folders.makeDrumFile("Groove.drum");
+    writeBytes(folders.drumsFolder + "/Groove.mid", "MThd"); // an old one must not play either
     open();
     makeAndPlay("Groove.drum");
     EXPECT_TRUE(results().startsWith("Error in line 3")) << results().toStdString();
+    if (GetParam().endLine.isEmpty())
+        EXPECT_FALSE(results().contains("BEATSMITH.EXE")) << results().toStdString();
+    else
+        EXPECT_TRUE(results().endsWith("\n\n" + GetParam().endLine + "\n")) << results().toStdString();
     EXPECT_TRUE(desktop.started.empty());
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Output, NoSuccess,
-    ::testing::Values(OutputCase{"NoMarker", "printf 'Error in line 3\\n'; exit 1"},
-                      OutputCase{"MarkerInCapitals",
-                                 "printf 'Error in line 3\\n***   FILE SUCCESSFULLY CREATED   ***\\n'"},
-                      OutputCase{"MarkerSplitAcrossLines",
-                                 "printf 'Error in line 3\\n***   File Successfully\\ncreated   ***\\n'"},
-                      OutputCase{"ErrorOutputShownToo", "printf 'Error in line 3\\n' >&2"}),
+    ::testing::Values(
+        OutputCase{"NoMarker", "printf 'Error in line 3\\n'; exit 1", "BEATSMITH.EXE ended with exit code 1."},
+        OutputCase{"MarkerInCapitals", "printf 'Error in line 3\\n***   FILE SUCCESSFULLY CREATED   ***\\n'", ""},
+        OutputCase{"MarkerSplitAcrossLines", "printf 'Error in line 3\\n***   File Successfully\\ncreated   ***\\n'", ""},
+        OutputCase{"ErrorOutputShownToo", "printf 'Error in line 3\\n' >&2", ""},
+        // The compiler quotes a bad line of the file, and that line is the marker.
+        OutputCase{"MarkerQuotedInAnError",
+                   "printf 'Error in line 3: unknown statement \"***   File Successfully created   ***\"\\n'; exit 1",
+                   "BEATSMITH.EXE ended with exit code 1."},
+        OutputCase{"MarkerQuotedWithStatusZero",
+                   "printf 'Error in line 3: [***   File Successfully created   ***]\\n'", ""},
+        OutputCase{"MarkerThenExitOne", kPrintErrorAndSuccess + "; exit 1", "BEATSMITH.EXE ended with exit code 1."},
+        OutputCase{"MarkerThenCrash", kPrintErrorAndSuccess + "; kill -SEGV $$", "BEATSMITH.EXE stopped abnormally."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, CompilerKilledFromOutsideIsReported)
+{
+    const QString pidFile = folders.root.filePath("compiler.pid");
+    folders.makeCompiler(kPrintErrorAndSuccess + "; echo $$ > '" + pidFile.toUtf8() + "'; exec sleep 1000");
+    folders.makeDrumFile("Groove.drum");
+    open();
+    select("Groove.drum");
+    choose("mnuMakePlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readBytes(pidFile).isEmpty(); }, 10000));
+    ASSERT_EQ(::kill(pid_t(readBytes(pidFile).trimmed().toLongLong()), SIGKILL), 0);
+    ASSERT_TRUE(compilerEnded());
+    EXPECT_TRUE(results().endsWith("\n\nBEATSMITH.EXE stopped abnormally.\n")) << results().toStdString();
+    EXPECT_TRUE(desktop.started.empty());
+}
 
 TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
 {
@@ -272,11 +305,44 @@ TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
     ASSERT_GE(lines.size(), 402);
     EXPECT_EQ(lines[0], "line 000 of the compiler output");
     EXPECT_EQ(lines[399], "line 399 of the compiler output");
-    EXPECT_EQ(lines[401], kSuccessMarker);
+    EXPECT_EQ(lines[401], kSuccess);
     EXPECT_GT(results().toUtf8().size(), 5000 * 2);
-    const QScrollBar* bar = form->txtResults->verticalScrollBar();
+    const QScrollBar* bar = resultsBox()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(desktop.started.size(), 1u);
+}
+
+TEST_F(MainWindow, EndlessOutputKeepsTheLastLinesAndTheVerdict)
+{
+    // The marker first, then more lines than the box keeps.
+    folders.makeCompiler(kPrintSuccess + "; seq 1 12000");
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+
+    QStringList lines{"Compiling", kSuccess};
+    for (int i = 1; i <= 12000; ++i)
+        lines << QString::number(i);
+    lines << ""; // the line end after the output
+    const qsizetype hidden = lines.size() - ResultsLimits().lines;
+    EXPECT_EQ(results(), "... " + QString::number(hidden) + " earlier lines not shown\n"
+                             + lines.mid(hidden).join('\n') + "\n");
+    const QScrollBar* bar = resultsBox()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The marker is gone from the box, yet the compile succeeded.
+    EXPECT_EQ(desktop.started.size(), 1u);
+}
+
+TEST_F(MainWindow, VeryLongLineIsCut)
+{
+    folders.makeCompiler("head -c 1000000 /dev/zero | tr '\\0' x; printf 'y\\n'; " + kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    makeAndPlay("Groove.drum");
+    const qsizetype shown = ResultsLimits().lineCharacters;
+    EXPECT_EQ(results(), QString(shown, 'x') + " ... (" + QString::number(1000001 - shown)
+                             + " more characters not shown)\nCompiling\n" + kSuccess + "\n\n");
     EXPECT_EQ(desktop.started.size(), 1u);
 }
 
@@ -285,7 +351,7 @@ TEST_F(MainWindow, MissingCompilerShowsTheReasonAndLeavesTheWindowUsable)
     folders.makeDrumFile("Groove.drum");
     open();
     select("Groove.drum");
-    form->mnuMakePlay->trigger();
+    choose("mnuMakePlay");
 
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "CreateProcess failed. Error: 2\n\nCould not start " + folders.compilerFolder
@@ -295,7 +361,7 @@ TEST_F(MainWindow, MissingCompilerShowsTheReasonAndLeavesTheWindowUsable)
     EXPECT_TRUE(desktop.started.empty());
 
     folders.makeCompiler(kPrintSuccess);
-    form->mnuMakePlay->trigger();
+    choose("mnuMakePlay");
     ASSERT_TRUE(compilerEnded());
     EXPECT_EQ(desktop.started.size(), 1u);
 }
@@ -322,24 +388,26 @@ TEST_F(MainWindow, NeverEndingCompilerCanBeStoppedWithEscape)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     select("Groove.drum");
-    form->mnuMakePlay->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return results().contains(kStopOfferText); }, 5000));
-    EXPECT_TRUE(form->mnuStop->isVisible());
-    EXPECT_TRUE(results().startsWith("working\n"));
+    choose("mnuMakePlay");
+    // The output and the offer come in either order.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return results().contains("working\n") && results().contains(kStopOfferText); }, 30000));
+    EXPECT_TRUE(menuCommand("mnuStop")->isVisible());
+    const QString shown = results();
 
     // Meanwhile the window works, and a second Make & Play does nothing.
     select("Other.drum");
-    form->mnuMakePlay->trigger();
-    form->mnuRefresh->trigger();
-    EXPECT_EQ(form->lstFiles->count(), 2);
-    EXPECT_TRUE(results().startsWith("working\n"));
+    choose("mnuMakePlay");
+    choose("mnuRefresh");
+    EXPECT_EQ(fileList()->count(), 2);
+    EXPECT_EQ(results(), shown);
     EXPECT_EQ(compilerCalls(), 1u);
     EXPECT_TRUE(form->isCompiling());
 
     QTest::keyClick(form.get(), Qt::Key_Escape);
     ASSERT_TRUE(compilerEnded());
     EXPECT_TRUE(results().endsWith(kCompilerStoppedText + "\n")) << results().toStdString();
-    EXPECT_FALSE(form->mnuStop->isVisible());
+    EXPECT_FALSE(menuCommand("mnuStop")->isVisible());
     EXPECT_TRUE(desktop.started.empty());
 }
 
@@ -355,7 +423,7 @@ TEST_F(MainWindow, NoStopOfferForACompilerThatEndsInTime)
     ASSERT_NE(offerTimer, nullptr);
     EXPECT_FALSE(offerTimer->isActive());
     EXPECT_FALSE(results().contains(kStopOfferText));
-    EXPECT_FALSE(form->mnuStop->isVisible());
+    EXPECT_FALSE(menuCommand("mnuStop")->isVisible());
 }
 
 TEST_F(MainWindow, DoubleClickOnAnEntryIsMakeAndPlay)
@@ -364,10 +432,10 @@ TEST_F(MainWindow, DoubleClickOnAnEntryIsMakeAndPlay)
     folders.makeDrumFile("a.drum");
     folders.makeDrumFile("Groove.drum");
     open();
-    const QRect place = form->lstFiles->visualItemRect(form->lstFiles->item(1));
+    const QRect place = fileList()->visualItemRect(fileList()->item(1));
     // What a double-click delivers: a click that selects, then the double-click.
-    QTest::mouseClick(form->lstFiles->viewport(), Qt::LeftButton, {}, place.center());
-    QTest::mouseDClick(form->lstFiles->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseClick(fileList()->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(fileList()->viewport(), Qt::LeftButton, {}, place.center());
     ASSERT_TRUE(compilerEnded());
     ASSERT_EQ(compilerCalls(), 1u);
     EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Groove.drum");
@@ -378,9 +446,9 @@ TEST_F(MainWindow, EmptyListAnswersEveryCommandWithNoFiles)
 {
     folders.makeCompiler(kPrintSuccess);
     open();
-    form->mnuMakePlay->trigger();
-    QTest::mouseDClick(form->lstFiles->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    form->mnuPlay->trigger();
+    choose("mnuMakePlay");
+    QTest::mouseDClick(fileList()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    choose("mnuPlay");
 
     const MessageBoxRequest makePlay{kNoFilesMakePlayText, "No Files", BoxIcon::Information, BoxButtons::Ok};
     const MessageBoxRequest play{kNoFilesPlayText, "No Files", BoxIcon::Information, BoxButtons::Ok};
@@ -394,8 +462,8 @@ TEST_F(MainWindow, NothingSelectedMeansNothingHappens)
     folders.makeDrumFile("Groove.drum");
     writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
     open();
-    form->mnuMakePlay->trigger();
-    form->mnuPlay->trigger();
+    choose("mnuMakePlay");
+    choose("mnuPlay");
     EXPECT_EQ(results(), startupHintText());
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_TRUE(desktop.started.empty());
@@ -409,7 +477,7 @@ TEST_F(MainWindow, JustPlayPlaysAnExistingMidFileWithoutCompiling)
     writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
     open();
     select("Groove.DRUM");
-    form->mnuPlay->trigger();
+    choose("mnuPlay");
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
     EXPECT_EQ(results(), startupHintText());
@@ -423,7 +491,7 @@ TEST_F(MainWindow, JustPlayWithoutMidFileAsksAndNoEndsIt)
     open();
     select("Groove.drum");
     desktop.boxAnswers = {BoxAnswer::No};
-    form->mnuPlay->trigger();
+    choose("mnuPlay");
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{"File Doesn't Exist. Do you want to create it now?",
                                                    ".MID File Missing", BoxIcon::Question, BoxButtons::YesNo}));
@@ -439,10 +507,48 @@ TEST_F(MainWindow, JustPlayWithoutMidFileAndYesMakesAndPlays)
     open();
     select("Groove.drum");
     desktop.boxAnswers = {BoxAnswer::Yes};
-    form->mnuPlay->trigger();
+    choose("mnuPlay");
     ASSERT_TRUE(compilerEnded());
     EXPECT_EQ(compilerCalls(), 1u);
     EXPECT_TRUE(results().startsWith("Compiling\n"));
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
+}
+
+TEST_F(MainWindow, NameThatIsNotUtf8IsListedAndPassedOnByteForByte)
+{
+    const QByteArray drumName = "latin1-\xe9.drum";
+    const QByteArray folderBytes = encodeNativePath(folders.drumsFolder);
+    FakeProgram editor(folders.root.filePath("editor"));
+    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=\"" + playerPath().toUtf8() + "\" " + kPlayerOption.toUtf8()
+                                            + "\r\ntexteditor=\"" + editor.path().toUtf8() + "\"\r\nlastfolder="
+                                            + folderBytes + "\r\n");
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile(decodeNativePath(drumName));
+    folders.makeDrumFile("plain.drum");
+    open();
+    ASSERT_EQ(fileList()->count(), 2);
+    // Shown as Qt shows such bytes; the entry still names the file.
+    select(QFile::decodeName(drumName));
+    EXPECT_EQ(encodeNativePath(form->selectedFile()), folderBytes + "/" + drumName);
+
+    desktop.reallyStart = true;
+    choose("mnuMakePlay");
+    ASSERT_TRUE(compilerEnded());
+    ASSERT_EQ(compilerCalls(), 1u);
+    EXPECT_EQ(encodeNativePath(folders.compiler->calls()[0].arguments.last()), folderBytes + "/" + drumName);
+    ASSERT_TRUE(player.waitForCalls(1));
+    EXPECT_EQ(encodeNativePath(player.calls()[0].arguments.last()), folderBytes + "/latin1-\xe9.mid");
+
+    choose("mnuEdit");
+    ASSERT_TRUE(editor.waitForCalls(1));
+    EXPECT_EQ(encodeNativePath(editor.calls()[0].arguments.last()), folderBytes + "/" + drumName);
+
+    // Just Play MID finds the .mid file by its bytes.
+    writeBytes(decodeNativePath(folderBytes + "/latin1-\xe9.mid"), "MThd");
+    choose("mnuPlay");
+    ASSERT_TRUE(player.waitForCalls(2));
+    EXPECT_EQ(encodeNativePath(player.calls()[1].arguments.last()), folderBytes + "/latin1-\xe9.mid");
+    EXPECT_EQ(compilerCalls(), 1u);
+    EXPECT_TRUE(desktop.boxes.empty());
 }

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -43,15 +42,18 @@ void BM_ColumnEditWith64Notes(benchmark::State& state)
 {
     Window64 fixture;
     frmGridcraft& window = *fixture.window;
+    // The volume bars as the user finds them, looked up before the timing.
+    QVector<QScrollBar*> bars;
+    for (int column = 0; column < 64; ++column)
+        bars.append(window.findChild<QScrollBar*>(QStringLiteral("VertVolume_%1").arg(column)));
     int step = 0;
     for (auto _ : state) {
         // A different column and value each time, so every edit changes the line.
-        const int column = step % 64;
-        QScrollBar* bar = window.VertVolume[column];
+        QScrollBar* bar = bars[step % 64];
         bar->setValue(bar->value() == 0 ? 9 : bar->value() - 1);
         ++step;
     }
-    benchmark::DoNotOptimize(window.txtRAW->text());
+    benchmark::DoNotOptimize(window.rawLine());
 }
 BENCHMARK(BM_ColumnEditWith64Notes)->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +62,7 @@ void BM_FullRebuildWith64Notes(benchmark::State& state)
     Window64 fixture;
     for (auto _ : state)
         fixture.window->UpdateRAWtext(-1);
-    benchmark::DoNotOptimize(fixture.window->txtRAW->text());
+    benchmark::DoNotOptimize(fixture.window->rawLine());
 }
 BENCHMARK(BM_FullRebuildWith64Notes)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +73,7 @@ void BM_BuildWindowWith64Columns(benchmark::State& state)
     SilentDesktop desktop;
     for (auto _ : state) {
         frmGridcraft window(globals, desktop);
-        benchmark::DoNotOptimize(window.fiNumNotes);
+        benchmark::DoNotOptimize(window.noteCount());
     }
 }
 BENCHMARK(BM_BuildWindowWith64Columns)->Unit(benchmark::kMillisecond);
@@ -135,7 +137,7 @@ int runStartupProbe(int argc, char** argv)
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
-    std::printf("shown %d columns\n", static_cast<int>(window->VertRes.size()));
+    std::printf("shown %d columns\n", static_cast<int>(window->columnCount()));
     std::fflush(stdout);
     return 0;
 }

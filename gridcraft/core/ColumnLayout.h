@@ -1,7 +1,7 @@
 #pragma once
 // Where the note columns and the controls that follow the window's width
-// go. The design holds 32 columns; a window for more columns repeats the
-// design's column step and moves the right-hand controls along.
+// go. The window is laid out for 32 columns; a window for more columns
+// repeats the column step and moves the right-hand controls along.
 #include <QtGlobal>
 
 inline constexpr qint16 kDesignColumns = 32;
@@ -11,16 +11,15 @@ inline constexpr int kClientHeight = 406;
 
 // The controls that depend on the left `x` of the last column.
 struct WindowWidthLayout {
-    int lastColumnLeft;
     int rawTextWidth;   // txtRAW
     int buttonsLeft;    // cmdRangeSet, cmdSetup, cmdTest
     int rangeBarWidth;  // HVolFrom, HVolTo
-    int outerWidth;     // the window with a 4-pixel sizing border each side
+    // The window's outer width is x + 97 with a 4-pixel sizing border each
+    // side; Qt sizes the client area inside it.
     int clientWidth;
 };
 
 constexpr WindowWidthLayout windowWidthLayout(int lastColumnLeft)
 {
-    return {lastColumnLeft,    lastColumnLeft + 75, lastColumnLeft + 32,
-            lastColumnLeft - 37, lastColumnLeft + 97, lastColumnLeft + 89};
+    return {lastColumnLeft + 75, lastColumnLeft + 32, lastColumnLeft - 37, lastColumnLeft + 97 - 8};
 }

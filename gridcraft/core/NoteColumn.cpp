@@ -3,8 +3,8 @@
 NoteValue noteFromColumn(const NoteColumnState& column, qint16 maxResValue)
 {
     NoteValue note;
-    note.type = static_cast<std::int16_t>(maxResValue + 1 - column.resBar);
-    note.volume = static_cast<std::int16_t>(kHighestVolume - column.volumeBar);
+    note.type = noteTypeFromBar(column.resBar, maxResValue);
+    note.volume = volumeFromBar(column.volumeBar);
     note.flammed = column.flammed;
     note.voices = 0;
     for (int voice = 0; voice < kVoiceCount; ++voice) {
@@ -17,8 +17,8 @@ NoteValue noteFromColumn(const NoteColumnState& column, qint16 maxResValue)
 NoteColumnState columnFromNote(const NoteValue& note, qint16 maxResValue)
 {
     NoteColumnState column;
-    column.resBar = static_cast<qint16>(maxResValue + 1 - note.type);
-    column.volumeBar = static_cast<qint16>(kHighestVolume - note.volume);
+    column.resBar = noteTypeBar(note.type, maxResValue);
+    column.volumeBar = volumeBar(note.volume);
     column.flammed = note.flammed;
     for (int voice = 0; voice < kVoiceCount; ++voice)
         column.voices[voice] = (note.voices & (1 << voice)) != 0;

@@ -11,6 +11,26 @@
 inline constexpr qint16 kMaxResValue = 15; // the highest note type
 inline constexpr qint16 kHighestVolume = 9;
 
+// The bar positions of a note type and of a volume, and back. A volume
+// worked out in float gives its bar's position before rounding.
+constexpr qint16 noteTypeBar(qint16 type, qint16 maxResValue)
+{
+    return static_cast<qint16>(maxResValue + 1 - type);
+}
+constexpr qint16 noteTypeFromBar(qint16 bar, qint16 maxResValue)
+{
+    return noteTypeBar(bar, maxResValue);
+}
+template <typename Volume>
+constexpr Volume volumeBar(Volume volume)
+{
+    return static_cast<Volume>(kHighestVolume - volume);
+}
+constexpr qint16 volumeFromBar(qint16 bar)
+{
+    return volumeBar(bar);
+}
+
 struct NoteColumnState {
     qint16 resBar = 15;  // note-type bar, 1 to 15
     qint16 volumeBar = 8; // volume bar, 0 to 9

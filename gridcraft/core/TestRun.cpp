@@ -38,27 +38,14 @@ bool writeTestFile(const QString& path, const QString& header, const QString& ra
            && gsbAppendToFile(kTestRudimentLine, path);
 }
 
-QString gfnRunCompilerCommandLine(const QString& compilerFolder, const QString& drumFile,
-                                  bool capture)
+ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)
 {
-    QString line = compilerProgramPath(compilerFolder) + QLatin1Char(' ') + kNoTimeSig;
-    if (capture)
-        line += QLatin1Char(' ') + kNoWaitSwitch + QLatin1Char(' ') + kNoPlaySwitch;
-    return line + QStringLiteral(" \"") + drumFile + QLatin1Char('"');
-}
-
-ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile, bool capture)
-{
-    QStringList switches{kNoTimeSig};
-    if (capture)
-        switches << kNoWaitSwitch << kNoPlaySwitch;
-    return compilerProgramCall(compilerFolder, switches, drumFile);
+    return compilerProgramCall(compilerFolder, {kNoTimeSig}, drumFile);
 }
 
 QString compilerFailureText(int exitCode, bool crashed, const QString& output)
 {
-    QString text = crashed ? QStringLiteral("%1 stopped abnormally.").arg(kCompilerFileName)
-                           : QStringLiteral("%1 ended with exit code %2.").arg(kCompilerFileName).arg(exitCode);
+    QString text = QString::fromStdString(compilerEndText(exitCode, crashed));
     const QString shown = lastLines(output, kShownOutputLines);
     if (!shown.isEmpty())
         text += QStringLiteral("\n\n") + shown;
@@ -78,7 +65,7 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
                              .arg(QDir::toNativeSeparators(path));
         return result;
     }
-    const ProgramCall call = compilerCall(paths.gsCompilerFolder, path, false);
+    const ProgramCall call = compilerCall(paths.gsCompilerFolder, path);
     auto* runner = new ProcessRunner(this);
     connect(runner, &ProcessRunner::finished, this,
             [this, runner](int exitCode, bool crashed) { onFinished(runner, exitCode, crashed); });

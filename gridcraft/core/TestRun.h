@@ -24,14 +24,10 @@ QString testFilePath(const CompilerPaths& paths);
 // could not be removed first.
 bool writeTestFile(const QString& path, const QString& header, const QString& rawLine);
 
-// The compiler's command line as text: the program path unquoted, the
-// switches, the drum file in double quotes. `capture` adds the switches of a
-// run whose output is read back.
-QString gfnRunCompilerCommandLine(const QString& compilerFolder, const QString& drumFile,
-                                  bool capture);
-// The same command as a program, its arguments (the drum file one whole
-// argument) and the compiler folder as the current folder of the child.
-ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile, bool capture);
+// The compiler started on a drum file without waiting for it: the program,
+// its arguments (the drum file one whole argument) and the compiler folder
+// as the current folder of the child. The compiler plays the file itself.
+ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile);
 
 // One TEST click after another; each starts its own compiler, and runs that
 // are still going on when this object ends are stopped with it.

@@ -6,21 +6,22 @@
 #include <limits>
 
 namespace {
-// w = 9 - ((i - first) * slope + start), all in float, for every i of the range.
-QList<qint16> barsAlongLine(qint16 first, qint16 last, float start, float slope)
+// The volumes (i - first) * slope + start, worked out in float, for every i
+// of the range; it is their bar positions that are rounded.
+QList<qint16> volumesAlongLine(qint16 first, qint16 last, float start, float slope)
 {
-    QList<qint16> bars;
+    QList<qint16> volumes;
     if (first > last)
-        return bars;
-    bars.reserve(last - first + 1);
+        return volumes;
+    volumes.reserve(last - first + 1);
     for (int i = first; i <= last; ++i) {
         const float step = static_cast<float>(i - first) * slope;
-        const float bar = static_cast<float>(kHighestVolume) - (step + start);
+        const float bar = volumeBar(step + start);
         // The bar takes the nearest integer, halves to even (the default
         // rounding mode of nearbyint).
-        bars.append(static_cast<qint16>(std::nearbyint(bar)));
+        volumes.append(volumeFromBar(static_cast<qint16>(std::nearbyint(bar))));
     }
-    return bars;
+    return volumes;
 }
 } // namespace
 
@@ -32,16 +33,16 @@ std::optional<qint16> rangeIndexFromText(const QString& text)
     return static_cast<qint16>(*number - 1);
 }
 
-QList<qint16> constantVolumeBars(qint16 first, qint16 last, qint16 volume)
+QList<qint16> constantVolumes(qint16 first, qint16 last, qint16 volume)
 {
-    return barsAlongLine(first, last, static_cast<float>(volume), 0.0f);
+    return volumesAlongLine(first, last, static_cast<float>(volume), 0.0f);
 }
 
-QList<qint16> crescendoBars(qint16 first, qint16 last, qint16 firstBar, qint16 lastBar)
+QList<qint16> crescendoVolumes(qint16 first, qint16 last, qint16 firstVolume, qint16 lastVolume)
 {
     if (first >= last)
         return {};
-    const double slope = static_cast<double>(firstBar - lastBar) / static_cast<double>(last - first);
-    const float start = static_cast<float>(kHighestVolume - firstBar);
-    return barsAlongLine(first, last, start, static_cast<float>(slope));
+    // The change of volume per note, from the first note to the last.
+    const double slope = static_cast<double>(lastVolume - firstVolume) / static_cast<double>(last - first);
+    return volumesAlongLine(first, last, static_cast<float>(firstVolume), static_cast<float>(slope));
 }

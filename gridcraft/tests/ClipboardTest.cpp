@@ -10,7 +10,7 @@ namespace {
 
 class LineMenu : public CommandWindow {
 protected:
-    QString caption() const { return window->mnuSetNumber->text(); }
+    QString caption() const { return menu("mnuSetNumber")->text(); }
     static QString repeated(const QString& token, int count)
     {
         QStringList list;
@@ -21,19 +21,19 @@ protected:
     void paste(const QString& answer)
     {
         desktop.inputAnswers.push_back(answer);
-        w().mnuPaste->trigger();
+        menu("mnuPaste")->trigger();
     }
     void setNumber(const QString& answer)
     {
         desktop.inputAnswers.push_back(answer);
-        w().mnuSetNumber->trigger();
+        menu("mnuSetNumber")->trigger();
     }
 };
 
 TEST_F(LineMenu, CopyPutsTheBareLineOnTheClipboardAndBeeps)
 {
     open();
-    w().mnuCopy->trigger();
+    menu("mnuCopy")->trigger();
     EXPECT_EQ(desktop.clipboardTexts, std::vector<QString>{kDefaultRawLine});
     EXPECT_EQ(desktop.beeps, 1);
     EXPECT_TRUE(desktop.boxes.empty());
@@ -48,10 +48,10 @@ TEST_F(LineMenu, PasteLoadsADefinitionLineAndAppliesItsCount)
     EXPECT_EQ(desktop.inputs[0].title, QStringLiteral("Paste RAW from Clipboard"));
     EXPECT_EQ(desktop.inputs[0].defaultText, QString());
     EXPECT_EQ(rawLine(), QStringLiteral("48X,45,65"));
-    EXPECT_EQ(w().fiNumNotes, 3);
+    EXPECT_EQ(w().noteCount(), 3);
     EXPECT_EQ(enabledColumns(), 3);
     EXPECT_EQ(caption(), QStringLiteral("Set Number Of Notes (Currently 3)"));
-    EXPECT_EQ(w().txtTo->text(), QStringLiteral("3"));
+    EXPECT_EQ(txtTo()->text(), QStringLiteral("3"));
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -78,7 +78,7 @@ TEST_F(LineMenu, PasteBeyondTheLimitOrWithoutNotesChangesNothing)
         paste(c.answer);
         EXPECT_EQ(desktop.boxes, c.boxes) << c.answer.toStdString();
         EXPECT_EQ(rawLine(), kDefaultRawLine);
-        EXPECT_EQ(w().fiNumNotes, 22);
+        EXPECT_EQ(w().noteCount(), 22);
         EXPECT_EQ(enabledColumns(), 22);
         EXPECT_EQ(caption(), QStringLiteral("Set Number Of Notes (Currently 22)"));
     }
@@ -88,11 +88,11 @@ TEST_F(LineMenu, ALineTheBuilderCopiesPastesBack)
 {
     open(64);
     setNumber(QStringLiteral("64"));
-    w().mnuCopy->trigger();
+    menu("mnuCopy")->trigger();
     const QString copied = desktop.clipboardTexts.back();
     EXPECT_EQ(copied.count(QLatin1Char(',')), 63);
     paste(QStringLiteral("45"));
-    ASSERT_EQ(w().fiNumNotes, 1);
+    ASSERT_EQ(w().noteCount(), 1);
     paste(copied);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(rawLine(), copied);
@@ -142,7 +142,7 @@ TEST_F(LineMenu, SetNumberAcceptsOneToTheLimitRoundedHalfToEven)
         EXPECT_EQ(desktop.inputs[0].prompt, QStringLiteral("Enter a new total # of notes (max 40)"));
         EXPECT_EQ(desktop.inputs[0].title, QStringLiteral("Enable How Many Notes?"));
         EXPECT_EQ(desktop.inputs[0].defaultText, QStringLiteral("22"));
-        EXPECT_EQ(w().fiNumNotes, c.count) << c.answer.toStdString();
+        EXPECT_EQ(w().noteCount(), c.count) << c.answer.toStdString();
         EXPECT_EQ(enabledColumns(), c.count) << c.answer.toStdString();
         EXPECT_EQ(rawLine().count(QLatin1Char(',')) + 1, c.count) << c.answer.toStdString();
         EXPECT_EQ(caption(), QStringLiteral("Set Number Of Notes (Currently %1)").arg(c.count));

@@ -1,22 +1,41 @@
 #pragma once
 // The builder window with a scripted desktop and a compiler folder of its
-// own, for tests of the commands that hang on it; and a way to act inside a
-// modal dialog while the window waits for it.
+// own, for tests of the commands that hang on it; its controls found by
+// their names; and a way to act inside a modal dialog while the window
+// waits for it.
 #include "GridcraftGlobals.h"
 #include "ScriptedDesktop.h"
 #include "frmGridcraft.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QScrollBar>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+
+// The child of `parent` of that type and name; a missing one ends the test
+// program with its name, since every later step would use it.
+template <typename Control>
+Control* findControl(const QObject& parent, const QString& name)
+{
+    auto* control = parent.findChild<Control*>(name);
+    if (!control) {
+        std::fprintf(stderr, "no control %s in %s\n", qPrintable(name), qPrintable(parent.objectName()));
+        std::abort();
+    }
+    return control;
+}
 
 class CommandWindow : public ::testing::Test {
 protected:
@@ -28,14 +47,42 @@ protected:
         window = std::make_unique<frmGridcraft>(globals, desktop);
     }
     frmGridcraft& w() { return *window; }
-    QString rawLine() const { return window->txtRAW->text(); }
+    QString rawLine() const { return window->rawLine(); }
+
+    // The window's controls by their names; a control array's element i is
+    // named after its array and i ("VertRes_3").
+    template <typename Control>
+    Control* control(const QString& name) const
+    {
+        return findControl<Control>(*window, name);
+    }
+    static QString element(const char* array, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(i); }
+    QScrollBar* VertRes(int i) const { return control<QScrollBar>(element("VertRes", i)); }
+    QScrollBar* VertVolume(int i) const { return control<QScrollBar>(element("VertVolume", i)); }
+    QCheckBox* chkFlammed(int i) const { return control<QCheckBox>(element("chkFlammed", i)); }
+    // `letter` is "A" to "F".
+    QCheckBox* chkVoice(char letter, int i) const
+    {
+        return control<QCheckBox>(QStringLiteral("chkVoice%1_%2").arg(QLatin1Char(letter)).arg(i));
+    }
+    QLineEdit* txtRAW() const { return control<QLineEdit>(QStringLiteral("txtRAW")); }
+    QLineEdit* txtFrom() const { return control<QLineEdit>(QStringLiteral("txtFrom")); }
+    QLineEdit* txtTo() const { return control<QLineEdit>(QStringLiteral("txtTo")); }
+    QScrollBar* HVolFrom() const { return control<QScrollBar>(QStringLiteral("HVolFrom")); }
+    QScrollBar* HVolTo() const { return control<QScrollBar>(QStringLiteral("HVolTo")); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(QLatin1String(name)); }
+    QAction* menu(const char* name) const { return control<QAction>(QLatin1String(name)); }
+    // How many note columns the window shows.
+    int columns() const
+    {
+        return int(window->findChildren<QScrollBar*>(QRegularExpression(QStringLiteral("^VertRes_\\d+$"))).size());
+    }
 
     // A column is enabled or disabled as a whole.
     bool columnEnabled(int i) const
     {
-        const QWidget* controls[] = {window->VertRes[i], window->VertVolume[i], window->chkFlammed[i],
-                                     window->chkVoiceA[i], window->chkVoiceB[i], window->chkVoiceC[i],
-                                     window->chkVoiceD[i], window->chkVoiceE[i], window->chkVoiceF[i]};
+        const QWidget* controls[] = {VertRes(i), VertVolume(i), chkFlammed(i), chkVoice('A', i), chkVoice('B', i),
+                                     chkVoice('C', i), chkVoice('D', i), chkVoice('E', i), chkVoice('F', i)};
         int enabled = 0;
         for (const QWidget* control : controls)
             enabled += control->isEnabled() ? 1 : 0;
@@ -46,7 +93,7 @@ protected:
     int enabledColumns() const
     {
         int count = 0;
-        for (int i = 0; i < window->VertRes.size(); ++i) {
+        for (int i = 0; i < columns(); ++i) {
             if (columnEnabled(i)) {
                 EXPECT_EQ(i, count) << "enabled columns are not the first ones";
                 ++count;

@@ -7,9 +7,11 @@
 #include "TestFiles.h"
 #include "frmGridcraft.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,11 +103,12 @@ TEST_F(GridcraftStartupTest, WindowIsShownForTheStoredMaximumOrNotAtAll)
     const std::unique_ptr<frmGridcraft> window = startGridcraft(globals, desktop, QString());
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->VertRes.size(), 48);
-    EXPECT_EQ(window->HVolFrom->maximum(), 48);
-    EXPECT_EQ(&window->globals(), &globals);
-    EXPECT_EQ(&window->desktop(), &desktop);
+    EXPECT_EQ(window->findChildren<QScrollBar*>(QRegularExpression(QStringLiteral("^VertRes_\\d+$"))).size(), 48);
+    EXPECT_EQ(window->findChild<QScrollBar*>(QStringLiteral("HVolFrom"))->maximum(), 48);
+    // The window works with the globals and the desktop it was given.
     EXPECT_FALSE(globals.gsTestHeader.isEmpty());
+    window->findChild<QAction*>(QStringLiteral("mnuCopy"))->trigger();
+    EXPECT_EQ(desktop.clipboardTexts, std::vector<QString>{window->rawLine()});
 
     writeBytes(ini, "[program]\r\nMaxGridcraftNotes=65\r\n");
     EXPECT_EQ(startGridcraft(globals, desktop, QString()), nullptr);

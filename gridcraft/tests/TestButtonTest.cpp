@@ -17,7 +17,7 @@ protected:
     void SetUp() override { open(); }
     QString compilerPath() const { return folder.filePath(QStringLiteral("BEATSMITH.EXE")); }
     QString testFile() const { return folder.filePath(QStringLiteral("RawBuilder.drum")); }
-    void clickTest() { QTest::mouseClick(w().cmdTest, Qt::LeftButton); }
+    void clickTest() { QTest::mouseClick(button("cmdTest"), Qt::LeftButton); }
 };
 
 TEST_F(TestButton, WritesTheLineUnderTheHeaderAndStartsTheCompilerOnIt)

@@ -60,33 +60,15 @@ TEST_F(TestRunFixture, UnwritableOrUndeletableTestFileIsReported)
     EXPECT_FALSE(writeTestFile(testFile, QStringLiteral("h"), QStringLiteral("45")));
 }
 
-TEST(CompilerCommand, TextAndProgramCallAgree)
+TEST(CompilerCommand, ProgramInTheFolderOnTheDrumFileAsOneArgument)
 {
-    struct Case {
-        QString folder;
-        bool capture;
-        QString commandLine;
-        QStringList arguments;
-    };
     const QString drum = QStringLiteral("/home/me/Beat smith/RawBuilder.drum");
-    const Case cases[] = {
-        {QStringLiteral("/home/me/Beat smith"), false,
-         QStringLiteral("/home/me/Beat smith/BEATSMITH.EXE -notimesig \"/home/me/Beat smith/RawBuilder.drum\""),
-         {QStringLiteral("-notimesig"), drum}},
-        {QStringLiteral("/home/me/Beat smith"), true,
-         QStringLiteral("/home/me/Beat smith/BEATSMITH.EXE -notimesig -nowait -noplay \"/home/me/Beat smith/RawBuilder.drum\""),
-         {QStringLiteral("-notimesig"), QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}},
-        // A folder stored with its trailing separator doubles it.
-        {QStringLiteral("/home/me/Beat smith/"), false,
-         QStringLiteral("/home/me/Beat smith//BEATSMITH.EXE -notimesig \"/home/me/Beat smith/RawBuilder.drum\""),
-         {QStringLiteral("-notimesig"), drum}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(gfnRunCompilerCommandLine(c.folder, drum, c.capture), c.commandLine);
-        const ProgramCall call = compilerCall(c.folder, drum, c.capture);
-        EXPECT_EQ(call.program, c.folder + QStringLiteral("/BEATSMITH.EXE"));
-        EXPECT_EQ(call.arguments, c.arguments);
-        EXPECT_EQ(call.workingDirectory, c.folder);
+    // A folder stored with its trailing separator doubles it.
+    for (const QString& folder : {QStringLiteral("/home/me/Beat smith"), QStringLiteral("/home/me/Beat smith/")}) {
+        const ProgramCall call = compilerCall(folder, drum);
+        EXPECT_EQ(call.program, folder + QStringLiteral("/BEATSMITH.EXE"));
+        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), drum}));
+        EXPECT_EQ(call.workingDirectory, folder);
     }
 }
 

@@ -5,14 +5,6 @@
 #include <string>
 
 namespace {
-QList<qint16> volumesOf(const QList<qint16>& bars)
-{
-    QList<qint16> volumes;
-    for (qint16 bar : bars)
-        volumes << static_cast<qint16>(kHighestVolume - bar);
-    return volumes;
-}
-
 struct RampCase {
     qint16 firstVolume;
     qint16 lastVolume;
@@ -32,9 +24,7 @@ TEST_P(CrescendoTable, FollowsTheLineRoundingTheBarValueHalfToEven)
     // Somewhere inside a row, not at column 0, so the index offset matters.
     const qint16 first = 3;
     const qint16 last = static_cast<qint16>(first + c.expected.size() - 1);
-    const QList<qint16> bars =
-        crescendoBars(first, last, kHighestVolume - c.firstVolume, kHighestVolume - c.lastVolume);
-    EXPECT_EQ(volumesOf(bars), c.expected);
+    EXPECT_EQ(crescendoVolumes(first, last, c.firstVolume, c.lastVolume), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,17 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
                + "Over" + std::to_string(info.param.expected.size());
     });
 
-TEST(CrescendoBars, NoRangeGivesNoChange)
+TEST(CrescendoVolumes, NoRangeGivesNoChange)
 {
-    EXPECT_TRUE(crescendoBars(5, 2, 1, 8).isEmpty()); // start above end
-    EXPECT_TRUE(crescendoBars(4, 4, 1, 8).isEmpty()); // one note: nothing to divide by
+    EXPECT_TRUE(crescendoVolumes(5, 2, 8, 1).isEmpty()); // start above end
+    EXPECT_TRUE(crescendoVolumes(4, 4, 8, 1).isEmpty()); // one note: nothing to divide by
 }
 
-TEST(ConstantVolumeBars, GivesEveryNoteTheVolumeAndNothingForAnInvertedRange)
+TEST(ConstantVolumes, GivesEveryNoteTheVolumeAndNothingForAnInvertedRange)
 {
-    EXPECT_EQ(constantVolumeBars(0, 3, 7), (QList<qint16>{2, 2, 2, 2}));
-    EXPECT_EQ(constantVolumeBars(6, 6, 1), (QList<qint16>{8}));
-    EXPECT_TRUE(constantVolumeBars(7, 6, 5).isEmpty());
+    EXPECT_EQ(constantVolumes(0, 3, 7), (QList<qint16>{7, 7, 7, 7}));
+    EXPECT_EQ(constantVolumes(6, 6, 1), (QList<qint16>{1}));
+    EXPECT_TRUE(constantVolumes(7, 6, 5).isEmpty());
 }
 
 TEST(RangeIndexFromText, ReadsTheNoteNumberAsAColumnIndex)

@@ -20,14 +20,14 @@ protected:
 
     void selectRange(int from, int to)
     {
-        w().HVolFrom->setValue(from);
-        w().HVolTo->setValue(to);
+        HVolFrom()->setValue(from);
+        HVolTo()->setValue(to);
     }
     // Opens "Range..." and runs `action` in the dialog.
     void inDialog(std::function<void(frmElementSettings&)> action)
     {
         whenShown<frmElementSettings>(action);
-        QTest::mouseClick(w().cmdRangeSet, Qt::LeftButton);
+        QTest::mouseClick(button("cmdRangeSet"), Qt::LeftButton);
     }
     static void click(frmElementSettings& dialog, const char* button)
     {
@@ -46,7 +46,7 @@ protected:
     {
         QList<int> list;
         for (int i = from - 1; i < to; ++i)
-            list << 9 - window->VertVolume[i]->value();
+            list << 9 - VertVolume(i)->value();
         return list;
     }
     QStringList defaultTokens() const { return kDefaultRawLine.split(QLatin1Char(',')); }
@@ -91,8 +91,8 @@ TEST_F(RangeDialog, NoteTypeGoesToEveryNoteOfTheRangeOnly)
     expected[3] = QStringLiteral("98X");
     expected[4] = QStringLiteral("95");
     EXPECT_EQ(rawLine(), expected.join(QLatin1Char(',')));
-    EXPECT_EQ(w().VertRes[3]->value(), 7);
-    EXPECT_TRUE(w().chkFlammed[3]->toolTip().contains(QStringLiteral("Type 9")));
+    EXPECT_EQ(VertRes(3)->value(), 7);
+    EXPECT_TRUE(chkFlammed(3)->toolTip().contains(QStringLiteral("Type 9")));
 }
 
 TEST_F(RangeDialog, TypeAColumnAlreadyHasRaisesNoChange)
@@ -100,8 +100,8 @@ TEST_F(RangeDialog, TypeAColumnAlreadyHasRaisesNoChange)
     // A line loaded as typed: its text stays verbatim until a column changes.
     w().ReadRawText(QStringLiteral("48x>a,45,65"));
     selectRange(1, 3);
-    QSignalSpy first(w().VertRes[0], &QScrollBar::valueChanged);
-    QSignalSpy third(w().VertRes[2], &QScrollBar::valueChanged);
+    QSignalSpy first(VertRes(0), &QScrollBar::valueChanged);
+    QSignalSpy third(VertRes(2), &QScrollBar::valueChanged);
     inDialog([](frmElementSettings& dialog) {
         chooseType(dialog, 4);
         click(dialog, "cmdApplyNoteChanges");
@@ -124,14 +124,14 @@ TEST_F(RangeDialog, SetAllGivesEveryNoteOfTheRangeTheChosenVolume)
     expected[2] = QStringLiteral("47");
     expected[3] = QStringLiteral("47X");
     EXPECT_EQ(rawLine(), expected.join(QLatin1Char(',')));
-    EXPECT_EQ(w().VertVolume[1]->value(), 2);
+    EXPECT_EQ(VertVolume(1)->value(), 2);
 }
 
 TEST_F(RangeDialog, CrescendoFollowsTheLineBetweenTheEndsOfTheRange)
 {
     // Notes 5 to 14: volumes 1 ... 9, whatever lies between.
-    w().VertVolume[4]->setValue(9 - 1);
-    w().VertVolume[13]->setValue(9 - 9);
+    VertVolume(4)->setValue(9 - 1);
+    VertVolume(13)->setValue(9 - 9);
     selectRange(5, 14);
     inDialog([](frmElementSettings& dialog) { click(dialog, "cmdSetVolume"); });
     EXPECT_EQ(volumes(5, 14), (QList<int>{1, 2, 3, 4, 5, 5, 6, 7, 8, 9}));

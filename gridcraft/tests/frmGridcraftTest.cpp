@@ -1,6 +1,7 @@
 // The builder's main window driven headless: loading lines, editing columns,
 // the note count, the range selector, growing to more columns and closing.
 #include "CommandWindowFixture.h"
+#include "LineControl.h"
 #include "RawLine.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ QString description(int number, const QString& type, int volume, bool flammed, c
 
 class GridcraftWindow : public CommandWindow {
 protected:
-    QStringList tokens() const { return window->txtRAW->text().split(QLatin1Char(',')); }
+    QStringList tokens() const { return rawLine().split(QLatin1Char(',')); }
     // The state of one column as the user sees it: type, volume, flam, voices.
     struct Shown {
         int resBar;
@@ -52,13 +53,27 @@ protected:
     };
     Shown shown(int i) const
     {
-        const QVector<QCheckBox*>* boxes[] = {&window->chkVoiceA, &window->chkVoiceB, &window->chkVoiceC,
-                                              &window->chkVoiceD, &window->chkVoiceE, &window->chkVoiceF};
         int voices = 0;
         for (int v = 0; v < 6; ++v)
-            voices |= (*boxes[v])[i]->isChecked() ? 1 << v : 0;
-        return {window->VertRes[i]->value(), window->VertVolume[i]->value(), window->chkFlammed[i]->isChecked() ? 1 : 0,
-                voices};
+            voices |= chkVoice(char('A' + v), i)->isChecked() ? 1 << v : 0;
+        return {VertRes(i)->value(), VertVolume(i)->value(), chkFlammed(i)->isChecked() ? 1 : 0, voices};
+    }
+    // The two x ends of the blue range line, from the start's column to the end's.
+    std::pair<int, int> rangeLine() const
+    {
+        const auto* line = control<LineControl>(QStringLiteral("lineSettings"));
+        return {line->x1(), line->x2()};
+    }
+    // No load leaves the line deaf to its columns: an edit of a column in
+    // use rewrites its token. Leaves the column as it was.
+    void expectEditsReachTheLine()
+    {
+        if (w().noteCount() < 1)
+            w().SetNumberOfNotes(1);
+        const QString before = rawLine();
+        chkFlammed(0)->click();
+        EXPECT_NE(rawLine(), before) << "the line no longer follows the columns";
+        chkFlammed(0)->click();
     }
 };
 
@@ -66,34 +81,38 @@ TEST_F(GridcraftWindow, LoadShowsTheDefaultLineRebuiltFromTheColumns)
 {
     open();
     EXPECT_EQ(w().windowTitle(), "Build RAW Patterns / Rudiments");
-    EXPECT_EQ(w().fiMaxResValue, 15);
-    EXPECT_EQ(w().fiNumNotes, 22);
-    EXPECT_FALSE(w().fbNoUpdate);
-    EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
-    EXPECT_TRUE(w().txtRAW->isReadOnly());
+    // The highest note type is 15: the note-type bar runs from 1 to 15,
+    // upside down (type 4 of 48X sits at 12).
+    EXPECT_EQ(VertRes(0)->maximum(), 15);
+    EXPECT_EQ(VertRes(0)->value(), 12);
+    EXPECT_EQ(w().noteCount(), 22);
+    EXPECT_EQ(rawLine(), kDefaultRawLine);
+    EXPECT_TRUE(txtRAW()->isReadOnly());
     EXPECT_EQ(enabledColumns(), 22);
-    EXPECT_EQ(w().txtFrom->text(), "1");
-    EXPECT_EQ(w().txtTo->text(), "22");
-    EXPECT_EQ(w().mnuSetNumber->text(), "Set Number Of Notes (Currently 22)");
-    EXPECT_EQ(w().lineSettingsX1(), 78);
-    EXPECT_EQ(w().lineSettingsX2(), 340);
+    EXPECT_EQ(txtFrom()->text(), "1");
+    EXPECT_EQ(txtTo()->text(), "22");
+    EXPECT_EQ(menu("mnuSetNumber")->text(), "Set Number Of Notes (Currently 22)");
+    EXPECT_EQ(rangeLine(), std::make_pair(78, 340));
     EXPECT_TRUE(desktop.boxes.empty());
 
     // Every check box of a column carries its description; the bars none.
     const QString first = description(1, "4", 8, true, "A");
-    for (QCheckBox* box : {w().chkFlammed[0], w().chkVoiceA[0], w().chkVoiceC[0], w().chkVoiceF[0]})
+    for (QCheckBox* box : {chkFlammed(0), chkVoice('A', 0), chkVoice('C', 0), chkVoice('F', 0)})
         EXPECT_EQ(box->toolTip(), first);
-    EXPECT_EQ(w().chkVoiceB[1]->toolTip(), description(2, "4", 5, false, "A"));
-    EXPECT_EQ(w().VertRes[0]->toolTip(), QString());
+    EXPECT_EQ(chkVoice('B', 1)->toolTip(), description(2, "4", 5, false, "A"));
+    EXPECT_EQ(VertRes(0)->toolTip(), QString());
 
     // The menu bar holds its four commands in order.
     const QList<QAction*> commands = w().menuBar()->actions();
     ASSERT_EQ(commands.size(), 4);
-    EXPECT_EQ(commands[0], w().mnuExit);
+    EXPECT_EQ(commands[0], menu("mnuExit"));
     EXPECT_EQ(commands[0]->text(), "E&xit");
     EXPECT_EQ(commands[1]->text(), "&Paste from Clipboard");
     EXPECT_EQ(commands[2]->text(), "&Copy to Clipboard");
-    EXPECT_EQ(commands[3], w().mnuSetNumber);
+    EXPECT_EQ(commands[3], menu("mnuSetNumber"));
+
+    // The load leaves the line following the columns.
+    expectEditsReachTheLine();
 }
 
 TEST_F(GridcraftWindow, LoadBuildsTheTestHeaderFromItsTenLines)
@@ -115,34 +134,35 @@ TEST_F(GridcraftWindow, LoadBuildsTheTestHeaderFromItsTenLines)
 TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
 {
     open();
-    EXPECT_EQ(w().findChild<QScrollBar*>("VertRes_0"), w().VertRes[0]);
-    EXPECT_EQ(w().findChild<QCheckBox*>("chkVoiceA_5"), w().chkVoiceA[5]);
-    EXPECT_EQ(w().findChild<QCheckBox*>("chkVoiceF_31"), w().chkVoiceF[31]);
-    EXPECT_EQ(w().findChild<QLineEdit*>("txtRAW"), w().txtRAW);
-    EXPECT_EQ(w().findChild<QScrollBar*>("HVolTo"), w().HVolTo);
-    EXPECT_EQ(w().findChild<QPushButton*>("cmdRangeSet"), w().cmdRangeSet);
-    EXPECT_EQ(w().findChild<QAction*>("mnuCopy"), w().mnuCopy);
+    // Each name belongs to one control.
+    EXPECT_EQ(w().findChildren<QScrollBar*>("VertRes_0").size(), 1);
+    EXPECT_EQ(w().findChildren<QCheckBox*>("chkVoiceA_5").size(), 1);
+    EXPECT_EQ(w().findChildren<QCheckBox*>("chkVoiceF_31").size(), 1);
+    EXPECT_EQ(w().findChildren<QLineEdit*>("txtRAW").size(), 1);
+    EXPECT_EQ(w().findChildren<QScrollBar*>("HVolTo").size(), 1);
+    EXPECT_EQ(w().findChildren<QPushButton*>("cmdRangeSet").size(), 1);
+    EXPECT_EQ(w().findChildren<QAction*>("mnuCopy").size(), 1);
 
-    EXPECT_EQ(w().VertRes.size(), 32);
-    EXPECT_EQ(w().chkVoiceD.size(), 32);
-    EXPECT_EQ(w().chkFlammed[0]->geometry(), QRect(78, 38, 11, 15));
-    EXPECT_EQ(w().VertVolume[1]->geometry(), QRect(90, 56, 10, 99));
-    EXPECT_EQ(w().VertRes[31]->geometry(), QRect(450, 160, 10, 99));
-    EXPECT_EQ(w().chkVoiceA[2]->geometry(), QRect(102, 266, 11, 17));
-    EXPECT_EQ(w().chkVoiceF[2]->geometry(), QRect(102, 346, 11, 17));
-    EXPECT_EQ(w().txtRAW->geometry(), QRect(12, 2, 525, 21));
-    EXPECT_EQ(w().HVolFrom->geometry(), QRect(62, 368, 413, 15));
-    EXPECT_EQ(w().HVolTo->geometry(), QRect(62, 386, 413, 15));
-    EXPECT_EQ(w().cmdTest->geometry(), QRect(482, 38, 55, 59));
-    EXPECT_EQ(w().cmdSetup->geometry(), QRect(482, 104, 55, 57));
-    EXPECT_EQ(w().cmdRangeSet->geometry(), QRect(482, 344, 55, 57));
-    EXPECT_EQ(w().cmdRangeSet->text(), "Range...");
-    for (QPushButton* button : {w().cmdTest, w().cmdSetup, w().cmdRangeSet})
-        EXPECT_FALSE(button->icon().pixmap(28).isNull()) << button->objectName().toStdString();
+    EXPECT_EQ(columns(), 32);
+    EXPECT_EQ(w().findChildren<QCheckBox*>(QRegularExpression("^chkVoiceD_\\d+$")).size(), 32);
+    EXPECT_EQ(chkFlammed(0)->geometry(), QRect(78, 38, 11, 15));
+    EXPECT_EQ(VertVolume(1)->geometry(), QRect(90, 56, 10, 99));
+    EXPECT_EQ(VertRes(31)->geometry(), QRect(450, 160, 10, 99));
+    EXPECT_EQ(chkVoice('A', 2)->geometry(), QRect(102, 266, 11, 17));
+    EXPECT_EQ(chkVoice('F', 2)->geometry(), QRect(102, 346, 11, 17));
+    EXPECT_EQ(txtRAW()->geometry(), QRect(12, 2, 525, 21));
+    EXPECT_EQ(HVolFrom()->geometry(), QRect(62, 368, 413, 15));
+    EXPECT_EQ(HVolTo()->geometry(), QRect(62, 386, 413, 15));
+    EXPECT_EQ(button("cmdTest")->geometry(), QRect(482, 38, 55, 59));
+    EXPECT_EQ(button("cmdSetup")->geometry(), QRect(482, 104, 55, 57));
+    EXPECT_EQ(button("cmdRangeSet")->geometry(), QRect(482, 344, 55, 57));
+    EXPECT_EQ(button("cmdRangeSet")->text(), "Range...");
+    for (QPushButton* picture : {button("cmdTest"), button("cmdSetup"), button("cmdRangeSet")})
+        EXPECT_FALSE(picture->icon().pixmap(28).isNull()) << picture->objectName().toStdString();
     EXPECT_FALSE(w().windowIcon().pixmap(32).isNull());
-    EXPECT_EQ(w().cmdSetup->toolTip(), "This allows you to setup how BEATSMITH will play this (repeats, etc.)");
+    EXPECT_EQ(button("cmdSetup")->toolTip(), "This allows you to setup how BEATSMITH will play this (repeats, etc.)");
 
-    // The design client area sits below the menu bar.
+    // The client area of 32 columns sits below the menu bar.
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
     EXPECT_EQ(w().centralWidget()->size(), QSize(539, 406));
@@ -204,8 +224,8 @@ TEST_F(GridcraftWindow, TokensAreReadIntoTheBarsAndBoxesAndWrittenBackCanonicall
 
         const QString line = QStringLiteral("11,%1,11").arg(QString::fromLatin1(c.token));
         w().ReadRawText(line);
-        EXPECT_EQ(w().fiNumNotes, 3);
-        EXPECT_EQ(w().txtRAW->text(), line);
+        EXPECT_EQ(w().noteCount(), 3);
+        EXPECT_EQ(rawLine(), line);
         if (c.box) {
             ASSERT_EQ(desktop.boxes.size(), 1u);
             EXPECT_EQ(desktop.boxes[0], *c.box);
@@ -216,7 +236,7 @@ TEST_F(GridcraftWindow, TokensAreReadIntoTheBarsAndBoxesAndWrittenBackCanonicall
             EXPECT_EQ(shown(1), (Shown{16 - c.type, 9 - c.volume, c.flammed ? 1 : 0, c.voices}));
         }
         w().UpdateRAWtext(-1);
-        EXPECT_EQ(w().txtRAW->text(), QStringLiteral("11,%1,11").arg(QString::fromLatin1(c.written)));
+        EXPECT_EQ(rawLine(), QStringLiteral("11,%1,11").arg(QString::fromLatin1(c.written)));
     }
 }
 
@@ -225,11 +245,11 @@ TEST_F(GridcraftWindow, EmptyTokenAmongOthersIsRefusedAndTheRestLoad)
     open();
     w().ReadRawText(QStringLiteral("C7>B+D,,45,48>B+G,a5"));
     EXPECT_EQ(desktop.boxes, (std::vector<MessageBoxRequest>{kBadTypeBox, kBadVoiceBox}));
-    EXPECT_EQ(w().fiNumNotes, 5);
+    EXPECT_EQ(w().noteCount(), 5);
     // Refused tokens stay in the text as loaded until a rebuild.
-    EXPECT_EQ(w().txtRAW->text(), "C7>B+D,,45,48>B+G,a5");
+    EXPECT_EQ(rawLine(), "C7>B+D,,45,48>B+G,a5");
     w().UpdateRAWtext(-1);
-    EXPECT_EQ(w().txtRAW->text(), "C7>B+D,45,45,48X,A5");
+    EXPECT_EQ(rawLine(), "C7>B+D,45,45,48X,A5");
 }
 
 TEST_F(GridcraftWindow, VoiceMaskOfOneTokenDoesNotCarryIntoTheNext)
@@ -237,7 +257,7 @@ TEST_F(GridcraftWindow, VoiceMaskOfOneTokenDoesNotCarryIntoTheNext)
     open();
     w().ReadRawText(QStringLiteral("45>C,48>B,45"));
     w().UpdateRAWtext(-1);
-    EXPECT_EQ(w().txtRAW->text(), "45>C,48>B,45");
+    EXPECT_EQ(rawLine(), "45>C,48>B,45");
 }
 
 TEST_F(GridcraftWindow, LoadingCutsTheDefinitionTrimsAndKeepsTheTextVerbatim)
@@ -259,27 +279,27 @@ TEST_F(GridcraftWindow, LoadingCutsTheDefinitionTrimsAndKeepsTheTextVerbatim)
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        QSignalSpy changes(w().txtRAW, &QLineEdit::textChanged);
+        QSignalSpy changes(txtRAW(), &QLineEdit::textChanged);
         w().ReadRawText(QString::fromLatin1(c.text));
-        EXPECT_EQ(w().fiNumNotes, c.notes);
-        EXPECT_EQ(w().txtRAW->text(), c.shown);
+        EXPECT_EQ(w().noteCount(), c.notes);
+        EXPECT_EQ(rawLine(), c.shown);
         // Setting the columns rebuilt nothing on the way.
         EXPECT_LE(changes.count(), 1);
-        EXPECT_FALSE(w().fbNoUpdate);
+        expectEditsReachTheLine();
     }
     // Columns beyond a loaded line keep their notes.
     w().ReadRawText(QStringLiteral("11,11"));
-    EXPECT_EQ(w().VertRes[2]->value(), 12); // still the default line's 45
+    EXPECT_EQ(VertRes(2)->value(), 12); // still the default line's 45
 }
 
 TEST_F(GridcraftWindow, LoadingDoesNotRefreshDescriptionsOrEnabledColumns)
 {
     open();
     w().ReadRawText(QStringLiteral("C7>B+D"));
-    EXPECT_EQ(w().chkFlammed[0]->toolTip(), description(1, "4", 8, true, "A"));
+    EXPECT_EQ(chkFlammed(0)->toolTip(), description(1, "4", 8, true, "A"));
     EXPECT_EQ(enabledColumns(), 22);
-    w().SetNumberOfNotes(w().fiNumNotes);
-    EXPECT_EQ(w().chkFlammed[0]->toolTip(), description(1, "C", 7, false, ">B+D"));
+    w().SetNumberOfNotes(w().noteCount());
+    EXPECT_EQ(chkFlammed(0)->toolTip(), description(1, "C", 7, false, ">B+D"));
     EXPECT_EQ(enabledColumns(), 1);
 }
 
@@ -302,18 +322,18 @@ TEST_F(GridcraftWindow, LineLongerThanTheNoteLimitIsRefusedAndChangesNothing)
                   (MessageBoxRequest{QStringLiteral("Too many notes in this RAW text.\n\nI can only handle a maximum of %1")
                                          .arg(limit),
                                      QStringLiteral("Too many notes!"), BoxIcon::Information, BoxButtons::Ok}));
-        EXPECT_EQ(w().fiNumNotes, 22);
-        EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
-        EXPECT_EQ(w().VertVolume[0]->value(), 1);
-        EXPECT_FALSE(w().fbNoUpdate);
+        EXPECT_EQ(w().noteCount(), 22);
+        EXPECT_EQ(rawLine(), kDefaultRawLine);
+        EXPECT_EQ(VertVolume(0)->value(), 1);
+        expectEditsReachTheLine();
 
         // A line of the limit itself loads, and one the builder made can be
         // loaded back.
         w().ReadRawText(line(limit));
         EXPECT_EQ(desktop.boxes.size(), 1u);
-        EXPECT_EQ(w().fiNumNotes, limit);
-        w().SetNumberOfNotes(w().fiNumNotes);
-        EXPECT_EQ(w().txtRAW->text(), line(limit));
+        EXPECT_EQ(w().noteCount(), limit);
+        w().SetNumberOfNotes(w().noteCount());
+        EXPECT_EQ(rawLine(), line(limit));
     }
 }
 
@@ -322,30 +342,30 @@ TEST_F(GridcraftWindow, EditingOneControlRewritesOnlyItsTokenAndDescription)
     struct Case {
         const char* what;
         int column;
-        std::function<void(frmGridcraft&)> edit;
+        std::function<void()> edit;
         const char* token;
         QString description;
     };
     const Case cases[] = {
-        {"volume two steps up", 4, [](frmGridcraft& f) { f.VertVolume[4]->setValue(2); }, "47",
+        {"volume two steps up", 4, [this] { VertVolume(4)->setValue(2); }, "47",
          description(5, "4", 7, false, "A")},
-        {"note type to F", 5, [](frmGridcraft& f) { f.VertRes[5]->setValue(1); }, "F5",
+        {"note type to F", 5, [this] { VertRes(5)->setValue(1); }, "F5",
          description(6, "F", 5, false, "A")},
-        {"flam ticked by a click", 1, [](frmGridcraft& f) { QTest::mouseClick(f.chkFlammed[1], Qt::LeftButton); },
+        {"flam ticked by a click", 1, [this] { QTest::mouseClick(chkFlammed(1), Qt::LeftButton); },
          "45X", description(2, "4", 5, true, "A")},
-        {"voice B ticked by a click", 0, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceB[0], Qt::LeftButton); },
+        {"voice B ticked by a click", 0, [this] { QTest::mouseClick(chkVoice('B', 0), Qt::LeftButton); },
          "48X>A+B", description(1, "4", 8, true, ">A+B")},
-        {"voice F ticked by a click", 21, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceF[21], Qt::LeftButton); },
+        {"voice F ticked by a click", 21, [this] { QTest::mouseClick(chkVoice('F', 21), Qt::LeftButton); },
          "55>A+F", description(22, "5", 5, false, ">A+F")},
-        {"only voice unticked", 2, [](frmGridcraft& f) { QTest::mouseClick(f.chkVoiceA[2], Qt::LeftButton); },
+        {"only voice unticked", 2, [this] { QTest::mouseClick(chkVoice('A', 2), Qt::LeftButton); },
          "40", description(3, "4", 0, false, "A")},
         {"voice A swapped for B and D", 4,
-         [](frmGridcraft& f) {
-             f.chkVoiceB[4]->setChecked(true);
-             f.chkVoiceD[4]->setChecked(true);
-             f.chkVoiceA[4]->setChecked(false);
-             f.VertRes[4]->setValue(4);
-             f.VertVolume[4]->setValue(2);
+         [this] {
+             chkVoice('B', 4)->setChecked(true);
+             chkVoice('D', 4)->setChecked(true);
+             chkVoice('A', 4)->setChecked(false);
+             VertRes(4)->setValue(4);
+             VertVolume(4)->setValue(2);
          },
          "C7>B+D", description(5, "C", 7, false, ">B+D")},
     };
@@ -354,14 +374,14 @@ TEST_F(GridcraftWindow, EditingOneControlRewritesOnlyItsTokenAndDescription)
         open();
         w().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
-        c.edit(w());
+        c.edit();
         QStringList expected = kDefaultTokens;
         expected[c.column] = QString::fromLatin1(c.token);
         EXPECT_EQ(tokens(), expected);
-        for (QCheckBox* box : {w().chkFlammed[c.column], w().chkVoiceA[c.column], w().chkVoiceE[c.column]})
+        for (QCheckBox* box : {chkFlammed(c.column), chkVoice('A', c.column), chkVoice('E', c.column)})
             EXPECT_EQ(box->toolTip(), c.description);
         // Its neighbour keeps its own description.
-        EXPECT_NE(w().chkFlammed[c.column == 0 ? 1 : 0]->toolTip(), c.description);
+        EXPECT_NE(chkFlammed(c.column == 0 ? 1 : 0)->toolTip(), c.description);
     }
 }
 
@@ -369,8 +389,8 @@ TEST_F(GridcraftWindow, SingleTokenRebuildKeepsOtherTokensAsLoaded)
 {
     open();
     w().ReadRawText(QStringLiteral("48x>a,45,45"));
-    w().VertVolume[2]->setValue(0);
-    EXPECT_EQ(w().txtRAW->text(), "48x>a,45,49");
+    VertVolume(2)->setValue(0);
+    EXPECT_EQ(rawLine(), "48x>a,45,49");
 }
 
 TEST_F(GridcraftWindow, RebuildOfAColumnWithoutATokenRebuildsTheWholeLine)
@@ -378,24 +398,24 @@ TEST_F(GridcraftWindow, RebuildOfAColumnWithoutATokenRebuildsTheWholeLine)
     open();
     w().ReadRawText(QStringLiteral("48x,45,45"));
     w().UpdateRAWtext(5);
-    EXPECT_EQ(w().txtRAW->text(), "48X,45,45");
+    EXPECT_EQ(rawLine(), "48X,45,45");
 
     // An empty line gains no token from a column outside it.
     w().ReadRawText(QString());
-    w().VertVolume[0]->setValue(3);
-    EXPECT_EQ(w().txtRAW->text(), "");
+    VertVolume(0)->setValue(3);
+    EXPECT_EQ(rawLine(), "");
 }
 
 TEST_F(GridcraftWindow, ThumbDragWritesTheLineOnceWhenItEnds)
 {
     open();
-    QScrollBar* bar = w().VertVolume[4];
-    QSignalSpy changes(w().txtRAW, &QLineEdit::textChanged);
+    QScrollBar* bar = VertVolume(4);
+    QSignalSpy changes(txtRAW(), &QLineEdit::textChanged);
     bar->setSliderDown(true);
     bar->setSliderPosition(3);
     bar->setSliderPosition(1);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(w().txtRAW->text(), kDefaultRawLine);
+    EXPECT_EQ(rawLine(), kDefaultRawLine);
     bar->setSliderDown(false);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(tokens()[4], "48");
@@ -404,64 +424,62 @@ TEST_F(GridcraftWindow, ThumbDragWritesTheLineOnceWhenItEnds)
 TEST_F(GridcraftWindow, LoweringAndRaisingTheCountBringsTheSameNotesBack)
 {
     open();
-    w().VertRes[15]->setValue(1); // an edit hidden by the lower count
-    const QString edited = w().txtRAW->text();
+    VertRes(15)->setValue(1); // an edit hidden by the lower count
+    const QString edited = rawLine();
 
     w().SetNumberOfNotes(10);
-    EXPECT_EQ(w().fiNumNotes, 10);
+    EXPECT_EQ(w().noteCount(), 10);
     EXPECT_EQ(enabledColumns(), 10);
-    EXPECT_EQ(w().txtRAW->text(), kDefaultTokens.mid(0, 10).join(','));
-    EXPECT_EQ(w().HVolTo->value(), 10);
-    EXPECT_EQ(w().txtTo->text(), "10");
-    EXPECT_EQ(w().mnuSetNumber->text(), "Set Number Of Notes (Currently 10)");
+    EXPECT_EQ(rawLine(), kDefaultTokens.mid(0, 10).join(','));
+    EXPECT_EQ(HVolTo()->value(), 10);
+    EXPECT_EQ(txtTo()->text(), "10");
+    EXPECT_EQ(menu("mnuSetNumber")->text(), "Set Number Of Notes (Currently 10)");
 
     w().SetNumberOfNotes(22);
     EXPECT_EQ(enabledColumns(), 22);
-    EXPECT_EQ(w().txtRAW->text(), edited);
+    EXPECT_EQ(rawLine(), edited);
 
-    // Never-used columns join as their design note.
+    // Never-used columns join as their initial note.
     w().SetNumberOfNotes(25);
-    EXPECT_EQ(w().txtRAW->text(), edited + ",11,11,11");
-    EXPECT_EQ(w().chkVoiceC[24]->toolTip(), description(25, "1", 1, false, "A"));
+    EXPECT_EQ(rawLine(), edited + ",11,11,11");
+    EXPECT_EQ(chkVoice('C', 24)->toolTip(), description(25, "1", 1, false, "A"));
 
     w().SetNumberOfNotes(1);
-    EXPECT_EQ(w().txtRAW->text(), "48X");
+    EXPECT_EQ(rawLine(), "48X");
 }
 
 TEST_F(GridcraftWindow, RangeEndIsClampedToTheNotesInUseAndTheLineFollowsBothBars)
 {
     open();
-    w().HVolTo->setValue(30);
-    EXPECT_EQ(w().HVolTo->value(), 22);
-    EXPECT_EQ(w().txtTo->text(), "22");
+    HVolTo()->setValue(30);
+    EXPECT_EQ(HVolTo()->value(), 22);
+    EXPECT_EQ(txtTo()->text(), "22");
 
     // The start may pass the end and every note in use.
-    w().HVolFrom->setValue(32);
-    EXPECT_EQ(w().txtFrom->text(), "32");
-    EXPECT_EQ(w().lineSettingsX1(), 450);
-    EXPECT_EQ(w().lineSettingsX2(), 340);
+    HVolFrom()->setValue(32);
+    EXPECT_EQ(txtFrom()->text(), "32");
+    EXPECT_EQ(rangeLine(), std::make_pair(450, 340));
 
-    w().HVolFrom->setValue(5);
-    w().HVolTo->setValue(5);
-    EXPECT_EQ(w().lineSettingsX1(), 126);
-    EXPECT_EQ(w().lineSettingsX2(), 136);
+    HVolFrom()->setValue(5);
+    HVolTo()->setValue(5);
+    EXPECT_EQ(rangeLine(), std::make_pair(126, 136));
     EXPECT_EQ(w().findChild<QWidget*>("lineSettings")->geometry().left(), 126);
 
     // A lower count moves the end, never the start.
-    w().HVolFrom->setValue(15);
-    w().HVolTo->setValue(22);
+    HVolFrom()->setValue(15);
+    HVolTo()->setValue(22);
     w().SetNumberOfNotes(10);
-    EXPECT_EQ(w().txtTo->text(), "10");
-    EXPECT_EQ(w().txtFrom->text(), "15");
-    EXPECT_EQ(w().HVolFrom->value(), 15);
+    EXPECT_EQ(txtTo()->text(), "10");
+    EXPECT_EQ(txtFrom()->text(), "15");
+    EXPECT_EQ(HVolFrom()->value(), 15);
 
     // An arrow click on the end bar moves it by one.
-    w().HVolTo->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(w().txtTo->text(), "9");
-    w().HVolTo->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(w().txtTo->text(), "10");
-    w().HVolTo->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(w().txtTo->text(), "10");
+    HVolTo()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(txtTo()->text(), "9");
+    HVolTo()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(txtTo()->text(), "10");
+    HVolTo()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(txtTo()->text(), "10");
 }
 
 TEST_F(GridcraftWindow, GrowsToTheNoteLimitWithTheLayoutFormulas)
@@ -479,31 +497,31 @@ TEST_F(GridcraftWindow, GrowsToTheNoteLimitWithTheLayoutFormulas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxNotes);
         open(c.maxNotes);
-        ASSERT_EQ(w().VertRes.size(), c.maxNotes);
-        ASSERT_EQ(w().chkVoiceF.size(), c.maxNotes);
-        EXPECT_EQ(w().chkFlammed[c.maxNotes - 1]->x(), c.lastLeft);
-        EXPECT_EQ(w().txtRAW->width(), c.rawWidth);
-        for (QPushButton* button : {w().cmdTest, w().cmdSetup, w().cmdRangeSet})
-            EXPECT_EQ(button->x(), c.buttonsLeft);
-        EXPECT_EQ(w().cmdSetup->y(), 104);
-        EXPECT_EQ(w().HVolFrom->width(), c.barWidth);
-        EXPECT_EQ(w().HVolTo->width(), c.barWidth);
-        EXPECT_EQ(w().HVolFrom->maximum(), c.maxNotes);
-        EXPECT_EQ(w().HVolTo->maximum(), c.maxNotes);
+        ASSERT_EQ(columns(), c.maxNotes);
+        ASSERT_EQ(w().findChildren<QCheckBox*>(QRegularExpression("^chkVoiceF_\\d+$")).size(), c.maxNotes);
+        EXPECT_EQ(chkFlammed(c.maxNotes - 1)->x(), c.lastLeft);
+        EXPECT_EQ(txtRAW()->width(), c.rawWidth);
+        for (QPushButton* right : {button("cmdTest"), button("cmdSetup"), button("cmdRangeSet")})
+            EXPECT_EQ(right->x(), c.buttonsLeft);
+        EXPECT_EQ(button("cmdSetup")->y(), 104);
+        EXPECT_EQ(HVolFrom()->width(), c.barWidth);
+        EXPECT_EQ(HVolTo()->width(), c.barWidth);
+        EXPECT_EQ(HVolFrom()->maximum(), c.maxNotes);
+        EXPECT_EQ(HVolTo()->maximum(), c.maxNotes);
         // Qt sizes the client area: the outer width less a 4-pixel border each side.
         EXPECT_EQ(w().width(), c.outerWidth - 8);
 
         for (int i = 32; i < c.maxNotes; ++i) {
             SCOPED_TRACE(i);
             const int left = 78 + 12 * i;
-            EXPECT_EQ(w().VertVolume[i]->geometry(), QRect(left, 56, 10, 99));
-            EXPECT_EQ(w().VertRes[i]->geometry(), QRect(left, 160, 10, 99));
-            EXPECT_EQ(w().chkFlammed[i]->geometry(), QRect(left, 38, 11, 15));
-            EXPECT_EQ(w().chkVoiceE[i]->geometry(), QRect(left, 330, 11, 17));
-            EXPECT_TRUE(w().chkVoiceB[i]->isVisibleTo(&w()));
+            EXPECT_EQ(VertVolume(i)->geometry(), QRect(left, 56, 10, 99));
+            EXPECT_EQ(VertRes(i)->geometry(), QRect(left, 160, 10, 99));
+            EXPECT_EQ(chkFlammed(i)->geometry(), QRect(left, 38, 11, 15));
+            EXPECT_EQ(chkVoice('E', i)->geometry(), QRect(left, 330, 11, 17));
+            EXPECT_TRUE(chkVoice('B', i)->isVisibleTo(&w()));
             EXPECT_FALSE(columnEnabled(i));
             EXPECT_EQ(shown(i), (Shown{15, 8, 0, 1}));
-            EXPECT_EQ(w().findChild<QScrollBar*>(QStringLiteral("VertRes_%1").arg(i)), w().VertRes[i]);
+            EXPECT_EQ(w().findChildren<QScrollBar*>(QStringLiteral("VertRes_%1").arg(i)).size(), 1);
         }
     }
 }
@@ -515,22 +533,21 @@ TEST_F(GridcraftWindow, GrownColumnsTakePartLikeDesignColumns)
     EXPECT_EQ(enabledColumns(), 64);
     EXPECT_EQ(tokens().size(), 64);
     EXPECT_EQ(tokens()[63], "11");
-    QTest::mouseClick(w().chkVoiceC[63], Qt::LeftButton);
-    w().VertVolume[40]->setValue(0);
+    QTest::mouseClick(chkVoice('C', 63), Qt::LeftButton);
+    VertVolume(40)->setValue(0);
     EXPECT_EQ(tokens()[63], "11>A+C");
     EXPECT_EQ(tokens()[40], "19");
-    EXPECT_EQ(w().chkFlammed[63]->toolTip(), description(64, "1", 1, false, ">A+C"));
+    EXPECT_EQ(chkFlammed(63)->toolTip(), description(64, "1", 1, false, ">A+C"));
 
-    w().HVolFrom->setValue(64);
-    EXPECT_EQ(w().lineSettingsX1(), 834);
-    EXPECT_EQ(w().lineSettingsX2(), 844);
+    HVolFrom()->setValue(64);
+    EXPECT_EQ(rangeLine(), std::make_pair(834, 844));
 }
 
 TEST_F(GridcraftWindow, ExitAndTheCloseBoxEndTheEventLoop)
 {
     const std::function<void(frmGridcraft&)> closers[] = {
-        [](frmGridcraft& f) { f.mnuExit->trigger(); },
-        [](frmGridcraft& f) { f.close(); },
+        [this](frmGridcraft&) { menu("mnuExit")->trigger(); },
+        [](frmGridcraft& window) { window.close(); },
     };
     for (const auto& closeIt : closers) {
         open();

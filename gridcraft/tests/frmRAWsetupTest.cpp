@@ -147,10 +147,10 @@ TEST_F(SetupButton, NewHeaderReachesTheNextTestAndTheNextSetup)
         text->setPlainText(QStringLiteral("' mine\n"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
-    QTest::mouseClick(w().cmdSetup, Qt::LeftButton);
+    QTest::mouseClick(button("cmdSetup"), Qt::LeftButton);
     EXPECT_EQ(globals.gsTestHeader, QStringLiteral("' mine\r\n"));
 
-    QTest::mouseClick(w().cmdTest, Qt::LeftButton);
+    QTest::mouseClick(button("cmdTest"), Qt::LeftButton);
     ASSERT_TRUE(compiler.waitForCalls(1));
     EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("RawBuilder.drum"))),
               "' mine\r\n\r\nRAW [new-rud]=" + kDefaultRawLine.toLatin1() + "\r\n[new-rud]\r\n");
@@ -159,7 +159,7 @@ TEST_F(SetupButton, NewHeaderReachesTheNextTestAndTheNextSetup)
         EXPECT_EQ(dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtHeader"))->toPlainText(),
                   QStringLiteral("' mine\n"));
     });
-    QTest::mouseClick(w().cmdSetup, Qt::LeftButton);
+    QTest::mouseClick(button("cmdSetup"), Qt::LeftButton);
     EXPECT_EQ(globals.gsTestHeader, QStringLiteral("' mine\r\n"));
 }
 

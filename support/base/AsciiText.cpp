@@ -14,6 +14,15 @@ std::string_view trimBlanks(std::string_view text)
     return text;
 }
 
+std::string_view trimSpaces(std::string_view text)
+{
+    while (text.starts_with(' '))
+        text.remove_prefix(1);
+    while (text.ends_with(' '))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string_view takeLine(std::string_view& rest)
 {
     const std::size_t end = rest.find('\n');

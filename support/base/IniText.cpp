@@ -134,10 +134,8 @@ public:
             struct stat locked {};
             struct stat current {};
             if (::fstat(m_fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
-                && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino) {
-                m_mode = locked.st_mode & 07777;
+                && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
                 return true;
-            }
             ::close(m_fd);
             m_fd = -1;
         }
@@ -145,11 +143,9 @@ public:
     }
 
     int fd() const { return m_fd; }
-    mode_t mode() const { return m_mode; }
 
 private:
     int m_fd = -1;
-    mode_t m_mode = 0666;
 };
 
 } // namespace
@@ -199,14 +195,6 @@ std::optional<std::string> readFile(const std::string& path)
     return readWholeFile(path, error);
 }
 
-std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key)
-{
-    const std::optional<std::string> content = readFile(path);
-    if (!content)
-        return std::nullopt;
-    return storedValue(*content, section, key);
-}
-
 bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     WriteLock lock;
@@ -215,7 +203,8 @@ bool writeValue(const std::string& path, std::string_view section, std::string_v
     if (!lock.acquire(path) || !readAll(lock.fd(), content, error))
         return false;
     const std::string written = withValue(content, section, key, value);
-    ReplacingFile file(path, lock.mode());
+    // Through a link it writes the link's target, the file the lock is on.
+    ReplacingFile file(path);
     return file.append(written.data(), written.size()) && file.commit();
 }
 

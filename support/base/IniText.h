@@ -27,10 +27,6 @@ std::optional<std::string> storedValue(std::string_view content, std::string_vie
 // The whole file; nothing when it cannot be opened.
 std::optional<std::string> readFile(const std::string& path);
 
-// The stored value as a private-profile read gives it: nothing when the file,
-// section or key is missing or the value is the sentinel.
-std::optional<std::string> readValue(const std::string& path, std::string_view section, std::string_view key);
-
 // Writes one key under an exclusive advisory lock held across
 // read-modify-write, replacing the file by rename so that no reader ever
 // sees half a file and no concurrent writer's key is lost. Creates the file.

@@ -3,16 +3,30 @@
 // the target when complete, so that no reader ever sees half a file and a
 // failed write leaves the old file as it was. No sync to disk: the rename
 // alone keeps readers from a half-written file.
+//
+// A target that is a symbolic link is written through it, as editors do:
+// the end of its chain of links is replaced (and created when the chain
+// dangles), so the link stays a link. Only a file is ever replaced: a
+// target that is a folder, a device or a pipe is an error.
+//
+// The temporary file is named "<target name>.tmp-" and six letters or
+// digits, and is held under an exclusive flock while open. Before it makes
+// its own, a ReplacingFile removes the temporary files of the same target
+// that nobody holds: those of writers killed outright (SIGKILL, a crash).
+// The lock is the proof that no writer is using them. A program that calls
+// removeTemporaryFilesOnSignals() also loses its own on SIGTERM, SIGINT and
+// SIGHUP.
+#include "SignalCleanup.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <sys/types.h>
 
 class ReplacingFile {
 public:
-    // `mode`: the new file's permissions; by default those a newly created
-    // file gets (0666 less the umask).
-    explicit ReplacingFile(std::string target, std::optional<mode_t> mode = std::nullopt);
+    // The new file keeps the permissions of the file it replaces; a new
+    // target gets those of any newly created file (0666 less the umask).
+    explicit ReplacingFile(std::string target);
     ~ReplacingFile(); // an uncommitted temporary file is removed
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -26,8 +40,11 @@ public:
     int errorNumber() const { return m_error; }
 
 private:
-    std::string m_target;
+    bool createTemporary();
+
+    std::string m_target; // the end of the target's chain of links
     std::string m_temporary;
     int m_fd = -1;
     int m_error = 0;
+    SignalRemoval m_removalOnSignal;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +120,28 @@ int startError(const std::string& program, const std::string& workingDirectory)
     }
 }
 
+namespace {
+// The argument vector execvp takes; it points into the strings.
+std::vector<char*> argumentVector(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// In a child between fork and exec: sends the parent the error number of
+// the call that failed, and ends.
+[[noreturn]] void failInChild(int report)
+{
+    const int error = errno;
+    writeFully(report, &error, sizeof error);
+    ::_exit(127);
+}
+} // namespace
+
 Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory, bool inheritChannels)
 {
@@ -128,14 +151,10 @@ Started startDetached(const std::string& program, const std::vector<std::string>
         return result;
 
     // Everything the children need is prepared before fork.
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(program, arguments);
 
-    // The grandchild reports its pid, then either nothing (exec worked and
-    // closed the pipe) or the exec error number.
+    // The grandchild reports its pid (0 when it could not be made), then
+    // either nothing (exec worked and closed the pipe) or the exec error number.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         result.errorNumber = errno;
@@ -174,15 +193,10 @@ Started startDetached(const std::string& program, const std::vector<std::string>
                     ::close(null);
             }
         }
-        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
-            const int error = errno;
-            writeFully(report[1], &error, sizeof error);
-            ::_exit(127);
-        }
+        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0)
+            failInChild(report[1]);
         ::execvp(argv[0], argv.data());
-        const int error = errno;
-        writeFully(report[1], &error, sizeof error);
-        ::_exit(127);
+        failInChild(report[1]);
     }
     ::close(report[1]);
     int status = 0;
@@ -196,10 +210,71 @@ Started startDetached(const std::string& program, const std::vector<std::string>
         result.errorNumber = error;
     } else {
         result.started = true;
-        result.pid = pid;
     }
     ::close(report[0]);
     return result;
+}
+
+Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory)
+{
+    Child child;
+    child.errorNumber = startError(program, workingDirectory);
+    if (child.errorNumber != 0)
+        return child;
+
+    // Everything the child needs is prepared before fork: between fork and
+    // exec it makes system calls only.
+    std::vector<char*> argv = argumentVector(program, arguments);
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        child.errorNumber = errno;
+        return child;
+    }
+    // The child reports nothing when exec worked (the pipe closes), else the
+    // error number.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        child.errorNumber = errno;
+        ::close(output[0]);
+        ::close(output[1]);
+        return child;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(output[0]);
+        ::close(report[0]);
+        // What the caller ignores or blocks (Qt ignores SIGPIPE) the program must not.
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(output[1], 1) < 0 || ::dup2(output[1], 2) < 0
+            || (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0))
+            failInChild(report[1]);
+        ::execvp(argv[0], argv.data());
+        failInChild(report[1]);
+    }
+    const int forkError = errno;
+    ::close(output[1]);
+    ::close(report[1]);
+    int error = 0;
+    if (pid < 0)
+        error = forkError;
+    else if (readFully(report[0], &error, sizeof error))
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    ::close(report[0]);
+    if (pid < 0 || error != 0) {
+        ::close(output[0]);
+        child.errorNumber = error;
+        return child;
+    }
+    ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    child.pid = pid;
+    child.output = output[0];
+    return child;
 }
 
 } // namespace spawn

@@ -19,7 +19,6 @@ int startError(const std::string& program, const std::string& workingDirectory =
 
 struct Started {
     bool started = false;
-    pid_t pid = 0;
     int errorNumber = 0;
 };
 
@@ -28,5 +27,18 @@ struct Started {
 // `inheritChannels`; reports the error number when it cannot run.
 Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory = {}, bool inheritChannels = false);
+
+// A child whose standard output and error go to one pipe.
+struct Child {
+    pid_t pid = -1;
+    int output = -1;     // the pipe's read end: non-blocking, closed on exec
+    int errorNumber = 0; // why it did not start (then pid and output are -1)
+};
+
+// Starts the program as a child of the caller, in `workingDirectory` when
+// that is set, with standard input on the null device and standard output
+// and error on one pipe. The caller reaps it (waitpid) and closes `output`.
+Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory = {});
 
 } // namespace spawn

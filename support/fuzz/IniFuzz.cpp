@@ -1,21 +1,22 @@
 // Fuzz target for the INI reader and writer: whatever the file holds, a
-// written key reads back, and a key of another section is left alone.
-#include "IniFile.h"
+// written key reads back, writing it again changes nothing, and a key of
+// another section is left alone.
+#include "IniText.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString program = QStringLiteral("program");
-    const QString player = QStringLiteral("midiplayer");
-    const std::optional<QString> otherBefore = iniLookup(content, QStringLiteral("midi"), QStringLiteral("timesig"));
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    const std::optional<std::string> otherBefore = initext::lookup(content, "midi", "timesig");
 
-    const QByteArray written = iniWithValue(content, program, player, QStringLiteral("fluidsynth -q"));
-    if (iniLookup(written, program, player) != QStringLiteral("fluidsynth -q"))
+    const std::string written = initext::withValue(content, "program", "midiplayer", "fluidsynth -q");
+    if (initext::storedValue(written, "PROGRAM", "MidiPlayer") != "fluidsynth -q")
         std::abort();
-    if (iniLookup(written, QStringLiteral("midi"), QStringLiteral("timesig")) != otherBefore)
+    if (initext::lookup(written, "midi", "timesig") != otherBefore)
+        std::abort();
+    if (initext::withValue(written, "program", "midiplayer", "fluidsynth -q") != written)
         std::abort();
     return 0;
 }

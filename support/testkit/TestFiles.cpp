@@ -1,12 +1,17 @@
 #include "TestFiles.h"
 
 #include "CompilerFolder.h"
+#include "IniText.h"
+#include "NativePath.h"
+#include "TextUtils.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
 
 void setCompilerFolderValue(const QVariant& value)
 {
@@ -24,18 +29,36 @@ QString readyCompilerFolder()
     return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + "/../Beatsmith" : fromEnvironment;
 }
 
+namespace {
+// Paths as NativePath.h has them, so tests can name files that are not UTF-8.
+bool openNative(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
+{
+    const int fd = ::open(encodeNativePath(path).constData(), flags | O_CLOEXEC, 0644);
+    return fd >= 0 && file.open(fd, mode, QFileDevice::AutoCloseHandle);
+}
+} // namespace
+
 QByteArray readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openNative(file, path, O_RDONLY, QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
+std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key)
+{
+    const std::optional<std::string> value =
+        initext::lookup(byteView(content), section.toUtf8().toStdString(), key.toUtf8().toStdString());
+    if (!value)
+        return std::nullopt;
+    return decodeLegacyText(QByteArray::fromStdString(*value));
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    if (openNative(file, path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly))
         file.write(bytes);
 }
 
@@ -66,7 +89,7 @@ std::vector<FakeProgram::Call> FakeProgram::calls() const
     const QList<QByteArray> fields = readBytes(m_recordPath).split('\0');
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields[i] == "CALL" && i + 1 < fields.size()) {
-            pending = {QString::fromUtf8(fields[i + 1]), {}};
+            pending = {decodeNativePath(fields[i + 1]), {}};
             inCall = true;
             ++i;
         } else if (fields[i] == "\001END") {
@@ -74,7 +97,7 @@ std::vector<FakeProgram::Call> FakeProgram::calls() const
                 result.push_back(pending);
             inCall = false;
         } else if (inCall) {
-            pending.arguments << QString::fromUtf8(fields[i]);
+            pending.arguments << decodeNativePath(fields[i]);
         }
     }
     return result;

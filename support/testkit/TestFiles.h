@@ -5,19 +5,27 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
+// Whole-file reads and writes; paths as NativePath.h decodes them, so a
+// test can name a file whose name is not UTF-8.
 QByteArray readBytes(const QString& path);
 // Sets the per-user value that names the compiler folder; an invalid value clears it.
 void setCompilerFolderValue(const QVariant& value);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The build's ready compiler folder, which holds the real programs.
 QString readyCompilerFolder();
+// The value of a key in INI file bytes (trimmed, not cut), for checking what
+// was written; nothing when its section or the key is missing.
+std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key);
 
 // A shell script at `path` that records every call (its current folder and
 // arguments, each argument whole) and then runs `body`.
 class FakeProgram {
 public:
+    // Folder and arguments as NativePath.h decodes them: equal texts mean
+    // equal bytes, also for names that are not UTF-8.
     struct Call {
         QString currentFolder;
         QStringList arguments;

@@ -1,14 +1,20 @@
 #include "CompilerFolder.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+
 namespace {
-const QByteArray kSample = "; settings\r\n"
+const std::string kSample = "; settings\r\n"
                            "[Program]\r\n"
                            "  MidiPlayer = fluidsynth -q \r\n"
                            "empty=\r\n"
@@ -22,6 +28,37 @@ const QByteArray kSample = "; settings\r\n"
 
 class IniFileTest : public ::testing::Test {
 protected:
+    // Writer processes at once, each writing its own section's keys, some
+    // through each of `paths`; each key must be there at the end.
+    void expectConcurrentWritersLoseNoKey(const QStringList& paths)
+    {
+        constexpr int kWriters = 6;
+        constexpr int kKeysEach = 40;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(INI_WRITER_PATH), {paths[w % paths.size()], QStringLiteral("writer%1").arg(w),
+                                                             QString::number(kKeysEach)});
+            writers.push_back(std::move(process));
+        }
+        for (auto& process : writers) {
+            ASSERT_TRUE(process->waitForFinished(60000));
+            EXPECT_EQ(process->exitCode(), 0);
+        }
+        for (int w = 0; w < kWriters; ++w) {
+            for (int k = 0; k < kKeysEach; ++k) {
+                EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("writer%1").arg(w), QStringLiteral("key%1").arg(k), ini),
+                          QString::number(k));
+            }
+        }
+    }
+
+    // The writers' temporary files in the folder.
+    QStringList temporaries() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("BEATSMITH.INI.*")}, QDir::AllEntries | QDir::Hidden);
+    }
+
     QTemporaryDir dir;
     QString ini = dir.filePath(QStringLiteral("BEATSMITH.INI"));
 };
@@ -32,12 +69,12 @@ TEST(IniLookup, NamesMatchWithoutCaseAndTheFirstMatchWins)
     const struct {
         const char* section;
         const char* key;
-        std::optional<QString> expected;
+        std::optional<std::string> expected;
     } cases[] = {
-        {"program", "midiplayer", QStringLiteral("fluidsynth -q")},
-        {"PROGRAM", "MIDIPLAYER", QStringLiteral("fluidsynth -q")},
-        {"program", "empty", QString()},
-        {"midi", "timesig", QStringLiteral("4/4")},
+        {"program", "midiplayer", "fluidsynth -q"},
+        {"PROGRAM", "MIDIPLAYER", "fluidsynth -q"},
+        {"program", "empty", ""},
+        {"midi", "timesig", "4/4"},
         {"program", "late", std::nullopt}, // in a second section of the same name
         {"program", "odd line without equals", std::nullopt},
         {"program", "timesig", std::nullopt},
@@ -45,8 +82,7 @@ TEST(IniLookup, NamesMatchWithoutCaseAndTheFirstMatchWins)
         {"program", "; settings", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto value = iniLookup(kSample, QString::fromLatin1(c.section), QString::fromLatin1(c.key));
-        EXPECT_EQ(value, c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(initext::lookup(kSample, c.section, c.key), c.expected) << c.section << "/" << c.key;
     }
 }
 
@@ -54,11 +90,11 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
 {
     const struct {
         const char* name;
-        QByteArray before;
+        std::string before;
         const char* section;
         const char* key;
         const char* value;
-        QByteArray after;
+        std::string after;
     } cases[] = {
         {"replace in place", "[a]\nx = 1 \n; c\n[b]\r\ny=2\r\n", "A", "X", "9",
          "[a]\nX=9\n; c\n[b]\r\ny=2\r\n"},
@@ -73,10 +109,7 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
         {"an empty value keeps the key", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(iniWithValue(c.before, QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                               QString::fromLatin1(c.value)),
-                  c.after)
-            << c.name;
+        EXPECT_EQ(initext::withValue(c.before, c.section, c.key, c.value), c.after) << c.name;
     }
 }
 
@@ -113,38 +146,18 @@ TEST_F(IniFileTest, LongValuesComeBackCutTo1023Characters)
 TEST_F(IniFileTest, WritesCreateTheFileAndReportFailure)
 {
     const CompilerPaths paths{dir.path(), ini};
-    EXPECT_EQ(gfnINIput(paths, QStringLiteral("program"), QStringLiteral("lastfolder"), QStringLiteral("/x y")), -1);
+    gfnINIput(paths, QStringLiteral("program"), QStringLiteral("lastfolder"), QStringLiteral("/x y"));
     EXPECT_EQ(readBytes(ini), QByteArray("[program]\r\nlastfolder=/x y\r\n"));
 
-    const CompilerPaths nowhere{dir.filePath(QStringLiteral("gone")),
-                                dir.filePath(QStringLiteral("gone/BEATSMITH.INI"))};
-    EXPECT_EQ(gfnINIput(nowhere, QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v")), 0);
-    EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("program"), QStringLiteral("k"), nowhere.gsIniFile), QString());
+    const QString nowhere = dir.filePath(QStringLiteral("gone/BEATSMITH.INI"));
+    EXPECT_FALSE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), nowhere));
+    EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("program"), QStringLiteral("k"), nowhere), QString());
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNoKey)
 {
-    // Several processes each write their own keys into the same file at once.
     writeBytes(ini, "; kept\r\n[program]\r\nkeep=me\r\n");
-    constexpr int kWriters = 6;
-    constexpr int kKeysEach = 40;
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(INI_WRITER_PATH),
-                       {ini, QStringLiteral("writer%1").arg(w), QString::number(kKeysEach)});
-        writers.push_back(std::move(process));
-    }
-    for (auto& process : writers) {
-        ASSERT_TRUE(process->waitForFinished(60000));
-        EXPECT_EQ(process->exitCode(), 0);
-    }
-    for (int w = 0; w < kWriters; ++w) {
-        for (int k = 0; k < kKeysEach; ++k) {
-            EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("writer%1").arg(w), QStringLiteral("key%1").arg(k), ini),
-                      QString::number(k));
-        }
-    }
+    expectConcurrentWritersLoseNoKey({ini});
     EXPECT_TRUE(readBytes(ini).startsWith("; kept\r\n[program]\r\nkeep=me\r\n"));
 }
 
@@ -156,4 +169,108 @@ TEST_F(IniFileTest, AWriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFile)
     const QFileDevice::Permissions modeBits(0x7077); // owner, group and other
     EXPECT_EQ(QFile::permissions(ini) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BEATSMITH.INI")});
+}
+
+TEST_F(IniFileTest, WritesThroughSymbolicLinksToTheirTarget)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = dir.path().toStdString();
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // link, what it names
+        const char* target;
+        bool targetExists;
+    } cases[] = {
+        {"a link beside its target", {{"BEATSMITH.INI", "real.ini"}}, "real.ini", true},
+        {"a chain of two links", {{"BEATSMITH.INI", "second"}, {"second", "deeper/real.ini"}}, "deeper/real.ini", true},
+        {"a relative link into another folder", {{"BEATSMITH.INI", "../elsewhere/real.ini"}}, "../elsewhere/real.ini",
+         true},
+        {"an absolute link", {{"BEATSMITH.INI", "{root}/3/elsewhere/real.ini"}}, "../elsewhere/real.ini", true},
+        {"a dangling link: its target is created", {{"BEATSMITH.INI", "new.ini"}}, "new.ini", false},
+    };
+    const auto modeBits = QFileDevice::Permissions(0x7077);
+    const auto kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    int index = 0;
+    for (const auto& c : cases) {
+        const fs::path folder = root / std::to_string(index++) / "compiler";
+        fs::create_directories(folder / "deeper");
+        fs::create_directories(folder / "../elsewhere");
+        const auto linkText = [&](const char* named) {
+            return QString::fromUtf8(named).replace(QStringLiteral("{root}"), dir.path()).toStdString();
+        };
+        for (const auto& [link, named] : c.links)
+            fs::create_symlink(linkText(named), folder / link);
+        const QString target = QString::fromStdString((folder / c.target).string());
+        if (c.targetExists) {
+            writeBytes(target, "; mine\r\n[program]\r\nkeep=me\r\n");
+            QFile::setPermissions(target, kept);
+        }
+        const QString link = QString::fromStdString((folder / "BEATSMITH.INI").string());
+
+        ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), link)) << c.name;
+        for (const auto& [name, named] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(folder / name)) << c.name;
+            EXPECT_EQ(fs::read_symlink(folder / name), fs::path(linkText(named))) << c.name;
+        }
+        EXPECT_EQ(readBytes(target), c.targetExists ? QByteArray("; mine\r\n[program]\r\nkeep=me\r\nk=v\r\n")
+                                                    : QByteArray("[program]\r\nk=v\r\n"))
+            << c.name;
+        if (c.targetExists) {
+            EXPECT_EQ(QFile::permissions(target) & modeBits, kept) << c.name;
+        }
+        for (const fs::path& place : {folder, folder / "deeper", folder / "../elsewhere"}) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(place))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(IniFileTest, ALoopOfLinksFailsAndCreatesNothing)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path().toStdString();
+    fs::create_symlink("other", folder / "BEATSMITH.INI");
+    fs::create_symlink("BEATSMITH.INI", folder / "other");
+    EXPECT_FALSE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), ini));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("BEATSMITH.INI"), QStringLiteral("other")}));
+}
+
+TEST_F(IniFileTest, WritersNamingTheLinkOrItsTargetLoseNoKey)
+{
+    // The lock is on the file both names lead to.
+    const QString target = dir.filePath(QStringLiteral("real.ini"));
+    writeBytes(target, "[program]\r\nkeep=me\r\n");
+    std::filesystem::create_symlink("real.ini", ini.toStdString());
+    expectConcurrentWritersLoseNoKey({ini, target});
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_TRUE(readBytes(target).startsWith("[program]\r\nkeep=me\r\n"));
+}
+
+TEST_F(IniFileTest, TheNextWriteRemovesWhatAKilledWriterLeft)
+{
+    // A large file keeps each write's temporary file there long enough to be
+    // seen, so the writer dies with one half written.
+    QByteArray original = "[program]\r\nkeep=me\r\n";
+    original += QByteArray("; padding\r\n").repeated(800000);
+    writeBytes(ini, original);
+    int left = 0;
+    for (int round = 0; round < 20 && left == 0; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(INI_WRITER_PATH), {ini, QStringLiteral("killed"), QStringLiteral("1000")});
+        ASSERT_TRUE(writer.waitForStarted());
+        QDeadlineTimer deadline(30000);
+        while (temporaries().isEmpty() && writer.state() == QProcess::Running && !deadline.hasExpired())
+            writer.waitForFinished(1); // notices the end
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished());
+        left = static_cast<int>(temporaries().size());
+    }
+    ASSERT_GT(left, 0) << "no writer was killed inside a write";
+
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("after"), QStringLiteral("1"), ini));
+    EXPECT_EQ(temporaries(), QStringList());
+    const QByteArray content = readBytes(ini);
+    EXPECT_TRUE(content.startsWith(original));
+    EXPECT_EQ(gfnINIgetNoDefault(QStringLiteral("program"), QStringLiteral("after"), ini), QStringLiteral("1"));
 }

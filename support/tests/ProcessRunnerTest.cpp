@@ -1,3 +1,4 @@
+#include "NativePath.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"
 
@@ -5,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 class ProcessRunnerTest : public ::testing::Test {
@@ -15,11 +18,13 @@ protected:
         FakeProgram program(dir.filePath(QStringLiteral("child")), body);
         QSignalSpy finished(&runner, &ProcessRunner::finished);
         QString delivered;
-        QObject::connect(&runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
+        const QMetaObject::Connection collect = QObject::connect(
+            &runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
         EXPECT_TRUE(runner.start({program.path(), arguments, dir.path()}));
         EXPECT_TRUE(finished.wait(30000));
         exitCode = finished.isEmpty() ? -1 : finished.first().at(0).toInt();
-        EXPECT_EQ(delivered, runner.capturedText());
+        QObject::disconnect(collect);
+        EXPECT_TRUE(delivered.endsWith(runner.capturedText()));
         return delivered;
     }
 
@@ -35,13 +40,31 @@ TEST_F(ProcessRunnerTest, FixesLineEndsAndReportsTheExitCode)
     EXPECT_EQ(exitCode, 3);
 }
 
-TEST_F(ProcessRunnerTest, CapturesAllOutputWithStandardError)
+TEST_F(ProcessRunnerTest, DeliversAllOutputWithStandardErrorAndKeepsItsEnd)
 {
     // 200 KB in many writes, the last line after it, and one line on stderr.
     const QString out = runToEnd("i=0; while [ $i -lt 2000 ]; do printf '%099d\\n' $i; i=$((i+1)); done;"
                                  " echo oops >&2; echo '***   File Successfully created   ***'");
     EXPECT_EQ(out.size(), 2000 * 101 + QStringLiteral("oops\r\n***   File Successfully created   ***\r\n").size());
     EXPECT_TRUE(out.endsWith(QStringLiteral("oops\r\n***   File Successfully created   ***\r\n")));
+    EXPECT_TRUE(runner.successLine().seen());
+
+    // Only the end is kept, cut at a line start.
+    const QString kept = runner.capturedText();
+    EXPECT_LE(kept.size(), ProcessRunner::kCapturedTailChars);
+    EXPECT_GT(kept.size(), ProcessRunner::kCapturedTailChars - 200);
+    EXPECT_TRUE(out.endsWith(kept));
+    EXPECT_EQ(out[out.size() - kept.size() - 1], u'\n');
+}
+
+TEST_F(ProcessRunnerTest, SuccessLineCountsOnlyOnALineOfItsOwn)
+{
+    runToEnd("echo 'error: bad line [***   File Successfully created   ***]'; exit 1");
+    EXPECT_FALSE(runner.successLine().seen());
+    runToEnd("printf '***   File Successfully created   ***'"); // the last line, unended
+    EXPECT_TRUE(runner.successLine().seen());
+    runToEnd("echo other");
+    EXPECT_FALSE(runner.successLine().seen()) << "each run starts afresh";
 }
 
 TEST_F(ProcessRunnerTest, SilentChildFinishesWithNoOutput)
@@ -61,6 +84,33 @@ TEST_F(ProcessRunnerTest, ArgumentsArriveWholeInTheWorkingFolder)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, (QStringList{QStringLiteral("-nowait"), tricky}));
     EXPECT_EQ(calls[0].currentFolder, dir.path());
+}
+
+TEST_F(ProcessRunnerTest, ArgumentsAndFolderThatAreNotUtf8ArriveByteForByte)
+{
+    const QByteArray folder = dir.path().toUtf8() + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray file = folder + "/latin1-\xe9.drum";
+    FakeProgram program(dir.filePath(QStringLiteral("child")));
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    ASSERT_TRUE(runner.start({program.path(), {decodeNativePath(file)}, decodeNativePath(folder)}));
+    ASSERT_TRUE(finished.wait(30000));
+    const auto calls = program.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].arguments.size(), 1);
+    EXPECT_EQ(encodeNativePath(calls[0].arguments[0]), file);
+    EXPECT_EQ(encodeNativePath(calls[0].currentFolder), folder);
+}
+
+TEST_F(ProcessRunnerTest, MissingWorkingFolderIsAFailedStart)
+{
+    FakeProgram program(dir.filePath(QStringLiteral("child")));
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    EXPECT_FALSE(runner.start({program.path(), {}, dir.filePath(QStringLiteral("gone"))}));
+    EXPECT_EQ(runner.errorNumber(), 2);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_TRUE(program.calls().empty());
+    EXPECT_TRUE(finished.isEmpty());
 }
 
 TEST_F(ProcessRunnerTest, MissingProgramGivesErrorTwo)

@@ -5,9 +5,10 @@ class QWidget;
 
 inline constexpr double kDesignPointSize = 8.25;
 
-// Gives `widget` (and so its children) the default UI font at the design size.
+// Gives `widget` (and so its children) the default UI font at the forms' size.
 void applyDesignFont(QWidget& widget);
 
-// A font wider than the design's grows a caption away from the side it is
-// aligned to (the control next to it), so that no letter is cut off.
+// A font wider than the one the forms were drawn for grows a caption away
+// from the side it is aligned to (the control next to it), so that no
+// letter is cut off.
 void fitCaption(QWidget* widget, bool anchoredRight);

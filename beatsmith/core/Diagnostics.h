@@ -1,0 +1,46 @@
+#pragma once
+// Messages about input files ("file:line: error: text") and the bounded list
+// that a compile collects them in.
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+// One message about an input file.
+struct Diagnostic {
+    std::string file;
+    int line = 0; // 0: the file as a whole
+    std::string text;
+    bool warning = false;
+};
+std::string formatDiagnostic(const Diagnostic& diagnostic);
+
+// The messages of one compile in the order they are shown: every warning,
+// and errors only up to `keptErrors`; later errors are counted, not kept, so
+// that a file of millions of bad lines costs no memory for them.
+class DiagnosticList {
+public:
+    static constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+    explicit DiagnosticList(std::size_t keptErrors = kAll) : m_keptErrors(keptErrors) {}
+
+    void add(Diagnostic diagnostic);
+    // False once an error would only be counted: its text need not be built.
+    bool keepsErrors() const { return m_errorCount < m_keptErrors; }
+    // Counts errors without keeping them.
+    void countErrors(std::size_t count) { m_errorCount += count; }
+
+    std::size_t errorCount() const { return m_errorCount; }
+    // The errors that were counted but not kept.
+    std::size_t unkeptErrors() const { return m_errorCount - m_keptErrorCount; }
+    std::size_t keptErrorLimit() const { return m_keptErrors; }
+    const std::vector<Diagnostic>& items() const { return m_items; }
+    // Forgets every message and count.
+    void clear();
+
+private:
+    std::size_t m_keptErrors;
+    std::size_t m_errorCount = 0;
+    std::size_t m_keptErrorCount = 0;
+    std::vector<Diagnostic> m_items;
+};

@@ -1,0 +1,1 @@
+// A window header that window-free code must not include (see Walls.cmake).

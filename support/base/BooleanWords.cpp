@@ -1,0 +1,13 @@
+#include "BooleanWords.h"
+
+#include "AsciiText.h"
+
+bool isTrueWord(std::string_view text)
+{
+    text = trimSpaces(text);
+    for (const std::string_view yes : {"TRUE", "YES", "OUI", "ON", "1", "-1"}) {
+        if (equalsIgnoringAsciiCase(text, yes))
+            return true;
+    }
+    return false;
+}

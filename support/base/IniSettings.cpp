@@ -1,0 +1,59 @@
+#include "IniSettings.h"
+
+#include "Spawn.h"
+
+#include <sys/stat.h>
+
+MachineProbe systemProbe()
+{
+    const auto isFile = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    };
+    return {[](const std::string& program) { return spawn::startError(program) == 0; }, isFile};
+}
+
+std::string firstRunPlayer(const FirstRun& firstRun)
+{
+    const MachineProbe& probe = firstRun.probe;
+    // fluidsynth plays a file given last and ends; Debian's fluid-soundfont-gm
+    // installs its default General MIDI sound font.
+    const std::string fontFolder = "/usr/share/sounds/sf2/";
+    if (probe.isOnPath("fluidsynth")) {
+        if (probe.fileExists(fontFolder + "default-GM.sf2"))
+            return "fluidsynth -q -n -i";
+        for (const char* font : {"FluidR3_GM.sf2", "TimGM6mb.sf2"}) {
+            if (probe.fileExists(fontFolder + font))
+                return "fluidsynth -q -n -i " + fontFolder + font;
+        }
+    }
+    // timidity without a sound set ends with success and plays silence.
+    if (probe.isOnPath("timidity")) {
+        for (const char* set : {"/etc/timidity/fluidr3_gm.cfg", "/etc/timidity/freepats.cfg"}) {
+            if (probe.fileExists(set))
+                return "timidity";
+        }
+    }
+    return "xdg-open";
+}
+
+std::string firstRunEditor(const FirstRun& firstRun)
+{
+    for (const char* editor : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "geany",
+                               "featherpad", "leafpad"}) {
+        if (firstRun.probe.isOnPath(editor))
+            return editor;
+    }
+    return "xdg-open";
+}
+
+std::string firstRunDrumFolder(const FirstRun& firstRun)
+{
+    const std::string& folder = firstRun.compilerFolder;
+    return folder.empty() || folder.ends_with('/') ? folder + "MyMidi" : folder + "/MyMidi";
+}
+
+std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun)
+{
+    return setting.machineValue ? setting.machineValue(firstRun) : std::string(setting.firstValue);
+}

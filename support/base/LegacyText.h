@@ -1,0 +1,14 @@
+#pragma once
+// Text files that may come from the original Windows programs (Windows-1252)
+// or from this system (UTF-8): patterns.lst and the values of BEATSMITH.INI.
+// The one decoder, so that the compiler and the tools read a file alike.
+#include <string>
+#include <string_view>
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isWellFormedUtf8(std::string_view bytes);
+
+// The bytes as UTF-8: when they are well-formed UTF-8 they are kept, less a
+// leading byte-order mark (which Windows editors write); otherwise every
+// byte is read as Windows-1252.
+std::string legacyTextToUtf8(std::string_view bytes);

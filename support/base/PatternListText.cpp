@@ -1,0 +1,32 @@
+#include "PatternListText.h"
+
+#include "AsciiText.h"
+#include "LegacyText.h"
+
+namespace {
+constexpr std::string_view kBrokenBar = "\xC2\xA6"; // U+00A6 in UTF-8
+} // namespace
+
+std::vector<PatternLine> readPatternList(std::string_view bytes)
+{
+    std::vector<PatternLine> lines;
+    const std::string text = legacyTextToUtf8(bytes);
+    std::string_view rest = text;
+    int lineNumber = 0;
+    while (!rest.empty()) {
+        ++lineNumber;
+        std::string_view line = takeLine(rest);
+        if (line.starts_with(';') || trimBlanks(line).empty())
+            continue;
+        PatternLine& record = lines.emplace_back();
+        record.line = lineNumber;
+        while (true) {
+            const std::size_t bar = line.find(kBrokenBar);
+            record.fields.emplace_back(line.substr(0, bar));
+            if (bar == std::string_view::npos)
+                break;
+            line.remove_prefix(bar + kBrokenBar.size());
+        }
+    }
+    return lines;
+}
