@@ -86,7 +86,8 @@ for page in cuebench gridcraft; do
 done
 
 step "the .drum file type"
-as_user touch "$home/x.drum"
+# (An empty file would be inode/x-empty, whatever its name.)
+as_user sh -c 'printf "RAW [x]=48\n[x]\n" >"$HOME/x.drum"'
 type=$(as_user xdg-mime query filetype "$home/x.drum" 2>/dev/null)
 echo "x.drum: $type; opened with $(as_user xdg-mime query default text/x-drum-pattern 2>/dev/null)"
 [ "$type" = "text/x-drum-pattern" ] || fail "x.drum is $type"
