@@ -50,15 +50,22 @@ std::string storedText(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
-        if (escapeNextIfHex && isHexDigit(c)) {
+        auto hexEscape = [&] {
             result += "\\x";
-            result += "0123456789abcdef"[byte >> 4];
+            if (byte >= 16)
+                result += "0123456789abcdef"[byte >> 4];
             result += "0123456789abcdef"[byte & 15];
+        };
+        if (escapeNextIfHex && isHexDigit(c)) {
+            hexEscape();
             continue;
         }
         escapeNextIfHex = false;
         switch (c) {
-        case '\0': result += "\\0"; escapeNextIfHex = true; break;
+        case '\0':
+            result += "\\0";
+            escapeNextIfHex = true;
+            break;
         case '\a': result += "\\a"; break;
         case '\b': result += "\\b"; break;
         case '\f': result += "\\f"; break;
@@ -73,18 +80,17 @@ std::string storedText(std::string_view text)
             break;
         default:
             if (byte <= 0x1F) {
-                result += "\\x";
-                if (byte >= 16)
-                    result += "0123456789abcdef"[byte >> 4];
-                result += "0123456789abcdef"[byte & 15];
+                hexEscape();
                 escapeNextIfHex = true;
             } else {
                 result += c; // UTF-8 bytes as they are
             }
         }
     }
-    if (needsQuotes || (!result.empty() && (result.front() == ' ' || result.back() == ' ')))
-        result = '"' + result + '"';
+    if (needsQuotes || (!result.empty() && (result.front() == ' ' || result.back() == ' '))) {
+        result.insert(0, 1, '"');
+        result += '"';
+    }
     return result;
 }
 
