@@ -12,8 +12,8 @@ std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
     if (text.size() > kShown)
-        return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+        return inQuotes(std::string(text.substr(0, kShown)) + "...");
+    return inQuotes(text);
 }
 
 // The keyword a statement starts with (letters only), upper-cased.

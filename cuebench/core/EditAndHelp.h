@@ -11,5 +11,5 @@ inline const QString kNoFilesEditText = QStringLiteral(
 // The compiler's help document.
 inline QString helpDocumentPath(const QString& compilerFolder)
 {
-    return gfnAddBackslash(compilerFolder) + QStringLiteral("help.html");
+    return gfnAddBackslash(compilerFolder) + QString::fromLatin1(kHelpFileName);
 }

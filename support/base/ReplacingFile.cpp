@@ -176,6 +176,16 @@ bool ReplacingFile::overwrite(std::size_t offset, const void* data, std::size_t 
 
 bool ReplacingFile::commit()
 {
+    return putInPlace(true);
+}
+
+bool ReplacingFile::commitAsNew()
+{
+    return putInPlace(false);
+}
+
+bool ReplacingFile::putInPlace(bool replace)
+{
     if (m_fd < 0)
         return false;
     const TerminationSignalsHeld held;
@@ -188,9 +198,12 @@ bool ReplacingFile::commit()
     if (::close(m_fd) != 0 && m_error == 0)
         m_error = errno;
     m_fd = -1;
-    if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    // A new name (link) is refused where the target exists; a rename replaces it.
+    if (m_error == 0
+        && (replace ? ::rename(m_temporary.c_str(), m_target.c_str()) : ::link(m_temporary.c_str(), m_target.c_str()))
+            != 0)
         m_error = errno;
-    if (m_error != 0)
+    if (m_error != 0 || !replace)
         ::unlink(m_temporary.c_str());
     m_removalOnSignal.disarm();
     if (lockHolder >= 0)

@@ -35,12 +35,16 @@ public:
     bool overwrite(std::size_t offset, const void* data, std::size_t size);
     // Closes the file and puts it in place of the target.
     bool commit();
+    // The same where no file is there yet; where one is, it stays as it was
+    // and the result is false with EEXIST.
+    bool commitAsNew();
 
     // The system error number of the first failure, 0 while all is well.
     int errorNumber() const { return m_error; }
 
 private:
     bool createTemporary();
+    bool putInPlace(bool replace);
 
     std::string m_target; // the end of the target's chain of links
     std::string m_temporary;

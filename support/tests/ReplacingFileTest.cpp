@@ -128,3 +128,19 @@ TEST_F(ReplacingFileTest, ReplacesOnlyAFileNeverWhatALinkLeadsToOtherwise)
     EXPECT_TRUE(fs::is_directory(path("folder")));
     EXPECT_EQ(names(), before);
 }
+
+TEST_F(ReplacingFileTest, AsNewItNeverReplacesAFileThatIsThere)
+{
+    write("mine", "the user's");
+    ReplacingFile refused(path("mine").string());
+    ASSERT_TRUE(refused.append("copy", 4));
+    EXPECT_FALSE(refused.commitAsNew());
+    EXPECT_EQ(refused.errorNumber(), EEXIST);
+    EXPECT_EQ(read("mine"), "the user's");
+
+    ReplacingFile fresh(path("new").string());
+    ASSERT_TRUE(fresh.append("copy", 4));
+    EXPECT_TRUE(fresh.commitAsNew());
+    EXPECT_EQ(read("new"), "copy");
+    EXPECT_EQ(names(), (std::set<std::string>{"mine", "new"})) << "no temporary file stays";
+}
