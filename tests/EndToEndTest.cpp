@@ -5,6 +5,7 @@
 #include "ProcessRunner.h"
 #include "RawLine.h"
 #include "TestFiles.h"
+#include "TestHeader.h"
 #include "TestRun.h"
 
 #include <QFile>
