@@ -8,7 +8,7 @@ namespace {
 
 TEST(WindowLayout, DesignedPlacesAtTheDesignedSize)
 {
-    // Part of the design, in twips: list 30, 60, 8805 x 2010; label 30, 2130,
+    // As drawn, in twips: list 30, 60, 8805 x 2010; label 30, 2130,
     // 8805 x 255; results 30, 2430, 8805 x 5355 (15 twips to the pixel).
     const MainLayout designed{QRect(2, 4, 587, 134), QRect(2, 142, 587, 17), QRect(2, 162, 587, 357)};
     EXPECT_EQ(kDesignedMainArea, QSize(591, 521));
