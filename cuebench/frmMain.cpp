@@ -245,7 +245,8 @@ void frmMain::RefreshList()
     lstFiles->sortItems(Qt::AscendingOrder);
     lstFiles->setSortingEnabled(true);
     lstFiles->setUpdatesEnabled(true);
-    lstFiles->setToolTip(QDir::toNativeSeparators(m_state.gsLastFolder));
+    // The window's caption stays "Cuebench": the list says which folder it shows.
+    lstFiles->setToolTip(m_state.gsLastFolder);
     lstFiles->setAccessibleDescription(m_state.gsLastFolder);
 }
 
@@ -278,18 +279,17 @@ void frmMain::applyChanges(const DrumFileChanges& changes)
         lstFiles->scrollToItem(kept, QAbstractItemView::PositionAtTop);
 }
 
-QListWidgetItem* frmMain::addOrUpdate(const DrumFile& file)
+void frmMain::addOrUpdate(const DrumFile& file)
 {
     if (QListWidgetItem* item = m_entries.value(file.nativeName)) {
         if (item->text() != file.entry)
             item->setText(file.entry);
-        return item;
+        return;
     }
     auto* item = new DrumFileItem(file.entry);
     item->setData(kNativeNameRole, file.nativeName);
     lstFiles->addItem(item); // in its sorted place
     m_entries.insert(file.nativeName, item);
-    return item;
 }
 
 void frmMain::removeEntry(const QByteArray& nativeName)
@@ -439,8 +439,10 @@ void frmMain::mnuNewFile_Click()
         if (refusal.isEmpty()) {
             // Listed and selected at once, without waiting for the folder
             // watch, and opened for editing.
-            if (std::optional<DrumFile> file = drumFileIn(m_state.gsLastFolder, encodeNativePath(name.name)))
-                selectEntry(addOrUpdate(*file)->data(kNativeNameRole).toByteArray());
+            if (std::optional<DrumFile> file = drumFileIn(m_state.gsLastFolder, encodeNativePath(name.name))) {
+                addOrUpdate(*file);
+                selectEntry(file->nativeName);
+            }
             mnuEdit_Click();
             return;
         }

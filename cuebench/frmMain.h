@@ -2,8 +2,8 @@
 // The runner's main window: the drum file list, the results box, the seven
 // menu commands and the Folder menu after them. Its controls are its own;
 // tests find them by name.
+#include "ProgramCall.h"
 #include "RunnerSettings.h"
-#include "WatchedProgram.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -77,7 +77,7 @@ private:
     // Follows the folder: entries come, go and change, the selection and
     // the entries in view stay.
     void applyChanges(const DrumFileChanges& changes);
-    QListWidgetItem* addOrUpdate(const DrumFile& file);
+    void addOrUpdate(const DrumFile& file);
     void removeEntry(const QByteArray& nativeName);
     void selectEntry(const QByteArray& nativeName);
 

@@ -123,14 +123,15 @@ void ProgramWatcher::checkEnd(Child* child)
     } while (reaped < 0 && errno == EINTR);
     if (reaped == 0)
         return;
+    // Where someone else reaped it (reaped < 0), how it ended is not known.
     const bool watched = child->errorFile >= 0;
-    const bool failed = reaped < 0 || WIFSIGNALED(status) || WEXITSTATUS(status) != 0;
+    const bool failed = reaped > 0 && (WIFSIGNALED(status) || WEXITSTATUS(status) != 0);
     const bool contextLives = !child->hasContext || child->context;
     ProgramEnd end;
     EarlyFailure report;
     if (watched && failed && contextLives) {
-        end.crashed = reaped > 0 && WIFSIGNALED(status);
-        end.exitCode = reaped < 0 ? -1 : end.crashed ? WTERMSIG(status) : WEXITSTATUS(status);
+        end.crashed = WIFSIGNALED(status);
+        end.exitCode = end.crashed ? WTERMSIG(status) : WEXITSTATUS(status);
         end.errorOutput = fileTail(child->errorFile, kErrorTailBytes);
         report = std::move(child->onEarlyFailure);
     }
