@@ -180,10 +180,10 @@ void frmMain::buildMenu()
 // smaller than designed unless the screen is.
 void frmMain::placeWindow()
 {
-    const int menuHeight = menuBar()->heightForWidth(kDesignedMainArea.width());
-    const QSize designed(kDesignedMainArea.width(), kDesignedMainArea.height() + std::max(0, menuHeight));
+    const int menuHeight = std::max(0, menuBar()->heightForWidth(kDesignedMainArea.width()));
+    const QSize designed(kDesignedMainArea.width(), kDesignedMainArea.height() + menuHeight);
     const QSize room = roomOnScreen(this);
-    m_area->setMinimumSize(kDesignedMainArea.boundedTo(QSize(room.width(), room.height() - std::max(0, menuHeight))));
+    m_area->setMinimumSize(kDesignedMainArea.boundedTo(QSize(room.width(), room.height() - menuHeight)));
     const QByteArray saved = m_preferences.windowGeometry();
     if (saved.isEmpty() || !restoreGeometry(saved))
         fitToScreen(this, QRect(kDesignedMainPlace, designed));
