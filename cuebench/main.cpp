@@ -3,6 +3,7 @@
 #include "CuebenchLauncher.h"
 #include "NativePath.h"
 #include "QtDesktop.h"
+#include "RunnerPreferences.h"
 #include "RunnerStartup.h"
 #include "Startup.h"
 #include "ToolCommandLine.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
         return launchCompiler(*paths, argument, desktop) ? 0 : 1;
 
     RunnerState state = loadRunnerState(*paths);
-    frmMain window(state, desktop);
+    RunnerPreferences preferences;
+    frmMain window(state, desktop, preferences);
     window.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "PictureButton.h"
 #include "RawLine.h"
 #include "TestRun.h"
+#include "TestHeader.h"
 #include "VolumeRamp.h"
 #include "frmElementSettings.h"
 #include "frmRAWsetup.h"

@@ -126,7 +126,7 @@ private:
         if (!bytes)
             return fail("cannot read " + from, error);
         ReplacingFile file(to);
-        if (!file.append(bytes->data(), bytes->size()) || (!file.commitAsNew() && file.errorNumber() != EEXIST))
+        if (!file.append(bytes->data(), bytes->size()) || (!file.commitNew() && file.errorNumber() != EEXIST))
             return fail("cannot write " + to, file.errorNumber());
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -87,7 +88,7 @@ void removeAbandonedTemporaries(const std::string& target)
 }
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
+ReplacingFile::ReplacingFile(std::string target) : m_named(target), m_target(std::move(target))
 {
     if (!followLinks(m_target, m_error))
         return;
@@ -176,15 +177,32 @@ bool ReplacingFile::overwrite(std::size_t offset, const void* data, std::size_t 
 
 bool ReplacingFile::commit()
 {
-    return putInPlace(true);
+    return finish(true);
 }
 
-bool ReplacingFile::commitAsNew()
+bool ReplacingFile::commitNew()
 {
-    return putInPlace(false);
+    return finish(false);
 }
 
-bool ReplacingFile::putInPlace(bool replace)
+namespace {
+// Gives the file `from` the name `to` only where `to` is free, in one step.
+int renameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a second name, made only
+    // where the name is free, then the first one goes.
+    if (::link(from, to) != 0)
+        return errno;
+    ::unlink(from);
+    return 0;
+}
+} // namespace
+
+bool ReplacingFile::finish(bool replace)
 {
     if (m_fd < 0)
         return false;
@@ -198,12 +216,13 @@ bool ReplacingFile::putInPlace(bool replace)
     if (::close(m_fd) != 0 && m_error == 0)
         m_error = errno;
     m_fd = -1;
-    // A new name (link) is refused where the target exists; a rename replaces it.
-    if (m_error == 0
-        && (replace ? ::rename(m_temporary.c_str(), m_target.c_str()) : ::link(m_temporary.c_str(), m_target.c_str()))
-            != 0)
-        m_error = errno;
-    if (m_error != 0 || !replace)
+    if (m_error == 0) {
+        if (replace && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+            m_error = errno;
+        else if (!replace)
+            m_error = renameNoReplace(m_temporary.c_str(), m_named.c_str());
+    }
+    if (m_error != 0)
         ::unlink(m_temporary.c_str());
     m_removalOnSignal.disarm();
     if (lockHolder >= 0)

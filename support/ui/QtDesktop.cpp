@@ -4,13 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
-#include <QUrl>
 
 namespace {
 QMessageBox::Icon toQt(BoxIcon icon)
@@ -108,10 +106,6 @@ StartResult QtDesktop::startProgram(const ProgramCall& call)
     return startDetachedProgram(call);
 }
 
-bool QtDesktop::openDocument(const QString& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 
 void QtDesktop::beep()
 {
@@ -127,4 +121,15 @@ void QtDesktop::exitProgram()
 {
     // Ends every event loop, modal ones included; no window's close handling runs.
     QCoreApplication::exit(0);
+}
+
+QString QtDesktop::chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(owner, title, initialFolder);
+}
+
+StartResult QtDesktop::startWatchedProgram(const ProgramCall& call, QObject* context,
+                                           ProgramWatcher::EarlyFailure onEarlyFailure)
+{
+    return m_watcher.start(call, context, std::move(onEarlyFailure));
 }
