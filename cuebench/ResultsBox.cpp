@@ -1,5 +1,8 @@
 #include "ResultsBox.h"
 
+#include "ErrorLine.h"
+
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,6 +28,32 @@ void ResultsBox::appendOutput(QStringView output)
         m_batch->start();
 }
 
+// Only the lines that changed are looked at, and only messages get a format:
+// far cheaper than a highlighter, which goes over every line that comes.
+void ResultsBox::markMessages(int fromLine)
+{
+    for (QTextBlock line = document()->findBlockByNumber(fromLine); line.isValid(); line = line.next()) {
+        const std::optional<MessageKind> kind = messageKind(line.text());
+        if (!kind)
+            continue;
+        QTextCharFormat format;
+        format.setForeground(*kind == MessageKind::Error ? kErrorColour : kWarningColour);
+        format.setFontUnderline(true);
+        QTextCursor cursor(line);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+}
+
+void ResultsBox::appendLine(QStringView line)
+{
+    if (!m_tail.atLineStart())
+        m_tail.append(u"\n");
+    m_tail.append(line);
+    m_tail.append(u"\n");
+    flushOutput();
+}
+
 void ResultsBox::showText(QStringView text)
 {
     m_tail.clear();
@@ -36,6 +65,7 @@ void ResultsBox::flushOutput()
 {
     m_batch->stop();
     const ResultsTail::Update update = m_tail.takeUpdate();
+    int changedFrom = 0; // the first line that may have changed
     if (update.reset) {
         setPlainText(m_tail.text());
     } else {
@@ -57,12 +87,30 @@ void ResultsBox::flushOutput()
                 note.insertText(update.note + QLatin1Char('\n'));
             }
         }
+        changedFrom = text->blockCount() - 1;
         if (!update.appended.isEmpty()) {
             QTextCursor end(text);
             end.movePosition(QTextCursor::End);
-            end.insertText(update.appended);
+            // Plain, whatever the line before it looks like.
+            end.insertText(update.appended, QTextCharFormat());
         }
     }
+    markMessages(changedFrom);
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void ResultsBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Q_EMIT lineActivated(textCursor().block().text());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ResultsBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    Q_EMIT lineActivated(cursorForPosition(event->position().toPoint()).block().text());
 }

@@ -5,6 +5,8 @@
 #include "Desktop.h"
 #include "TextUtils.h"
 #include "Twips.h"
+#include "WindowFit.h"
+#include "WindowLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
 #include <array>
@@ -88,6 +92,15 @@ void fillPatternList(QComboBox* list, const PatternChoices& choices)
     list->setCurrentIndex(choices.chosen);
 }
 
+// A caption as a screen reader should say it: "Te&xt Editor:" is "Text Editor".
+QString spokenCaption(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
 QString tagOf(const QWidget* widget)
 {
     return widget->property(kTagProperty).toString();
@@ -107,9 +120,22 @@ frmConfigure::frmConfigure(RunnerState& state, Desktop& desktop, QWidget* parent
 
 void frmConfigure::createControls()
 {
-    move(twipsToPixels(570), twipsToPixels(1065));
-    setFixedSize(twipsToPixels(8655), twipsToPixels(4425));
     applyDesignFont(*this);
+    // The controls keep their designed places on a page of the designed
+    // size; on a screen too small for it the page scrolls.
+    const QSize designed(twipsToPixels(8655), twipsToPixels(4425));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    page->setFixedSize(designed);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    setMaximumSize(designed);
+    fitToScreen(this, QRect(kDesignedSetupPlace, designed));
 
     // Each maker places its control from twips: left, top, width, height.
     using Twips = std::array<int, 4>;
@@ -119,7 +145,7 @@ void frmConfigure::createControls()
     Label1.resize(11);
     const auto makeLabel = [&](int index, const QString& caption, const Twips& at,
                                bool rightAligned = true) {
-        QLabel* label = makeControl<QLabel>(this, QStringLiteral("Label1(%1)").arg(index));
+        QLabel* label = makeControl<QLabel>(page, QStringLiteral("Label1(%1)").arg(index));
         label->setText(caption);
         if (rightAligned)
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -127,28 +153,28 @@ void frmConfigure::createControls()
         Label1[index] = label;
     };
     const auto makeButton = [&](const QString& name, const QString& caption, const Twips& at) {
-        QPushButton* button = makeControl<QPushButton>(this, name);
+        QPushButton* button = makeControl<QPushButton>(page, name);
         button->setText(caption);
         place(button, at);
         return button;
     };
     const auto makeCheck = [&](const QString& name, const QString& caption, const QString& tag,
                                const Twips& at) {
-        QCheckBox* box = makeControl<QCheckBox>(this, name, tag);
+        QCheckBox* box = makeControl<QCheckBox>(page, name, tag);
         box->setText(caption);
         place(box, at);
         return box;
     };
     const auto makeText = [&](const QString& name, const QString& tag, const Twips& at,
                               int characterLimit = 0) {
-        QLineEdit* text = makeControl<QLineEdit>(this, name, tag);
+        QLineEdit* text = makeControl<QLineEdit>(page, name, tag);
         place(text, at);
         if (characterLimit > 0)
             limitTyping(text, characterLimit);
         return text;
     };
     const auto makeList = [&](const QString& name, const QString& tag, const Twips& at) {
-        QComboBox* list = makeControl<QComboBox>(this, name, tag);
+        QComboBox* list = makeControl<QComboBox>(page, name, tag);
         place(list, at);
         return list;
     };
@@ -160,55 +186,74 @@ void frmConfigure::createControls()
         return list;
     };
 
-    makeLabel(0, QStringLiteral("MIDI Player:"), {90, 90, 1155, 255}, false);
+    makeLabel(0, QStringLiteral("MIDI &Player:"), {90, 90, 1155, 255}, false);
     txtPlayer = makeText(QStringLiteral("txtPlayer"), QStringLiteral("midiplayer"), {1320, 60, 5085, 315});
-    cmdBrowse = makeButton(QStringLiteral("cmdBrowse"), QStringLiteral("Browse..."), {6450, 90, 825, 315});
-    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("SAVE"), {7560, 30, 1065, 495});
-    cmdSave->setDefault(true);
+    cmdBrowse = makeButton(QStringLiteral("cmdBrowse"), QStringLiteral("&Browse..."), {6450, 90, 825, 315});
+    cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&SAVE"), {7560, 30, 1065, 495});
 
-    makeLabel(10, QStringLiteral("Text Editor:"), {90, 420, 1155, 255}, false);
+    makeLabel(10, QStringLiteral("Te&xt Editor:"), {90, 420, 1155, 255}, false);
     txtEditor = makeText(QStringLiteral("txtEditor"), QStringLiteral("texteditor"), {1320, 390, 5085, 315});
-    cmdBrowseEditor = makeButton(QStringLiteral("cmdBrowseEditor"), QStringLiteral("Browse..."), {6450, 420, 825, 315});
-    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("CANCEL"), {7560, 540, 1065, 555});
+    cmdBrowseEditor = makeButton(QStringLiteral("cmdBrowseEditor"), QStringLiteral("Bro&wse..."), {6450, 420, 825, 315});
+    cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&CANCEL"), {7560, 540, 1065, 555});
 
-    Check2 = makeCheck(QStringLiteral("Check2"), QStringLiteral("Display Pattern?"), QStringLiteral("displaypattern"), {1320, 780, 1455, 255});
-    chkWaitAtEnd = makeCheck(QStringLiteral("chkWaitAtEnd"), QStringLiteral("Wait At End?"), QStringLiteral("waitatend"), {3300, 780, 1245, 255});
-    Check1 = makeCheck(QStringLiteral("Check1"), QStringLiteral("Make Log Files?"), QStringLiteral("makelogfiles"), {4920, 780, 1485, 255});
+    Check2 = makeCheck(QStringLiteral("Check2"), QStringLiteral("&Display Pattern?"), QStringLiteral("displaypattern"), {1320, 780, 1455, 255});
+    chkWaitAtEnd = makeCheck(QStringLiteral("chkWaitAtEnd"), QStringLiteral("Wait &At End?"), QStringLiteral("waitatend"), {3300, 780, 1245, 255});
+    Check1 = makeCheck(QStringLiteral("Check1"), QStringLiteral("Ma&ke Log Files?"), QStringLiteral("makelogfiles"), {4920, 780, 1485, 255});
     // These three show their box to the right of the caption.
     for (QCheckBox* box : {Check2, chkWaitAtEnd, Check1})
         box->setLayoutDirection(Qt::RightToLeft);
 
     // Separates the "program" settings above from the "midi" settings below.
-    Line1 = makeControl<QFrame>(this, QStringLiteral("Line1"));
+    Line1 = makeControl<QFrame>(page, QStringLiteral("Line1"));
     Line1->setGeometry(0, twipsToPixels(1200) - 1, twipsToPixels(8610), 2);
     Line1->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 0);"));
 
-    chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Release Pattern?"), QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});
-    makeLabel(6, QStringLiteral("Time Signature:"), {4080, 1470, 1155, 255});
+    chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Re&lease Pattern?"), QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});
+    makeLabel(6, QStringLiteral("Time Si&gnature:"), {4080, 1470, 1155, 255});
     txtTimeSig = makeText(QStringLiteral("txtTimeSig"), QStringLiteral("timesig"), {5280, 1410, 435, 285}, 4);
-    makeLabel(7, QStringLiteral("Repeats:"), {6240, 1500, 765, 255});
+    makeLabel(7, QStringLiteral("R&epeats:"), {6240, 1500, 765, 255});
     txtRepeats = makeText(QStringLiteral("txtRepeats"), QStringLiteral("repeatpattern"), {7050, 1440, 225, 285}, 1);
 
-    chkFlamRelease = makeCheck(QStringLiteral("chkFlamRelease"), QStringLiteral("Flam Release?"), QStringLiteral("flamrelease"), {1530, 1830, 1905, 315});
-    makeLabel(8, QStringLiteral("Start Tempo:"), {4080, 1860, 1155, 255});
+    chkFlamRelease = makeCheck(QStringLiteral("chkFlamRelease"), QStringLiteral("&Flam Release?"), QStringLiteral("flamrelease"), {1530, 1830, 1905, 315});
+    makeLabel(8, QStringLiteral("S&tart Tempo:"), {4080, 1860, 1155, 255});
     txtStartTemp = makeText(QStringLiteral("txtStartTemp"), QStringLiteral("starttempo"), {5280, 1800, 435, 285}, 3);
-    makeLabel(9, QStringLiteral("Tempo Change:"), {5880, 1860, 1155, 255});
+    makeLabel(9, QStringLiteral("Tempo C&hange:"), {5880, 1860, 1155, 255});
     txtDeltaTempo = makeText(QStringLiteral("txtDeltaTempo"), QStringLiteral("deltatempo"), {7050, 1830, 435, 285}, 3);
 
-    makeLabel(4, QStringLiteral("Intro Pattern:"), {300, 2520, 1185, 255});
+    makeLabel(4, QStringLiteral("&Intro Pattern:"), {300, 2520, 1185, 255});
     cboIntro = makeList(QStringLiteral("cboIntro"), QStringLiteral("intro"), {1530, 2460, 3165, 315});
-    makeLabel(5, QStringLiteral("Transition Pattern:"), {90, 2850, 1395, 255});
+    makeLabel(5, QStringLiteral("Tra&nsition Pattern:"), {90, 2850, 1395, 255});
     cboTrans = makeList(QStringLiteral("cboTrans"), QStringLiteral("transition"), {1530, 2790, 3165, 315});
 
-    makeLabel(1, QStringLiteral("Main Voice:"), {570, 3240, 915, 255});
+    makeLabel(1, QStringLiteral("&Main Voice:"), {570, 3240, 915, 255});
     cboVoiceMain = makeVoiceList(QStringLiteral("cboVoiceMain"), QStringLiteral("voicemain"), {1530, 3210, 3195, 315});
-    makeLabel(2, QStringLiteral("Beat Voice:"), {570, 3570, 915, 255});
+    makeLabel(2, QStringLiteral("Beat &Voice:"), {570, 3570, 915, 255});
     cboVoiceBeat = makeVoiceList(QStringLiteral("cboVoiceBeat"), QStringLiteral("voicebeat"), {1530, 3540, 3195, 315});
-    chkPlayBeat = makeCheck(QStringLiteral("chkPlayBeat"), QStringLiteral("Play Beat Indicator?"), QStringLiteral("beatindicator"), {4770, 3600, 1755, 285});
-    makeLabel(3, QStringLiteral("Bar Voice:"), {570, 3900, 915, 255});
+    chkPlayBeat = makeCheck(QStringLiteral("chkPlayBeat"), QStringLiteral("Pla&y Beat Indicator?"), QStringLiteral("beatindicator"), {4770, 3600, 1755, 285});
+    makeLabel(3, QStringLiteral("Ba&r Voice:"), {570, 3900, 915, 255});
     cboVoiceBar = makeVoiceList(QStringLiteral("cboVoiceBar"), QStringLiteral("voicebar"), {1530, 3870, 3195, 315});
-    chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicator?"), QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
+    chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicat&or?"), QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
 
+    scroll->setWidget(page);
+    // Only now under the form, so that the form knows it as its default.
+    cmdSave->setDefault(true);
+
+    // A label's access key goes to its control, and a screen reader names
+    // the control after the label.
+    const std::pair<int, QWidget*> labelled[] = {
+        {0, txtPlayer},    {10, txtEditor}, {6, txtTimeSig},   {7, txtRepeats},
+        {8, txtStartTemp}, {9, txtDeltaTempo}, {4, cboIntro},  {5, cboTrans},
+        {1, cboVoiceMain}, {2, cboVoiceBeat}, {3, cboVoiceBar},
+    };
+    for (const auto& [index, control] : labelled) {
+        Label1[index]->setBuddy(control);
+        control->setAccessibleName(spokenCaption(Label1[index]->text()));
+    }
+    // Two buttons of the same caption say what each is for.
+    cmdBrowse->setAccessibleName(QStringLiteral("Browse for the MIDI player"));
+    cmdBrowseEditor->setAccessibleName(QStringLiteral("Browse for the text editor"));
+
+    // Measured with their buddies set: the "&" of an access key takes no room then.
     for (QLabel* label : Label1)
         fitCaption(label, label->alignment() & Qt::AlignRight);
     for (QCheckBox* box : findChildren<QCheckBox*>())
@@ -222,12 +267,18 @@ void frmConfigure::createControls()
 
 void frmConfigure::setFocusOrder()
 {
+    // Reading order: row by row from the top, each row from the left.
     const QList<QWidget*> order = {
-        cboVoiceMain,   cmdSave,        cmdCancel,           txtPlayer,  cmdBrowse,
-        chkWaitAtEnd,   Check1,         Check2,              cboVoiceBeat, cboVoiceBar,
-        chkPlayBeat,    chkPlayBarIndicator, chkRelease,     chkFlamRelease, cboIntro,
-        cboTrans,       txtTimeSig,     txtRepeats,          txtStartTemp, txtDeltaTempo,
-        txtEditor,      cmdBrowseEditor,
+        txtPlayer,      cmdBrowse,      cmdSave,
+        txtEditor,      cmdBrowseEditor, cmdCancel,
+        Check2,         chkWaitAtEnd,   Check1,
+        chkRelease,     txtTimeSig,     txtRepeats,
+        chkFlamRelease, txtStartTemp,   txtDeltaTempo,
+        cboIntro,
+        cboTrans,
+        cboVoiceMain,
+        cboVoiceBeat,   chkPlayBeat,
+        cboVoiceBar,    chkPlayBarIndicator,
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -1,28 +1,45 @@
 #include "frmMain.h"
 
 #include "Desktop.h"
+#include "DropTarget.h"
 #include "DrumFileList.h"
 #include "DrumFileListView.h"
 #include "EditAndHelp.h"
+#include "ErrorLine.h"
+#include "FolderWatch.h"
 #include "IniFile.h"
 #include "MakeAndPlay.h"
+#include "NativePath.h"
+#include "NewPatternFile.h"
 #include "ProcessRunner.h"
+#include "ProgramReports.h"
 #include "ResultsBox.h"
-#include "Twips.h"
+#include "RunnerPreferences.h"
+#include "WindowFit.h"
+#include "WindowLayout.h"
 #include "frmConfigure.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 // The file's name as the file system holds it, beside the entry's text.
 constexpr int kNativeNameRole = Qt::UserRole;
+// The folder a recent-folder command lists.
+constexpr int kFolderRole = Qt::UserRole;
 
 QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& caption)
 {
@@ -30,14 +47,21 @@ QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& ca
     action->setObjectName(QString::fromLatin1(objectName));
     return action;
 }
+
+bool isFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 } // namespace
 
-frmMain::frmMain(RunnerState& state, Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_desktop(desktop)
+frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences)
 {
     Q_INIT_RESOURCE(cuebench);
     buildWindow();
     buildMenu();
+    placeWindow();
 
     m_compiler = new ProcessRunner(this);
     connect(m_compiler, &ProcessRunner::outputReady, txtResults, &ResultsBox::appendOutput);
@@ -47,8 +71,13 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, QWidget* parent)
     m_stopOfferTimer->setSingleShot(true);
     m_stopOfferTimer->setInterval(kStopOfferSeconds * 1000);
     connect(m_stopOfferTimer, &QTimer::timeout, this, &frmMain::offerStop);
+    m_folderWatch = new FolderWatch(this);
+    connect(m_folderWatch, &FolderWatch::changed, this, &frmMain::applyChanges);
 
     txtResults->showText(startupHintText());
+    if (!m_state.gsLastFolder.isEmpty())
+        m_preferences.addRecentFolder(m_state.gsLastFolder);
+    rebuildRecentFolders();
     RefreshList();
 }
 
@@ -58,24 +87,24 @@ void frmMain::buildWindow()
 {
     setWindowTitle(QStringLiteral("Cuebench"));
     setWindowIcon(QIcon(QStringLiteral(":/cuebench/cuebench.svg")));
-    move(twipsToPixels(825), twipsToPixels(660));
+    setAcceptDrops(true);
 
-    auto* area = new QWidget(this);
-    area->setFixedSize(twipsToPixels(8865), twipsToPixels(7815));
-    setCentralWidget(area);
+    m_area = new QWidget(this);
+    setCentralWidget(m_area);
 
-    lstFiles = new QListWidget(area);
+    lstFiles = new QListWidget(m_area);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    lstFiles->setGeometry(twipsToPixels(30), twipsToPixels(60), twipsToPixels(8805), twipsToPixels(2010));
+    lstFiles->setAccessibleName(QStringLiteral("Drum files"));
     lstFiles->setItemDelegate(new DrumFileDelegate(lstFiles));
     lstFiles->setSortingEnabled(true);
     lstFiles->setUniformItemSizes(true);
-    // A double-click anywhere in the list, also on an empty one, is Make & Play.
+    // Enter on the list, and a double-click anywhere in it (also on an empty
+    // one), is Make & Play.
+    lstFiles->installEventFilter(this);
     lstFiles->viewport()->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("These are the results"), area);
+    Label1 = new QLabel(QStringLiteral("These are the results"), m_area);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsToPixels(30), twipsToPixels(2130), twipsToPixels(8805), twipsToPixels(255));
     Label1->setAlignment(Qt::AlignCenter);
     QFont labelFont = Label1->font();
     labelFont.setPointSizeF(9.75);
@@ -86,9 +115,10 @@ void frmMain::buildWindow()
     labelPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     Label1->setPalette(labelPalette);
 
-    txtResults = new ResultsBox(area);
+    txtResults = new ResultsBox(m_area);
     txtResults->setObjectName(QStringLiteral("txtResults"));
-    txtResults->setGeometry(twipsToPixels(30), twipsToPixels(2430), twipsToPixels(8805), twipsToPixels(5355));
+    txtResults->setAccessibleName(QStringLiteral("Compiler output"));
+    txtResults->setAcceptDrops(false); // a drop goes to the window
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(8.25);
     txtResults->setFont(fixed);
@@ -98,6 +128,10 @@ void frmMain::buildWindow()
         resultsPalette.setColor(group, QPalette::Text, Qt::white);
     }
     txtResults->setPalette(resultsPalette);
+    connect(txtResults, &ResultsBox::lineActivated, this, &frmMain::openMessagePlace);
+    // The controls follow the area's size.
+    layOutControls();
+    m_area->installEventFilter(this);
 }
 
 void frmMain::buildMenu()
@@ -113,6 +147,22 @@ void frmMain::buildMenu()
     mnuStop = addMenuCommand(bar, "mnuStop", QStringLiteral("S&top Compiler"));
     mnuStop->setShortcut(QKeySequence(Qt::Key_Escape));
     mnuStop->setVisible(false);
+    mnuMain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // The folder commands in one drop-down, after the seven the window has
+    // always had.
+    mnuFolder = bar->addMenu(QStringLiteral("F&older"));
+    mnuFolder->setObjectName(QStringLiteral("mnuFolder"));
+    mnuFolder->menuAction()->setObjectName(QStringLiteral("mnuFolderMenu"));
+    mnuOpenFolder = mnuFolder->addAction(QStringLiteral("&Open Folder..."));
+    mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
+    mnuOpenFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuNewFile = mnuFolder->addAction(QStringLiteral("&New Pattern File..."));
+    mnuNewFile->setObjectName(QStringLiteral("mnuNewFile"));
+    mnuNewFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFolder->addSection(QStringLiteral("Recent Folders"));
 
     connect(mnuMain, &QAction::triggered, this, &frmMain::mnuMain_Click);
     connect(mnuMakePlay, &QAction::triggered, this, &frmMain::mnuMakePlay_Click);
@@ -122,6 +172,40 @@ void frmMain::buildMenu()
     connect(mnuRefresh, &QAction::triggered, this, &frmMain::RefreshList);
     connect(mnuHelp, &QAction::triggered, this, &frmMain::mnuHelp_Click);
     connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
+    connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::mnuOpenFolder_Click);
+    connect(mnuNewFile, &QAction::triggered, this, &frmMain::mnuNewFile_Click);
+}
+
+// The designed size and place, or where the user left the window; never
+// smaller than designed unless the screen is.
+void frmMain::placeWindow()
+{
+    const int menuHeight = std::max(0, menuBar()->heightForWidth(kDesignedMainArea.width()));
+    const QSize designed(kDesignedMainArea.width(), kDesignedMainArea.height() + menuHeight);
+    const QSize room = roomOnScreen(this);
+    m_area->setMinimumSize(kDesignedMainArea.boundedTo(QSize(room.width(), room.height() - menuHeight)));
+    const QByteArray saved = m_preferences.windowGeometry();
+    if (saved.isEmpty() || !restoreGeometry(saved))
+        fitToScreen(this, QRect(kDesignedMainPlace, designed));
+}
+
+void frmMain::layOutControls()
+{
+    const MainLayout layout = mainLayout(m_area->size());
+    lstFiles->setGeometry(layout.list);
+    Label1->setGeometry(layout.label);
+    txtResults->setGeometry(layout.results);
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Framed now: where the frame sticks out of the screen, the window moves in.
+    if (!screen()->availableGeometry().contains(frameGeometry()))
+        fitToScreen(this, geometry());
 }
 
 QString frmMain::selectedFile() const
@@ -143,19 +227,83 @@ QString frmMain::fileForCommand(const QString& noFilesText)
 
 void frmMain::RefreshList()
 {
+    // Watched first, so that nothing changes unseen after the listing.
+    m_folderWatch->watch(m_state.gsLastFolder);
     const QList<DrumFile> files = listDrumFiles(m_state.gsLastFolder);
     // One batch: no sort and no repaint per entry.
     lstFiles->setUpdatesEnabled(false);
     lstFiles->setSortingEnabled(false);
     lstFiles->clear();
+    m_entries.clear();
+    m_entries.reserve(files.size());
     for (const DrumFile& file : files) {
         auto* item = new DrumFileItem(file.entry);
         item->setData(kNativeNameRole, file.nativeName);
         lstFiles->addItem(item);
+        m_entries.insert(file.nativeName, item);
     }
     lstFiles->sortItems(Qt::AscendingOrder);
     lstFiles->setSortingEnabled(true);
     lstFiles->setUpdatesEnabled(true);
+    // The window's caption stays "Cuebench": the list says which folder it shows.
+    lstFiles->setToolTip(m_state.gsLastFolder);
+    lstFiles->setAccessibleDescription(m_state.gsLastFolder);
+}
+
+void frmMain::applyChanges(const DrumFileChanges& changes)
+{
+    // The entry at the top of the view stays there, unless the view is at
+    // the very top, where it stays.
+    const QScrollBar* bar = lstFiles->verticalScrollBar();
+    QListWidgetItem* top = bar->value() > 0 ? lstFiles->itemAt(QPoint(1, 1)) : nullptr;
+    const QByteArray topName = top ? top->data(kNativeNameRole).toByteArray() : QByteArray();
+
+    lstFiles->setUpdatesEnabled(false);
+    if (changes.whole) {
+        QSet<QByteArray> present;
+        for (const DrumFile& file : changes.present)
+            present.insert(file.nativeName);
+        const QList<QByteArray> listed = m_entries.keys();
+        for (const QByteArray& name : listed) {
+            if (!present.contains(name))
+                removeEntry(name);
+        }
+    }
+    for (const QByteArray& name : changes.gone)
+        removeEntry(name);
+    for (const DrumFile& file : changes.present)
+        addOrUpdate(file);
+    lstFiles->setUpdatesEnabled(true);
+
+    if (QListWidgetItem* kept = m_entries.value(topName))
+        lstFiles->scrollToItem(kept, QAbstractItemView::PositionAtTop);
+}
+
+void frmMain::addOrUpdate(const DrumFile& file)
+{
+    if (QListWidgetItem* item = m_entries.value(file.nativeName)) {
+        if (item->text() != file.entry)
+            item->setText(file.entry);
+        return;
+    }
+    auto* item = new DrumFileItem(file.entry);
+    item->setData(kNativeNameRole, file.nativeName);
+    lstFiles->addItem(item); // in its sorted place
+    m_entries.insert(file.nativeName, item);
+}
+
+void frmMain::removeEntry(const QByteArray& nativeName)
+{
+    delete m_entries.take(nativeName);
+}
+
+void frmMain::selectEntry(const QByteArray& nativeName)
+{
+    QListWidgetItem* item = m_entries.value(nativeName);
+    if (!item)
+        return;
+    lstFiles->setCurrentItem(item);
+    lstFiles->scrollToItem(item);
 }
 
 bool frmMain::isCompiling() const
@@ -170,21 +318,136 @@ void frmMain::setStopOfferDelay(int milliseconds)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    saveLastFolder();
+    m_preferences.setWindowGeometry(saveGeometry());
+    event->accept();
+}
+
+void frmMain::saveLastFolder()
+{
     if (clsIniItem* lastFolder = m_state.gcolIniItems.item(QStringLiteral("lastfolder")))
         lastFolder->Save(m_state.gsLastFolder);
     else
         gfnINIput(m_state.paths, QStringLiteral("program"), QStringLiteral("lastfolder"),
                   m_state.gsLastFolder);
-    event->accept();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lstFiles->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_area && event->type() == QEvent::Resize) {
+        layOutControls();
+    } else if (watched == lstFiles->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // The press before it has already selected the entry under the pointer.
         mnuMakePlay_Click();
+    } else if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            mnuMakePlay_Click();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && dropTarget(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<DropTarget> target =
+        event->mimeData()->hasUrls() ? dropTarget(event->mimeData()->urls()) : std::nullopt;
+    if (!target)
+        return;
+    event->acceptProposedAction();
+    showFolder(target->folder, target->fileName);
+}
+
+// The folder commands.
+
+void frmMain::showFolder(const QString& folder, const QByteArray& selectName)
+{
+    m_state.gsLastFolder = folder;
+    // Written at once, not only at close: a second runner or a crash keeps it.
+    saveLastFolder();
+    m_preferences.addRecentFolder(folder);
+    rebuildRecentFolders();
+    RefreshList();
+    if (!selectName.isEmpty())
+        selectEntry(selectName);
+}
+
+void frmMain::mnuOpenFolder_Click()
+{
+    const QString start = m_state.gsLastFolder.isEmpty() ? QDir::currentPath() : m_state.gsLastFolder;
+    const QString folder = m_desktop.chooseFolder(this, QStringLiteral("Open Folder"), start);
+    if (!folder.isEmpty())
+        showFolder(folder);
+}
+
+void frmMain::openRecentFolder(const QString& folder)
+{
+    if (!isFolder(folder)) {
+        m_desktop.messageBox(this, QStringLiteral("The folder %1 is not there any more.").arg(folder),
+                             QStringLiteral("Recent Folders"), BoxIcon::Warning);
+        m_preferences.removeRecentFolder(folder);
+        rebuildRecentFolders();
+        return;
+    }
+    showFolder(folder);
+}
+
+void frmMain::rebuildRecentFolders()
+{
+    qDeleteAll(m_recentFolderCommands);
+    m_recentFolderCommands.clear();
+    const QStringList folders = m_preferences.recentFolders();
+    for (int i = 0; i < folders.size(); ++i) {
+        QString caption = folders[i];
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* command = mnuFolder->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(caption));
+        command->setObjectName(QStringLiteral("mnuRecentFolder"));
+        command->setData(folders[i]);
+        connect(command, &QAction::triggered, this, [this, command] {
+            openRecentFolder(command->data().toString());
+        });
+        m_recentFolderCommands << command;
+    }
+    if (folders.isEmpty()) {
+        QAction* none = mnuFolder->addAction(QStringLiteral("(none yet)"));
+        none->setEnabled(false);
+        m_recentFolderCommands << none;
+    }
+}
+
+void frmMain::mnuNewFile_Click()
+{
+    QString typed;
+    while (true) {
+        typed = m_desktop.inputBox(this, kNewPatternPrompt, kNewPatternTitle, typed);
+        if (typed.isEmpty())
+            return; // cancelled
+        const NewFileName name = newPatternFileName(typed);
+        QString refusal = name.refusal;
+        QString path;
+        if (refusal.isEmpty()) {
+            path = gfnAddBackslash(m_state.gsLastFolder) + name.name;
+            refusal = writeStarterPatternFile(path);
+        }
+        if (refusal.isEmpty()) {
+            // Listed and selected at once, without waiting for the folder
+            // watch, and opened for editing.
+            if (std::optional<DrumFile> file = drumFileIn(m_state.gsLastFolder, encodeNativePath(name.name))) {
+                addOrUpdate(*file);
+                selectEntry(file->nativeName);
+            }
+            mnuEdit_Click();
+            return;
+        }
+        m_desktop.messageBox(this, refusal, kNewPatternTitle, BoxIcon::Warning);
+    }
 }
 
 void frmMain::mnuMakePlay_Click()
@@ -193,10 +456,10 @@ void frmMain::mnuMakePlay_Click()
     if (file.isEmpty() || isCompiling())
         return;
 
-    txtResults->showText(QString());
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
     m_compilingFile = QFileInfo(file).absoluteFilePath();
+    txtResults->showText(runHeading(m_compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
     const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, m_compilingFile, true);
     m_stopRequested = false;
     if (!m_compiler->start(command.call)) {
@@ -240,10 +503,32 @@ void frmMain::compilerFinished(int exitCode, bool crashed)
 
 void frmMain::startSettingCommand(const QString& keyword, const QString& filePath)
 {
-    const ProgramCall call = commandWithFile(m_state.gcolIniItems.value(keyword), filePath);
-    const StartResult result = m_desktop.startProgram(call);
-    if (!result.started)
-        m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
+    const QString role = keyword == QStringLiteral("midiplayer") ? kPlayerRole : kEditorRole;
+    startWatched(role, commandWithFile(m_state.gcolIniItems.value(keyword), filePath));
+}
+
+void frmMain::startWatched(const QString& role, const ProgramCall& call)
+{
+    const StartResult result = m_desktop.startWatchedProgram(call, this, [this, role, call](const ProgramEnd& end) {
+        txtResults->appendLine(earlyEndReport(role, call, end));
+    });
+    if (result.started)
+        return;
+    txtResults->appendLine(startFailureReport(role, call, result));
+    m_desktop.messageBox(this, startFailureText(call, result), QString(), BoxIcon::Warning);
+}
+
+void frmMain::openMessagePlace(const QString& line)
+{
+    const auto fileOf = [this](const QString& named) {
+        return messageFilePath(named, m_compilingFile, m_state.paths.gsCompilerFolder);
+    };
+    const std::optional<ErrorPlace> place =
+        errorPlace(line, [&](const QString& named) { return gfnFileExists(fileOf(named)); });
+    if (!place)
+        return;
+    startWatched(kEditorRole, editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")),
+                                           fileOf(place->file), place->line));
 }
 
 void frmMain::mnuPlay_Click()
@@ -275,8 +560,20 @@ void frmMain::mnuEdit_Click()
 
 void frmMain::mnuHelp_Click()
 {
-    // A missing document or one without a program to open it is not reported.
-    m_desktop.openDocument(helpDocumentPath(m_state.paths.gsCompilerFolder));
+    // Shown by the desktop's opener, watched: where no program can show it,
+    // a box names the file so that the user can open it elsewhere.
+    const QString document = helpDocumentPath(m_state.paths.gsCompilerFolder);
+    const ProgramCall call = helpViewerCall(m_state.paths.gsCompilerFolder);
+    const StartResult result =
+        m_desktop.startWatchedProgram(call, this, [this, call, document](const ProgramEnd& end) {
+            txtResults->appendLine(earlyEndReport(kHelpViewerRole, call, end));
+            if (foundNoViewer(end))
+                m_desktop.messageBox(this, noHelpViewerText(document), kHelpTitle, BoxIcon::Information);
+        });
+    if (result.started)
+        return;
+    txtResults->appendLine(startFailureReport(kHelpViewerRole, call, result));
+    m_desktop.messageBox(this, noHelpViewerText(document), kHelpTitle, BoxIcon::Information);
 }
 
 void frmMain::mnuSetup_Click()

@@ -1,28 +1,37 @@
 #pragma once
-// The runner's main window: the drum file list, the results box and the
-// seven menu commands. Its controls are its own; tests find them by name.
+// The runner's main window: the drum file list, the results box, the seven
+// menu commands and the Folder menu after them. Its controls are its own;
+// tests find them by name.
+#include "ProgramCall.h"
 #include "RunnerSettings.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 class Desktop;
+class FolderWatch;
 class ProcessRunner;
 class QAction;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class QTimer;
 class ResultsBox;
+class RunnerPreferences;
+struct DrumFile;
+struct DrumFileChanges;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(RunnerState& state, Desktop& desktop, QWidget* parent = nullptr);
+    frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // gfnAddBackslash(gsLastFolder) + the selected entry's file name, as a
     // path that names the file exactly; "" when none is selected.
     QString selectedFile() const;
-    // Rebuilds the list from gsLastFolder.
+    // Rebuilds the list from gsLastFolder, and watches the folder from now on.
     void RefreshList();
     bool isCompiling() const;
     // How long a compiler runs before the user is offered to stop it.
@@ -31,10 +40,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
     void buildMenu();
+    void placeWindow();
+    void layOutControls();
     // The selected file for a command on the list; "" when nothing is
     // selected, and "" after the "No Files" box when the list is empty.
     QString fileForCommand(const QString& noFilesText);
@@ -46,18 +60,47 @@ private:
     void mnuHelp_Click();
     void mnuSetup_Click();
     void mnuMain_Click();
+    void mnuOpenFolder_Click();
+    void mnuNewFile_Click();
     void offerStop();
     void compilerFinished(int exitCode, bool crashed);
-    // Starts the command of a settings item ("midiplayer", "texteditor") on
-    // the file; a box names the program and the reason when it cannot start.
+
+    // Lists `folder` as the user chose it: it becomes gsLastFolder, is
+    // written as "lastfolder" at once and heads the recent folders. The
+    // entry of `selectName` is selected, when there is one.
+    void showFolder(const QString& folder, const QByteArray& selectName = QByteArray());
+    // gsLastFolder as "lastfolder" of BEATSMITH.INI.
+    void saveLastFolder();
+    void openRecentFolder(const QString& folder);
+    void rebuildRecentFolders();
+
+    // Follows the folder: entries come, go and change, the selection and
+    // the entries in view stay.
+    void applyChanges(const DrumFileChanges& changes);
+    void addOrUpdate(const DrumFile& file);
+    void removeEntry(const QByteArray& nativeName);
+    void selectEntry(const QByteArray& nativeName);
+
+    // Starts the command of a settings item ("midiplayer", "texteditor")
+    // on the file, watched.
     void startSettingCommand(const QString& keyword, const QString& filePath);
+    // Starts a program watched: when it cannot start, a box names it and the
+    // reason; when it fails within a few seconds, the results box says how.
+    void startWatched(const QString& role, const ProgramCall& call);
+    // Enter or a double-click on a line of the results box: a compiler
+    // message about a file opens that file in the editor at its line.
+    void openMessagePlace(const QString& line);
 
     RunnerState& m_state;
     Desktop& m_desktop;
+    RunnerPreferences& m_preferences;
     ProcessRunner* m_compiler = nullptr;
     QTimer* m_stopOfferTimer = nullptr;
+    FolderWatch* m_folderWatch = nullptr;
+    QHash<QByteArray, QListWidgetItem*> m_entries; // by the file's native name
     QString m_compilingFile;
     bool m_stopRequested = false;
+    bool m_shownOnce = false;
 
     QAction* mnuMain = nullptr;
     QAction* mnuMakePlay = nullptr;
@@ -68,7 +111,12 @@ private:
     QAction* mnuHelp = nullptr;
     // Offered only while a compiler has run for kStopOfferSeconds; Esc.
     QAction* mnuStop = nullptr;
+    QMenu* mnuFolder = nullptr;
+    QAction* mnuOpenFolder = nullptr;
+    QAction* mnuNewFile = nullptr;
+    QList<QAction*> m_recentFolderCommands;
 
+    QWidget* m_area = nullptr;
     QListWidget* lstFiles = nullptr;
     QLabel* Label1 = nullptr;
     ResultsBox* txtResults = nullptr;

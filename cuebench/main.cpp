@@ -3,16 +3,28 @@
 #include "CuebenchLauncher.h"
 #include "NativePath.h"
 #include "QtDesktop.h"
+#include "RunnerPreferences.h"
 #include "RunnerStartup.h"
 #include "Startup.h"
+#include "ToolCommandLine.h"
 #include "frmMain.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const ToolDescription tool{
+        QStringLiteral("cuebench"), QStringLiteral("Cuebench"),
+        QStringLiteral("Cuebench, the runner: lists the .drum files of a folder, compiles them with BEATSMITH.EXE "
+                       "and plays them."),
+        QStringLiteral("[FILE.drum]"),
+        QStringLiteral("open no window: hand the file to BEATSMITH.EXE, which compiles and plays it, and end "
+                       "(a relative name is taken in the compiler folder)")};
+    if (printHelpOrVersion(argc, argv, tool))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuebench"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stickwerks.Cuebench"));
     QtDesktop desktop;
 
     const std::optional<CompilerPaths> paths =
@@ -30,7 +42,8 @@ int main(int argc, char** argv)
         return launchCompiler(*paths, argument, desktop) ? 0 : 1;
 
     RunnerState state = loadRunnerState(*paths);
-    frmMain window(state, desktop);
+    RunnerPreferences preferences;
+    frmMain window(state, desktop, preferences);
     window.show();
     return app.exec();
 }

@@ -27,6 +27,7 @@ void setUpGridcraftApplication()
 {
     Q_INIT_RESOURCE(gridcraft);
     QApplication::setApplicationName(QStringLiteral("Gridcraft"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stickwerks.Gridcraft"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gridcraft/gridcraft.svg")));
 }
 

@@ -16,6 +16,7 @@
 #include "RawLine.h"
 #include "RestartState.h"
 #include "TestRun.h"
+#include "TestHeader.h"
 #include "TextUtils.h"
 #include "VolumeRamp.h"
 #include "frmElementSettings.h"

@@ -1,18 +1,46 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running need on Debian 12, then
-# configures and builds into build/ (the ready compiler folder is build/Beatsmith).
-# Usage: scripts/setup.sh [extra cmake arguments]
+# Installs what the build needs on Debian 12, then configures and builds into
+# build/ (the ready compiler folder is build/Beatsmith).
+#   scripts/setup.sh run   what running needs; the programs only, no tests
+#   scripts/setup.sh test  everything; the programs, tests and benchmarks,
+#                          with warnings as errors
+# Further arguments go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:-}
+shift || true
 
-packages=(
+# Building and running: compiler and Qt, a font, a MIDI player with a General
+# MIDI sound font, and the desktop's opener (help.html, the fallback player).
+run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 xauth fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-mido midicsv abcmidi hyperfine
+  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core
   fluidsynth fluid-soundfont-gm xdg-utils
-  clang libclang-rt-14-dev
 )
+# Testing: GoogleTest and Google Benchmark, the MIDI checks and the
+# compiler's comparison benchmark, clang with libFuzzer's runtime for the
+# fuzzing, and the validators of the install tests.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev xauth
+  python3 python3-mido midicsv abcmidi hyperfine
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
+)
+case $mode in
+  run)
+    packages=("${run_packages[@]}")
+    options=(-DBEATSMITH_TESTS=OFF)
+    ;;
+  test)
+    packages=("${run_packages[@]}" "${test_packages[@]}")
+    options=(-DBEATSMITH_TESTS=ON -DBEATSMITH_WERROR=ON)
+    ;;
+  *)
+    echo "usage: scripts/setup.sh run|test [cmake arguments]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -24,5 +52,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Release, as packagers build: the test build then also proves that an
+# optimised build is free of warnings.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" "$@" >/dev/null
 cmake --build build

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: once in the normal build,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer; then,
-# with clang, runs each fuzz target for 30 seconds (a finding fails).
+# Installs everything, builds the programs, tests and benchmarks with warnings
+# as errors, and runs every test: once in the normal build, then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, runs each
+# fuzz target for 30 seconds (a finding fails).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh || exit 1
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON >/dev/null || exit 1
+scripts/setup.sh test || exit 1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON -DBEATSMITH_WERROR=ON \
+  >/dev/null || exit 1
 cmake --build build-sanitize || exit 1
 
 status=0
@@ -19,7 +21,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if command -v clang++ >/dev/null; then
   echo "== fuzz targets, 30 seconds each =="
   if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       -DBEATSMITH_FUZZ=ON -DBEATSMITH_TESTS=OFF -DBEATSMITH_FUZZ_SECONDS=30 >/dev/null \
+       -DBEATSMITH_FUZZ=ON -DBEATSMITH_TESTS=OFF -DBEATSMITH_FUZZ_SECONDS=30 -DBEATSMITH_WERROR=ON >/dev/null \
      && cmake --build build-fuzz --target fuzzers; then
     # libFuzzer's own sanitizer settings, not the test runs' above.
     (cd build-fuzz && env -u ASAN_OPTIONS -u UBSAN_OPTIONS ctest -L fuzz --output-on-failure -j3) || status=1

@@ -1,6 +1,7 @@
 #include "CompilerFolder.h"
 
 #include "IniSettings.h"
+#include "InstalledTree.h"
 #include "NativePath.h"
 #include "TextUtils.h"
 
@@ -44,12 +45,18 @@ bool gfnFileExists(const QString& path)
     return isFile;
 }
 
-CompilerPaths locateCompilerFolder(const QString& ownFolder)
+CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError)
 {
     CompilerPaths paths;
     paths.gsCompilerFolder = gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue);
-    if (paths.gsCompilerFolder.isEmpty())
-        paths.gsCompilerFolder = ownFolder;
+    if (paths.gsCompilerFolder.isEmpty()) {
+        const CompilerFolderChoice choice =
+            chooseCompilerFolder(encodeNativePath(ownFolder).toStdString(), ProgramKind::Tool, std::string(),
+                                 UserFolders::fromEnvironment(), systemProbe());
+        paths.gsCompilerFolder = decodeNativePath(QByteArray::fromStdString(choice.folder));
+        if (setupError)
+            *setupError = decodeNativePath(QByteArray::fromStdString(choice.error));
+    }
     paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + utf8Text(kIniFileName);
     return paths;
 }

@@ -28,8 +28,10 @@ QString gfnAddBackslash(const QString& path);
 // denied; false for folders, missing files and malformed paths.
 bool gfnFileExists(const QString& path);
 
-// The folder from the settings value, else `ownFolder`, and the INI path.
-CompilerPaths locateCompilerFolder(const QString& ownFolder);
+// The folder from the settings value, else for a tool run from an install
+// tree the user's own folder (set up now; `setupError` says why it could
+// not be), else `ownFolder`; and the INI path.
+CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError = nullptr);
 
 // The compiler's program file: the folder as stored, "/", "BEATSMITH.EXE".
 QString compilerProgramPath(const QString& compilerFolder);

@@ -34,6 +34,19 @@ bool gfnTextToBoolean(const QString& text)
     return isTrueWord(byteView(text.toUtf8()));
 }
 
+QString gfnReplaceAll(const QString& text, const QString& search, const QString& replacement)
+{
+    if (search.isEmpty())
+        return text;
+    QString result = text;
+    qsizetype position = result.indexOf(search, 0, Qt::CaseSensitive);
+    while (position >= 0) {
+        result.replace(position, search.size(), replacement);
+        position = result.indexOf(search, position + replacement.size(), Qt::CaseSensitive);
+    }
+    return result;
+}
+
 QString gfnFixLineEnds(QStringView text)
 {
     LineEndFixer fixer;

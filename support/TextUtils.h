@@ -1,5 +1,6 @@
 #pragma once
-// Small text routines: quoting, boolean words, line ends, legacy decoding.
+// Small text routines: quoting, boolean words, replacing, line ends, legacy
+// decoding.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -14,6 +15,11 @@ bool gfnTextToBoolean(const QString& text);
 // The text without leading and trailing spaces; tabs and line ends stay, as
 // the original programs' Trim left them (trimSpaces of AsciiText.h for bytes).
 QStringView trimSpaces(QStringView text);
+
+// Every occurrence of `search` replaced, left to right; the search goes on
+// right behind each inserted replacement, so a replacement that contains the
+// search text is never searched again. An empty search text changes nothing.
+QString gfnReplaceAll(const QString& text, const QString& search, const QString& replacement);
 
 // Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.
 QString gfnFixLineEnds(QStringView text);

@@ -1,12 +1,18 @@
 // Gridcraft's test file, compiled by the real BEATSMITH.EXE and judged by
 // the rule Cuebench plays by: the file the builder writes by default must be
-// a success, and an error that quotes the success line must not.
+// a success, and an error that quotes the success line must not. Cuebench's
+// new pattern file compiles too, and its reading of the compiler's messages
+// finds the place the compiler names.
 #include "CompilerContract.h"
+#include "ErrorLine.h"
+#include "NewPatternFile.h"
 #include "ProcessRunner.h"
 #include "RawLine.h"
 #include "TestFiles.h"
+#include "TestHeader.h"
 #include "TestRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -82,4 +88,33 @@ TEST_F(EndToEnd, ABadRawLineIsAFailure)
     ASSERT_TRUE(compileTestFile(defaultTestHeader(), QStringLiteral("48X,45,ZZ")));
     EXPECT_FALSE(succeeded()) << output.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("RawBuilder.mid"))));
+}
+
+TEST_F(EndToEnd, CuebenchsNewPatternFileIsASuccess)
+{
+    const QString drum = folder.filePath(QStringLiteral("New Groove.drum"));
+    ASSERT_EQ(writeStarterPatternFile(drum), QString());
+    ASSERT_TRUE(run(compilerProgramCall(paths.gsCompilerFolder, {kNoWaitSwitch, kNoPlaySwitch}, drum)));
+    EXPECT_TRUE(succeeded()) << output.toStdString();
+    EXPECT_TRUE(readBytes(folder.filePath(QStringLiteral("New Groove.mid"))).startsWith("MThd"));
+}
+
+TEST_F(EndToEnd, CuebenchFindsThePlaceTheCompilersMessageNames)
+{
+    // A folder whose name holds what the message's own format uses.
+    const QString drums = folder.filePath(QStringLiteral("My: Drums"));
+    ASSERT_TRUE(QDir().mkpath(drums));
+    const QString drum = drums + QStringLiteral("/Bad 2: error.drum");
+    writeBytes(drum, defaultTestHeader().toUtf8() + "\r\nRAW [x]=48X,45,ZZ\r\n[x]\r\n");
+    ASSERT_TRUE(run(compilerProgramCall(paths.gsCompilerFolder, {kNoWaitSwitch, kNoPlaySwitch}, drum)));
+    ASSERT_FALSE(succeeded());
+    std::optional<ErrorPlace> place;
+    for (const QString& line : output.split(QStringLiteral("\r\n"))) {
+        if (messageKind(line) == MessageKind::Error) {
+            place = errorPlace(line, [](const QString& path) { return QFile::exists(path); });
+            break;
+        }
+    }
+    ASSERT_TRUE(place.has_value()) << output.toStdString();
+    EXPECT_EQ(*place, (ErrorPlace{drum, 11})) << output.toStdString();
 }

@@ -26,7 +26,7 @@ public:
     }
 };
 
-// The folder of this program file, where BEATSMITH.INI lives.
+// The folder of this program file.
 std::string ownFolder(const char* argv0)
 {
     char path[PATH_MAX];
@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         std::vector<std::string> arguments(argv + 1, argv + argc);
         RunServices services;
         services.ownFolder = ownFolder(argv[0]);
+        services.user = UserFolders::fromEnvironment();
         services.console = &console;
         services.probe = systemProbe();
         services.startProgram = startDetachedPlayer;

@@ -3,10 +3,12 @@
 #include "AsciiText.h"
 #include "DrumProgram.h"
 #include "IniText.h"
+#include "InstalledTree.h"
 #include "PatternList.h"
 #include "ReplacingFile.h"
 #include "SongCompiler.h"
 #include "Spawn.h"
+#include "UserSettings.h"
 
 #include <cerrno>
 #include <climits>
@@ -115,7 +117,7 @@ std::string groupedNumber(std::uint64_t value)
 {
     std::string digits = std::to_string(value);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
+        digits.insert(at - 3, 1, ',');
     return digits;
 }
 
@@ -342,14 +344,11 @@ bool initialise(const RunServices& services, const std::string& iniFile, Transcr
 {
     if (::access(iniFile.c_str(), F_OK) == 0)
         return true;
-    const FirstRun firstRun{services.ownFolder, services.probe};
-    for (const IniSetting& setting : kIniSettings) {
-        if (!initext::writeValue(iniFile, setting.section, setting.key, firstRunValue(setting, firstRun))) {
-            out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file: " + errorText(errno), false}));
-            return false;
-        }
+    int errorNumber = 0;
+    if (!createFirstRunIni(iniFile, {services.ownFolder, services.probe}, errorNumber)) {
+        out.line(formatDiagnostic({iniFile, 0, "cannot create the settings file: " + errorText(errorNumber), false}));
+        return false;
     }
-    ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
     out.line("Initialized: created " + iniFile);
     return true;
 }
@@ -423,13 +422,24 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
-    const std::string iniFile = joinPath(services.ownFolder, kIniFileName);
-    const bool initialised = initialise(services, iniFile, out);
+    const CompilerFolderChoice folder =
+        chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
+                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe);
+    if (!folder.error.empty()) {
+        out.line("BEATSMITH.EXE: error: " + folder.error);
+        return 1;
+    }
+    RunServices inFolder = services;
+    inFolder.ownFolder = folder.folder;
+    const std::string iniFile = joinPath(inFolder.ownFolder, kIniFileName);
+    if (folder.createdIni)
+        out.line("Initialized: created " + iniFile);
+    const bool initialised = initialise(inFolder, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
-    Compilation compilation(switches, services, iniFile, out);
+    Compilation compilation(switches, inFolder, iniFile, out);
     const int status = compilation.run();
     if (!switches.noWait && services.console->isInteractive()
         && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {

@@ -6,6 +6,7 @@
 #include "CompilerContract.h"
 #include "IniSettings.h"
 #include "SongCompiler.h"
+#include "UserFolders.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,11 @@ struct StartOutcome {
 StartOutcome startDetachedPlayer(const ProgramStart& start);
 
 struct RunServices {
-    std::string ownFolder; // the compiler folder: BEATSMITH.INI, patterns.lst, help.html
+    // The folder of the program file. In the build tree it is the compiler
+    // folder (BEATSMITH.INI, patterns.lst, help.html); installed, the
+    // compiler works in the user's folder (InstalledTree.h).
+    std::string ownFolder;
+    UserFolders user;
     Console* console = nullptr;
     MachineProbe probe;
     std::function<StartOutcome(const ProgramStart&)> startProgram;

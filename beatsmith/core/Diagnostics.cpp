@@ -3,8 +3,10 @@
 std::string formatDiagnostic(const Diagnostic& diagnostic)
 {
     std::string text = diagnostic.file;
-    if (diagnostic.line > 0)
-        text += ":" + std::to_string(diagnostic.line);
+    if (diagnostic.line > 0) {
+        text += ':';
+        text += std::to_string(diagnostic.line);
+    }
     text += diagnostic.warning ? ": warning: " : ": error: ";
     text += diagnostic.text;
     return text;

@@ -13,8 +13,8 @@ std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
     if (text.size() > kShown)
-        return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+        return inQuotes(std::string(text.substr(0, kShown)) + "...");
+    return inQuotes(text);
 }
 
 class Reader {

@@ -54,7 +54,7 @@ std::string readNote(std::string_view value, std::uint8_t& out)
     if (error.empty())
         out = static_cast<std::uint8_t>(note);
     else
-        error = "\"" + std::string(value) + "\" is not a MIDI note number from 0 to 127";
+        error = inQuotes(value) + " is not a MIDI note number from 0 to 127";
     return error;
 }
 
@@ -72,7 +72,7 @@ std::string readBoolean(std::string_view value, bool& out)
             return {};
         }
     }
-    return "\"" + std::string(value) + "\" is neither YES nor NO";
+    return inQuotes(value) + " is neither YES nor NO";
 }
 
 std::string readVoices(std::string_view value, std::array<std::uint8_t, 6>& voices)
@@ -110,12 +110,22 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
     const bool powerOfTwo = denominator && *denominator >= 1 && *denominator <= 32
         && (*denominator & (*denominator - 1)) == 0;
     if (!numerator || *numerator < 1 || *numerator > 32 || !powerOfTwo)
-        return "\"" + std::string(value)
-            + "\" is not a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32)";
+        return inQuotes(value)
+            + " is not a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32)";
     out = TimeSignature{*numerator, *denominator};
     return {};
 }
 } // namespace
+
+std::string inQuotes(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '"';
+    result += text;
+    result += '"';
+    return result;
+}
 
 std::optional<int> parseInteger(std::string_view text)
 {

@@ -73,6 +73,11 @@ std::string applySetting(DrumSettings& settings, SettingId id, std::string_view 
 // The setting of BEATSMITH.INI that gives a setting, or null for none.
 const IniSetting* iniSettingOf(SettingId id);
 
+// The text between double quotes, as messages show a value. Built by
+// appending: GCC 12 at -O3 takes a one-character literal put in front of a
+// temporary string for an overlapping copy (a false -Wrestrict).
+std::string inQuotes(std::string_view text);
+
 // A whole decimal integer (optional sign, blanks around it allowed).
 std::optional<int> parseInteger(std::string_view text);
 // "PATTERN" or "[pattern]" -> the name between optional brackets; "" and "{none}" give "".

@@ -399,8 +399,9 @@ std::string patternGrid(std::string_view name, std::span<const PackedNote> notes
         if (note.volume() > 0)
             usedVoices |= note.voices();
     }
-    std::string grid = "[" + std::string(name) + "] " + std::to_string(notes.size()) + " notes, "
-        + std::to_string(ticks) + " ticks\n";
+    std::string grid(1, '[');
+    grid += name;
+    grid += "] " + std::to_string(notes.size()) + " notes, " + std::to_string(ticks) + " ticks\n";
     auto row = [&](std::string label, auto cell) {
         label.resize(8, ' ');
         grid += label;

@@ -8,6 +8,7 @@
 #include "SongCompiler.h"
 #include "TestFiles.h"
 #include "TextUtils.h"
+#include "UserSettings.h"
 
 #include <cerrno>
 
@@ -36,6 +37,7 @@ protected:
     BeatsmithRunTest()
     {
         m_services.ownFolder = m_folder.path().toStdString();
+        m_services.user = UserFolders::fromEnvironment();
         m_services.console = &m_console;
         m_services.probe = {[this](const std::string& program) { return m_onPath.contains(QString::fromStdString(program)); },
                             [this](const std::string& path) { return m_files.contains(QString::fromStdString(path)); }};
@@ -494,6 +496,50 @@ TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
     EXPECT_EQ(m_console.output.rfind("BEATSMITH.EXE 1.", 0), 0u);
     EXPECT_EQ(run({QStringLiteral("-loud"), QStringLiteral("a.drum")}), 1);
     EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: unknown switch \"-loud\"");
+}
+
+// Installed, the compiler works in the user's folder, which its first start
+// sets up and records as a tool would; --help and --version set up nothing.
+TEST_F(BeatsmithRunTest, InstalledItWorksInTheUsersFolder)
+{
+    FakeInstallTree tree;
+    QTemporaryDir home;
+    m_services.ownFolder = tree.compilerFolder.toStdString();
+    m_services.user = {home.path().toStdString(), home.filePath("data").toStdString(),
+                       home.filePath("config").toStdString(), "/"};
+    const QString folder = home.filePath("data/Beatsmith");
+    const std::string settingsFile = m_services.user.settingsFile();
+
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("data")));
+
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(outputLines().front(), "Initialized: created " + (folder + "/BEATSMITH.INI").toStdString());
+    EXPECT_EQ(iniLookup(readBytes(folder + "/BEATSMITH.INI"), "program", "lastfolder"), folder + "/MyMidi");
+    EXPECT_EQ(usersettings::compilerFolder(settingsFile), folder.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(iniFile())) << "nothing beside the program";
+
+    // A compile takes that folder's settings.
+    writeBytes(folder + "/BEATSMITH.INI", "[program]\r\nmidiplayer=users-player\r\n");
+    EXPECT_EQ(run({writeDrum("a.drum", "RAW [a]=48\r\n[a]\r\n")}), 0);
+    ASSERT_EQ(m_started.size(), 1u);
+    EXPECT_EQ(m_started[0].program, "users-player");
+
+    // A folder the user names wins.
+    QTemporaryDir mine;
+    int errorNumber = 0;
+    ASSERT_TRUE(usersettings::setCompilerFolder(settingsFile, mine.path().toStdString(), errorNumber));
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(QFileInfo::exists(mine.filePath("BEATSMITH.INI")));
+
+    // A user folder that cannot be made is an error.
+    ASSERT_TRUE(usersettings::setCompilerFolder(settingsFile, "", errorNumber));
+    QDir(folder).removeRecursively();
+    writeBytes(folder, "a file where the folder should be");
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(outputLines().front(),
+              "BEATSMITH.EXE: error: cannot create " + folder.toStdString() + "/MyMidi: Not a directory");
 }
 
 TEST(SiblingPath, ReplacesTheDrumExtension)

@@ -1,11 +1,16 @@
 // Listing a folder of 10,000 .drum files and filling the window's list
 // with them; the goal is well under half a second for the whole refresh.
+// The folder watch on the same folder: a file made by another program
+// shows in the list within 200 ms, with no full re-list.
 #include "DrumFileList.h"
+#include "FolderWatch.h"
 #include "QtDesktop.h"
+#include "RunnerPreferences.h"
 #include "RunnerSettings.h"
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -54,24 +59,70 @@ void BM_ListDrumFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ListDrumFiles)->Unit(benchmark::kMillisecond);
 
+// The window listing the folder of 10,000 files, shown.
+struct ListingWindow {
+    ListingWindow() { window.show(); }
+    const QListWidget* list() const { return window.findChild<QListWidget*>(QStringLiteral("lstFiles")); }
+
+    static RunnerState listingState(const QTemporaryDir& compiler)
+    {
+        RunnerState state;
+        state.paths = {compiler.path(), compiler.filePath(QStringLiteral("BEATSMITH.INI"))};
+        state.gsLastFolder = drumFolder().path();
+        return state;
+    }
+
+    QTemporaryDir compiler;
+    RunnerState runner = listingState(compiler);
+    QtDesktop desktop;
+    RunnerPreferences preferences{compiler.filePath(QStringLiteral("Cuebench.conf"))};
+    frmMain window{runner, desktop, preferences};
+};
+
 void BM_RefreshList(benchmark::State& state)
 {
-    QTemporaryDir compiler;
-    RunnerState runner;
-    runner.paths = {compiler.path(), compiler.filePath("BEATSMITH.INI")};
-    runner.gsLastFolder = drumFolder().path();
-    QtDesktop desktop;
-    frmMain window(runner, desktop);
-    window.show();
-    const auto* list = window.findChild<QListWidget*>(QStringLiteral("lstFiles"));
+    ListingWindow listing;
     for (auto _ : state) {
-        window.RefreshList();
+        listing.window.RefreshList();
         QCoreApplication::processEvents();
-        if (list->count() != kFileCount)
+        if (listing.list()->count() != kFileCount)
             state.SkipWithError("wrong entry count");
     }
 }
 BENCHMARK(BM_RefreshList)->Unit(benchmark::kMillisecond);
+
+// From the moment another program begins to write a new file to the moment the
+// window's list holds it (the window's own event loop running meanwhile);
+// the file is removed again, untimed, before the next one.
+void BM_FolderWatchShowsANewFile(benchmark::State& state)
+{
+    ListingWindow listing;
+    frmMain& window = listing.window;
+    const QListWidget* list = listing.list();
+    int wholeListings = 0;
+    QObject::connect(window.findChild<FolderWatch*>(), &FolderWatch::changed, &window,
+                     [&](const DrumFileChanges& changes) { wholeListings += changes.whole; });
+    const auto waitForCount = [&](int count) {
+        while (list->count() != count)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    };
+    const QString newFile = drumFolder().filePath(QStringLiteral("m new pattern.drum"));
+    for (auto _ : state) {
+        QElapsedTimer shown;
+        shown.start();
+        {
+            QFile file(newFile);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("RAW [x]=1\r\n");
+        }
+        waitForCount(kFileCount + 1);
+        state.SetIterationTime(shown.nsecsElapsed() / 1e9);
+        QFile::remove(newFile);
+        waitForCount(kFileCount);
+    }
+    state.counters["whole_listings"] = wholeListings;
+}
+BENCHMARK(BM_FolderWatchShowsANewFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv)

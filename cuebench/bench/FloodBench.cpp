@@ -4,6 +4,7 @@
 // the run (goal: under 100 MB) and the longest time the window's event loop
 // did not answer, measured as the lateness of a 10 ms timer (goal: under
 // 100 ms). The time is that of the whole compile, output read to its end.
+#include "RunnerPreferences.h"
 #include "RunnerStartup.h"
 #include "QtDesktop.h"
 #include "frmMain.h"
@@ -79,7 +80,8 @@ void BM_MakeAndPlayFlood(benchmark::State& state)
 
     RunnerState runner = loadRunnerState({compilerFolder, compilerFolder + QStringLiteral("/BEATSMITH.INI")});
     QtDesktop desktop;
-    frmMain window(runner, desktop);
+    RunnerPreferences preferences(root.filePath(QStringLiteral("Cuebench.conf")));
+    frmMain window(runner, desktop, preferences);
     window.show();
     window.findChild<QListWidget*>(QStringLiteral("lstFiles"))->setCurrentRow(0);
     auto* makeAndPlay = window.findChild<QAction*>(QStringLiteral("mnuMakePlay"));

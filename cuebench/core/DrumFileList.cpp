@@ -10,13 +10,12 @@
 
 namespace {
 const QChar kTab(u'\t');
+} // namespace
 
-// Hidden files (a leading '.') stay out; the extension matches in any case.
-bool isListedName(const QByteArray& name)
+bool isListedDrumFileName(const QByteArray& name)
 {
     return !name.startsWith('.') && !name.contains('\t') && name.toLower().endsWith(".drum");
 }
-} // namespace
 
 QString drumFileEntry(const QString& fileName, qint64 size, const QDateTime& lastModified)
 {
@@ -46,7 +45,7 @@ QList<DrumFile> listDrumFiles(const QString& folder)
         return files;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (!isListedName(name))
+        if (!isListedDrumFileName(name))
             continue;
         if (std::optional<DrumFile> file = drumFileIn(folder, name))
             files << *file;

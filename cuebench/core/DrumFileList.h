@@ -25,10 +25,14 @@ struct DrumFile {
 // longer a plain file) by the time its size and date are read.
 std::optional<DrumFile> drumFileIn(const QString& folder, const QByteArray& nativeName);
 
+// Whether a name of a folder's listing is one the list shows: visible (no
+// leading "."), ending in ".drum" in any case, and holding no tab (the
+// entry's fields are separated by tabs).
+bool isListedDrumFileName(const QByteArray& name);
+
 // The visible plain files of `folder` whose names end in ".drum" in any
-// case, in directory order. Names holding a tab are left out: the entry's
-// fields are separated by tabs. A missing folder gives no files; an empty
-// folder text means the current folder.
+// case, in directory order, by isListedDrumFileName. A missing folder gives
+// no files; an empty folder text means the current folder.
 QList<DrumFile> listDrumFiles(const QString& folder);
 
 // gfnAddBackslash(folder) + the file's name, as a path that names the file

@@ -1,6 +1,7 @@
 #include "MakeAndPlay.h"
 
 #include "CompilerFolder.h"
+#include "DrumFileList.h"
 #include "NumberText.h"
 #include "ProcessRunner.h"
 
@@ -31,4 +32,9 @@ QString startupHintText()
 {
     const int blanks = toInt16HalfEven(40 - kStartupHint.size() / 2.0).value_or(0);
     return QString(12, QLatin1Char('\n')) + QString(blanks, QLatin1Char(' ')) + kStartupHint;
+}
+
+QString runHeading(const QString& file, const QDateTime& when)
+{
+    return QStringLiteral("--- %1, %2 ---").arg(file, when.toString(kDrumDateFormat));
 }

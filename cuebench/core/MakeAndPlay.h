@@ -3,6 +3,7 @@
 // and the texts they show.
 #include "ProgramCall.h"
 
+#include <QDateTime>
 #include <QString>
 
 inline const QString kNoFilesTitle = QStringLiteral("No Files");
@@ -42,3 +43,6 @@ QString compilerStartFailureText(const ProgramCall& call, const StartResult& res
 
 // Twelve empty lines, then the hint centred in 80 columns.
 QString startupHintText();
+
+// The first line of the results box for a run: the file and the time.
+QString runHeading(const QString& file, const QDateTime& when);

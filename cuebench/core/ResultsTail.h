@@ -23,6 +23,9 @@ public:
     // Output as it arrives; lines end in LF, and CRs are dropped.
     void append(QStringView output);
 
+    // Whether the next output starts a line.
+    bool atLineStart() const { return m_openLine.isEmpty() && m_openLineCut == 0; }
+
     // The whole text as shown: the note on hidden lines when there are any,
     // the kept lines each ended by LF, then the line that has not ended yet.
     QString text() const;

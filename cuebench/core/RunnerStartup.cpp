@@ -15,5 +15,8 @@ RunnerState loadRunnerState(const CompilerPaths& paths)
 
 QString launcherArgument(const QStringList& argumentsAfterProgram)
 {
-    return argumentsAfterProgram.join(QLatin1Char(' '));
+    QStringList words = argumentsAfterProgram;
+    if (!words.isEmpty() && words.first() == QStringLiteral("--"))
+        words.removeFirst();
+    return words.join(QLatin1Char(' '));
 }

@@ -8,5 +8,6 @@
 RunnerState loadRunnerState(const CompilerPaths& paths);
 
 // The launcher's argument text: the words after the program's name, joined
-// by blanks as a command line would have held them. "" without any.
+// by blanks as a command line would have held them, less a leading "--"
+// that ends the options. "" without any.
 QString launcherArgument(const QStringList& argumentsAfterProgram);

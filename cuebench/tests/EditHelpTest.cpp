@@ -1,5 +1,6 @@
 // Edit File, Help, Setup and Exit of the runner's main window, headless
 // with scripted dialogs and a fake editor.
+#include "EditAndHelp.h"
 #include "IniFile.h"
 #include "RunnerFixture.h"
 #include "RunnerStartup.h"
@@ -148,17 +149,17 @@ TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)
     }
 }
 
-TEST_F(EditHelp, HelpOpensTheCompilersHelpDocument)
+TEST_F(EditHelp, HelpOpensTheCompilersHelpDocumentWithTheDesktopsOpener)
 {
     writeIni("");
+    FakeProgram opener(folders.root.filePath("opener"));
+    desktop.standIns["xdg-open"] = opener.path();
     for (const QString& stored : {folders.compilerFolder, folders.compilerFolder + "/"}) {
         folders.paths.gsCompilerFolder = stored;
         open();
-        desktop.openedDocuments.clear();
-        // A missing document is not reported.
-        desktop.openDocumentResult = false;
+        desktop.started.clear();
         choose("mnuHelp");
-        EXPECT_EQ(desktop.openedDocuments, std::vector<QString>{folders.compilerFolder + "/help.html"});
+        EXPECT_EQ(desktop.started, std::vector<ProgramCall>{helpViewerCall(folders.compilerFolder)});
         EXPECT_TRUE(desktop.boxes.empty());
     }
 }

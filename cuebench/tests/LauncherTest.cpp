@@ -6,7 +6,6 @@
 #include "RunnerFixture.h"
 #include "ScriptedDesktop.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -20,12 +19,6 @@ protected:
     RunnerFolders folders{"Beat smith"};
     ScriptedDesktop desktop;
 };
-
-QString programFolder()
-{
-    const QString fromEnvironment = qEnvironmentVariable("BEATSMITH_FOLDER");
-    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + "/../Beatsmith" : fromEnvironment;
-}
 } // namespace
 
 TEST_F(Launcher, HandsTheArgumentWholeToTheCompilerInItsFolder)
@@ -50,36 +43,70 @@ TEST_F(Launcher, MissingCompilerIsReportedWithProgramAndReason)
                                          + "/BEATSMITH.EXE: No such file or directory");
 }
 
-TEST_F(Launcher, ProgramWithOneArgumentEndsWithoutAWindowOrAWrite)
-{
-    const QString program = programFolder() + "/cuebench";
-    ASSERT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
-    FakeProgram& compiler = folders.makeCompiler("");
+// The real program, started as a file manager or a terminal would.
+class LauncherProgram : public Launcher {
+protected:
+    LauncherProgram()
+    {
+        writeBytes(config.filePath("Stickwerks Beatsmith.conf"),
+                   "[General]\nExeIniLocn=" + folders.compilerFolder.toUtf8() + "\n");
+    }
+
+    // Runs cuebench to its end (a window would keep it running); its standard output.
+    QByteArray run(const QStringList& arguments)
+    {
+        const QString program = readyCompilerFolder() + "/cuebench";
+        EXPECT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
+        QProcess cuebench;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        cuebench.setProcessEnvironment(environment);
+        cuebench.start(program, arguments);
+        EXPECT_TRUE(cuebench.waitForFinished(20000));
+        EXPECT_EQ(cuebench.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cuebench.exitCode(), 0);
+        return cuebench.readAllStandardOutput();
+    }
+
     QTemporaryDir config;
-    writeBytes(config.filePath("Stickwerks Beatsmith.conf"),
-               "[General]\nExeIniLocn=" + folders.compilerFolder.toUtf8() + "\n");
+};
 
-    QProcess cuebench;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", config.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    cuebench.setProcessEnvironment(environment);
+TEST_F(LauncherProgram, EndsWithoutAWindowOrAWriteAndHandsTheWordsOn)
+{
     const QString drumFile = folders.drumsFolder + "/My Groove.drum";
-    cuebench.start(program, {drumFile});
-    // A window would keep it running; it ends at once.
-    ASSERT_TRUE(cuebench.waitForFinished(20000));
-    EXPECT_EQ(cuebench.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cuebench.exitCode(), 0);
-
-    ASSERT_TRUE(compiler.waitForCalls(1));
-    EXPECT_EQ(compiler.calls()[0].arguments, QStringList{drumFile});
-    EXPECT_EQ(compiler.calls()[0].currentFolder, folders.compilerFolder);
+    const struct {
+        QStringList arguments;
+        QString handedOn;
+    } cases[] = {
+        {{drumFile}, drumFile},
+        {{"My", "Groove.drum"}, "My Groove.drum"},
+        {{"-x.drum"}, "-x.drum"},
+        {{"-h.drum"}, "-h.drum"},
+        {{"--", "-v"}, "-v"},
+        {{"song.drum", "--help"}, "song.drum --help"},
+    };
+    FakeProgram& compiler = folders.makeCompiler("");
+    std::size_t calls = 0;
+    for (const auto& c : cases) {
+        const std::string label = c.arguments.join('|').toStdString();
+        EXPECT_EQ(run(c.arguments), "") << label;
+        ASSERT_TRUE(compiler.waitForCalls(++calls)) << label;
+        EXPECT_EQ(compiler.calls().back().arguments, QStringList{c.handedOn}) << label;
+        EXPECT_EQ(compiler.calls().back().currentFolder, folders.compilerFolder) << label;
+    }
     EXPECT_EQ(readBytes(folders.paths.gsIniFile), kIni);
+}
+
+TEST_F(LauncherProgram, HelpAndVersionPrintAndEnd)
+{
+    EXPECT_TRUE(run({"--help"}).startsWith("Usage: cuebench [options] [FILE.drum]\n"));
+    EXPECT_TRUE(run({"-v"}).startsWith("Cuebench "));
 }
 
 TEST_F(Launcher, ArgumentThatIsNotUtf8ReachesTheCompilerByteForByte)
 {
-    const QString program = programFolder() + "/cuebench";
+    const QString program = readyCompilerFolder() + "/cuebench";
     ASSERT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
     FakeProgram& compiler = folders.makeCompiler("");
     // The child inherits this process's settings folder.

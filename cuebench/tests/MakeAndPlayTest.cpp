@@ -1,4 +1,4 @@
-// The compiler's command, the .mid name and the start-up hint.
+// The compiler's command, the .mid name, the start-up hint and the heading of a run.
 #include "MakeAndPlay.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +70,10 @@ TEST(CompilerStartFailure, NamesErrorNumberProgramAndReason)
 TEST(StartupHint, CentredOnTheThirteenthLine)
 {
     EXPECT_EQ(startupHintText(), QString(12, '\n') + QString(26, ' ') + "Double-Click on a file above");
+}
+
+TEST(RunHeading, NamesTheFileAndTheTime)
+{
+    EXPECT_EQ(runHeading("/My Drums/Groove.drum", QDateTime(QDate(2024, 5, 1), QTime(14, 5, 7))),
+              "--- /My Drums/Groove.drum, 2024.05.01 14:05:07 ---");
 }

@@ -2,6 +2,7 @@
 // A compiler folder with BEATSMITH.INI, a folder of .drum files, and fake
 // compiler and player programs, for the runner's window and launcher tests.
 #include "DrumFileList.h"
+#include "RunnerPreferences.h"
 #include "RunnerSettings.h"
 #include "RunnerStartup.h"
 #include "ScriptedDesktop.h"
@@ -64,7 +65,7 @@ protected:
     frmMain& open()
     {
         state = loadRunnerState(folders.paths);
-        form = std::make_unique<frmMain>(state, desktop);
+        form = std::make_unique<frmMain>(state, desktop, preferences);
         form->show();
         return *form;
     }
@@ -100,6 +101,8 @@ protected:
 
     RunnerFolders folders;
     ScriptedDesktop desktop;
+    // Cuebench's own settings in a file of this test's.
+    RunnerPreferences preferences{folders.root.filePath("Cuebench.conf")};
     RunnerState state;
     std::unique_ptr<frmMain> form;
 };

@@ -197,4 +197,7 @@ TEST(RunnerStartup, LauncherArgumentJoinsTheWordsAfterTheProgram)
     EXPECT_EQ(launcherArgument({}), "");
     EXPECT_EQ(launcherArgument({"/d/My Drums/a.drum"}), "/d/My Drums/a.drum");
     EXPECT_EQ(launcherArgument({"/d/My", "Drums/a.drum"}), "/d/My Drums/a.drum");
+    EXPECT_EQ(launcherArgument({"--", "-h.drum"}), "-h.drum");
+    EXPECT_EQ(launcherArgument({"a", "--", "b.drum"}), "a -- b.drum");
+    EXPECT_EQ(launcherArgument({"--"}), "");
 }

@@ -1,5 +1,6 @@
 // The settings form driven headless: layout, loading and SAVE over stored
 // values, the typing limits, the ways out, and the two Browse buttons.
+#include "AccessibleNames.h"
 #include "ConfigureValues.h"
 #include "IniFile.h"
 #include "RunnerSettings.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,44 +102,44 @@ private:
 struct Placed {
     const char* name;
     QRect pixels;
-    const char* caption; // "" for text boxes and lists
+    const char* caption; // "" for text boxes and lists; "&" marks the access key
     const char* tag;     // "" when the control edits no setting
 };
 
 const Placed kPlaced[] = {
-    {"Label1(0)", {6, 6, 77, 17}, "MIDI Player:", ""},
+    {"Label1(0)", {6, 6, 77, 17}, "MIDI &Player:", ""},
     {"txtPlayer", {88, 4, 339, 21}, "", "midiplayer"},
-    {"cmdBrowse", {430, 6, 55, 21}, "Browse...", ""},
-    {"cmdSave", {504, 2, 71, 33}, "SAVE", ""},
-    {"Label1(10)", {6, 28, 77, 17}, "Text Editor:", ""},
+    {"cmdBrowse", {430, 6, 55, 21}, "&Browse...", ""},
+    {"cmdSave", {504, 2, 71, 33}, "&SAVE", ""},
+    {"Label1(10)", {6, 28, 77, 17}, "Te&xt Editor:", ""},
     {"txtEditor", {88, 26, 339, 21}, "", "texteditor"},
-    {"cmdBrowseEditor", {430, 28, 55, 21}, "Browse...", ""},
-    {"cmdCancel", {504, 36, 71, 37}, "CANCEL", ""},
-    {"Check2", {88, 52, 97, 17}, "Display Pattern?", "displaypattern"},
-    {"chkWaitAtEnd", {220, 52, 83, 17}, "Wait At End?", "waitatend"},
-    {"Check1", {328, 52, 99, 17}, "Make Log Files?", "makelogfiles"},
-    {"chkRelease", {102, 96, 127, 21}, "Release Pattern?", "releasepattern"},
-    {"Label1(6)", {272, 98, 77, 17}, "Time Signature:", ""},
+    {"cmdBrowseEditor", {430, 28, 55, 21}, "Bro&wse...", ""},
+    {"cmdCancel", {504, 36, 71, 37}, "&CANCEL", ""},
+    {"Check2", {88, 52, 97, 17}, "&Display Pattern?", "displaypattern"},
+    {"chkWaitAtEnd", {220, 52, 83, 17}, "Wait &At End?", "waitatend"},
+    {"Check1", {328, 52, 99, 17}, "Ma&ke Log Files?", "makelogfiles"},
+    {"chkRelease", {102, 96, 127, 21}, "Re&lease Pattern?", "releasepattern"},
+    {"Label1(6)", {272, 98, 77, 17}, "Time Si&gnature:", ""},
     {"txtTimeSig", {352, 94, 29, 19}, "", "timesig"},
-    {"Label1(7)", {416, 100, 51, 17}, "Repeats:", ""},
+    {"Label1(7)", {416, 100, 51, 17}, "R&epeats:", ""},
     {"txtRepeats", {470, 96, 15, 19}, "", "repeatpattern"},
-    {"chkFlamRelease", {102, 122, 127, 21}, "Flam Release?", "flamrelease"},
-    {"Label1(8)", {272, 124, 77, 17}, "Start Tempo:", ""},
+    {"chkFlamRelease", {102, 122, 127, 21}, "&Flam Release?", "flamrelease"},
+    {"Label1(8)", {272, 124, 77, 17}, "S&tart Tempo:", ""},
     {"txtStartTemp", {352, 120, 29, 19}, "", "starttempo"},
-    {"Label1(9)", {392, 124, 77, 17}, "Tempo Change:", ""},
+    {"Label1(9)", {392, 124, 77, 17}, "Tempo C&hange:", ""},
     {"txtDeltaTempo", {470, 122, 29, 19}, "", "deltatempo"},
-    {"Label1(4)", {20, 168, 79, 17}, "Intro Pattern:", ""},
+    {"Label1(4)", {20, 168, 79, 17}, "&Intro Pattern:", ""},
     {"cboIntro", {102, 164, 211, 21}, "", "intro"},
-    {"Label1(5)", {6, 190, 93, 17}, "Transition Pattern:", ""},
+    {"Label1(5)", {6, 190, 93, 17}, "Tra&nsition Pattern:", ""},
     {"cboTrans", {102, 186, 211, 21}, "", "transition"},
-    {"Label1(1)", {38, 216, 61, 17}, "Main Voice:", ""},
+    {"Label1(1)", {38, 216, 61, 17}, "&Main Voice:", ""},
     {"cboVoiceMain", {102, 214, 213, 21}, "", "voicemain"},
-    {"Label1(2)", {38, 238, 61, 17}, "Beat Voice:", ""},
+    {"Label1(2)", {38, 238, 61, 17}, "Beat &Voice:", ""},
     {"cboVoiceBeat", {102, 236, 213, 21}, "", "voicebeat"},
-    {"chkPlayBeat", {318, 240, 117, 19}, "Play Beat Indicator?", "beatindicator"},
-    {"Label1(3)", {38, 260, 61, 17}, "Bar Voice:", ""},
+    {"chkPlayBeat", {318, 240, 117, 19}, "Pla&y Beat Indicator?", "beatindicator"},
+    {"Label1(3)", {38, 260, 61, 17}, "Ba&r Voice:", ""},
     {"cboVoiceBar", {102, 258, 213, 21}, "", "voicebar"},
-    {"chkPlayBarIndicator", {318, 262, 117, 19}, "Play Bar Indicator?", "barindicator"},
+    {"chkPlayBarIndicator", {318, 262, 117, 19}, "Play Bar Indicat&or?", "barindicator"},
 };
 
 QString captionOf(const QWidget* widget)
@@ -228,30 +230,77 @@ TEST_F(ConfigureForm, VoiceListsHoldTheFortySevenNotes)
     }
 }
 
-TEST_F(ConfigureForm, FocusMovesInTheDesignedOrder)
+// The designed order jumped about (Main Voice, SAVE, CANCEL, the player,
+// the check boxes right to left, ..., the editor last); it reads the form now.
+TEST_F(ConfigureForm, FocusMovesInReadingOrder)
 {
     useIni("");
     frmConfigure& form = openForm();
     const QStringList expected = {
-        "cboVoiceMain", "cmdSave",     "cmdCancel",      "txtPlayer",     "cmdBrowse",
-        "chkWaitAtEnd", "Check1",      "Check2",         "cboVoiceBeat",  "cboVoiceBar",
-        "chkPlayBeat",  "chkPlayBarIndicator", "chkRelease", "chkFlamRelease", "cboIntro",
-        "cboTrans",     "txtTimeSig",  "txtRepeats",     "txtStartTemp",  "txtDeltaTempo",
-        "txtEditor",    "cmdBrowseEditor",
+        "txtPlayer",      "cmdBrowse",       "cmdSave",
+        "txtEditor",      "cmdBrowseEditor", "cmdCancel",
+        "Check2",         "chkWaitAtEnd",    "Check1",
+        "chkRelease",     "txtTimeSig",      "txtRepeats",
+        "chkFlamRelease", "txtStartTemp",    "txtDeltaTempo",
+        "cboIntro",       "cboTrans",        "cboVoiceMain",
+        "cboVoiceBeat",   "chkPlayBeat",     "cboVoiceBar", "chkPlayBarIndicator",
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_NE(form.focusWidget(), nullptr);
     EXPECT_EQ(form.focusWidget()->objectName(), expected.first());
 
-    QStringList order;
-    QWidget* widget = form.focusWidget();
-    do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&form))
-            order << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != form.focusWidget());
-    EXPECT_EQ(order, expected);
+    // As Tab moves it, wrapping round to the first.
+    QStringList order{form.focusWidget()->objectName()};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+        order << form.focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, expected + QStringList{expected.first()});
+}
+
+TEST_F(ConfigureForm, EveryLabelAndButtonHasItsOwnAccessKeyThatReachesItsControl)
+{
+    useIni("");
+    frmConfigure& form = openForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QMap<QChar, QString> keys;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        const QString caption = captionOf(widget);
+        if (caption.isEmpty())
+            continue;
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const qsizetype marker = caption.indexOf('&');
+        ASSERT_GE(marker, 0) << caption.toStdString();
+        const QChar key = caption.at(marker + 1).toUpper();
+        EXPECT_FALSE(keys.contains(key)) << "also " << keys.value(key).toStdString();
+        keys.insert(key, widget->objectName());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            ASSERT_NE(label->buddy(), nullptr);
+            // Alt and the key moves to the control the label names.
+            QTest::keyClick(&form, key.toLatin1(), Qt::AltModifier);
+            EXPECT_EQ(form.focusWidget(), label->buddy());
+        }
+    }
+    EXPECT_EQ(keys.size(), 22);
+    // Alt+S saves, as SAVE does (a button shows itself pressed a moment first).
+    QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.result() == QDialog::Accepted; }));
+}
+
+TEST_F(ConfigureForm, EveryFocusableControlHasANameForScreenReaders)
+{
+    useIni("");
+    frmConfigure& form = openForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(focusableControlsWithoutName(&form), QStringList());
+    EXPECT_EQ(accessibleNameOf(control<QLineEdit>("txtPlayer")), "MIDI Player");
+    EXPECT_EQ(accessibleNameOf(control<QComboBox>("cboVoiceBar")), "Bar Voice");
+    EXPECT_EQ(accessibleNameOf(control<QPushButton>("cmdBrowse")), "Browse for the MIDI player");
+    EXPECT_EQ(accessibleNameOf(control<QPushButton>("cmdBrowseEditor")), "Browse for the text editor");
+    EXPECT_EQ(accessibleNameOf(control<QCheckBox>("Check1")), "Make Log Files?");
 }
 
 // ----- loading and SAVE over stored values -----

@@ -59,6 +59,14 @@ protected:
     }
 
     std::size_t compilerCalls() const { return folders.compiler ? folders.compiler->calls().size() : 0; }
+
+    // The results box after the heading line of the run.
+    QString output() const
+    {
+        const QString all = results();
+        EXPECT_TRUE(all.startsWith("--- ")) << all.left(200).toStdString();
+        return all.mid(all.indexOf('\n') + 1);
+    }
 };
 } // namespace
 
@@ -77,10 +85,11 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
             names << action->objectName();
         }
     }
+    // The designed seven, then the Folder menu.
     EXPECT_EQ(captions, QStringList({"&Exit", "&Make && Play", "Just &Play MID", "&Setup", "Edit &File",
-                                     "&Refresh List", "&Help"}));
+                                     "&Refresh List", "&Help", "F&older"}));
     EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
-                                  "mnuRefresh", "mnuHelp"}));
+                                  "mnuRefresh", "mnuHelp", "mnuFolderMenu"}));
 
     EXPECT_EQ(control<QLabel>("Label1")->text(), "These are the results");
     EXPECT_TRUE(resultsBox()->isReadOnly());
@@ -177,7 +186,7 @@ TEST_P(MakeAndPlayFolders, CompilesInTheCompilerFolderAndPlaysTheMidFile)
     EXPECT_EQ(calls[0].currentFolder, folders.compilerFolder);
     EXPECT_EQ(calls[0].arguments,
               QStringList({"-nowait", "-noplay", folders.drumsFolder + "/Groove.drum"}));
-    EXPECT_TRUE(results().startsWith("Compiling\n***   File Successfully created   ***\n")) << results().toStdString();
+    EXPECT_TRUE(output().startsWith("Compiling\n***   File Successfully created   ***\n")) << results().toStdString();
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
     EXPECT_TRUE(desktop.boxes.empty());
@@ -251,9 +260,9 @@ TEST_P(NoSuccess, KeepsTheOutputAndPlaysNothing)
     writeBytes(folders.drumsFolder + "/Groove.mid", "MThd"); // an old one must not play either
     open();
     makeAndPlay("Groove.drum");
-    EXPECT_TRUE(results().startsWith("Error in line 3")) << results().toStdString();
+    EXPECT_TRUE(output().startsWith("Error in line 3")) << results().toStdString();
     if (GetParam().endLine.isEmpty())
-        EXPECT_FALSE(results().contains("BEATSMITH.EXE")) << results().toStdString();
+        EXPECT_FALSE(output().contains("BEATSMITH.EXE")) << results().toStdString();
     else
         EXPECT_TRUE(results().endsWith("\n\n" + GetParam().endLine + "\n")) << results().toStdString();
     EXPECT_TRUE(desktop.started.empty());
@@ -292,6 +301,25 @@ TEST_F(MainWindow, CompilerKilledFromOutsideIsReported)
     EXPECT_TRUE(desktop.started.empty());
 }
 
+TEST_F(MainWindow, EachRunBeginsWithAHeadingNamingTheFileAndTheTime)
+{
+    folders.makeCompiler(kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    open();
+    for (int run = 0; run < 2; ++run) {
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        makeAndPlay("Groove.drum");
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString heading = results().section('\n', 0, 0);
+        const QString prefix = "--- " + folders.drumsFolder + "/Groove.drum, ";
+        ASSERT_TRUE(heading.startsWith(prefix) && heading.endsWith(" ---")) << heading.toStdString();
+        const QDateTime when = QDateTime::fromString(heading.mid(prefix.size(), 19), kDrumDateFormat);
+        EXPECT_TRUE(when >= before && when <= after) << heading.toStdString();
+        EXPECT_EQ(results().count("--- "), 1); // the box starts afresh
+        EXPECT_TRUE(output().startsWith("Compiling\n"));
+    }
+}
+
 TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
 {
     // Far more than one 5000-byte read, the marker at the very end.
@@ -301,7 +329,7 @@ TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
     open();
     makeAndPlay("Groove.drum");
 
-    const QStringList lines = results().split('\n');
+    const QStringList lines = output().split('\n');
     ASSERT_GE(lines.size(), 402);
     EXPECT_EQ(lines[0], "line 000 of the compiler output");
     EXPECT_EQ(lines[399], "line 399 of the compiler output");
@@ -321,7 +349,7 @@ TEST_F(MainWindow, EndlessOutputKeepsTheLastLinesAndTheVerdict)
     open();
     makeAndPlay("Groove.drum");
 
-    QStringList lines{"Compiling", kSuccess};
+    QStringList lines{"the heading", "Compiling", kSuccess};
     for (int i = 1; i <= 12000; ++i)
         lines << QString::number(i);
     lines << ""; // the line end after the output
@@ -341,7 +369,7 @@ TEST_F(MainWindow, VeryLongLineIsCut)
     open();
     makeAndPlay("Groove.drum");
     const qsizetype shown = ResultsLimits().lineCharacters;
-    EXPECT_EQ(results(), QString(shown, 'x') + " ... (" + QString::number(1000001 - shown)
+    EXPECT_EQ(output(), QString(shown, 'x') + " ... (" + QString::number(1000001 - shown)
                              + " more characters not shown)\nCompiling\n" + kSuccess + "\n\n");
     EXPECT_EQ(desktop.started.size(), 1u);
 }
@@ -510,7 +538,7 @@ TEST_F(MainWindow, JustPlayWithoutMidFileAndYesMakesAndPlays)
     choose("mnuPlay");
     ASSERT_TRUE(compilerEnded());
     EXPECT_EQ(compilerCalls(), 1u);
-    EXPECT_TRUE(results().startsWith("Compiling\n"));
+    EXPECT_TRUE(output().startsWith("Compiling\n"));
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
 }

@@ -1,22 +1,12 @@
 #pragma once
 // The RAW line as text: the default line, cutting a definition down to its
-// body, splitting it into tokens and replacing one token; the replace-all
-// routine and the default test-file header built with it.
+// body, splitting it into tokens and replacing one token.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 inline const QString kDefaultRawLine =
     QStringLiteral("48X,45,45,48X,45,45,48,65,65,65,65,48,65,65,65,65,38,73,73,55,55,55");
-
-// Every occurrence of `search` replaced, left to right; the search goes on
-// right behind each inserted replacement, so a replacement that contains the
-// search text is never searched again. An empty search text changes nothing.
-QString gfnReplaceAll(const QString& text, const QString& search, const QString& replacement);
-
-// The ten lines written at the top of a test file, joined by CR LF, with no
-// line end after the last one.
-QString defaultTestHeader();
 
 // The text after the first "=" (the whole text when there is none), without
 // leading and trailing spaces: "RAW [new-rud]= 48X,45 " gives "48X,45".

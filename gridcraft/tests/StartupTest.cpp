@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -115,3 +116,33 @@ TEST_F(GridcraftStartupTest, WindowIsShownForTheStoredMaximumOrNotAtAll)
 }
 
 } // namespace
+
+// --help and --version answer on the terminal before any window or box: with
+// no compiler folder at all, a start that went on would show its refusal box
+// and never end.
+TEST(GridcraftProgram, HelpAndVersionPrintAndEndWithoutAWindow)
+{
+    const QString program = readyCompilerFolder() + QStringLiteral("/gridcraft");
+    ASSERT_TRUE(QFile::exists(program)) << "build the gridcraft program first: " << program.toStdString();
+    QTemporaryDir empty;
+    const struct {
+        QString argument;
+        QByteArray output;
+    } cases[] = {
+        {QStringLiteral("--help"), "Usage: gridcraft [options]\n"},
+        {QStringLiteral("-h"), "Usage: gridcraft [options]\n"},
+        {QStringLiteral("--version"), "Gridcraft "},
+    };
+    for (const auto& c : cases) {
+        QProcess gridcraft;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), empty.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        gridcraft.setProcessEnvironment(environment);
+        gridcraft.setWorkingDirectory(empty.path());
+        gridcraft.start(program, {c.argument});
+        ASSERT_TRUE(gridcraft.waitForFinished(20000)) << c.argument.toStdString();
+        EXPECT_EQ(gridcraft.exitCode(), 0);
+        EXPECT_TRUE(gridcraft.readAllStandardOutput().startsWith(c.output)) << c.argument.toStdString();
+    }
+}

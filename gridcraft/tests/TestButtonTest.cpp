@@ -3,6 +3,7 @@
 #include "CommandWindowFixture.h"
 #include "RawLine.h"
 #include "TestFiles.h"
+#include "TestHeader.h"
 #include "TestRun.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "RawLine.h"
 #include "TestFiles.h"
+#include "TestHeader.h"
 #include "TestRun.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "MaxNotesSetting.h"
 #include "RawLine.h"
 #include "TestFiles.h"
+#include "TestHeader.h"
 #include "frmRAWsetup.h"
 
 #include <QComboBox>

@@ -7,6 +7,8 @@
 #include <string_view>
 
 inline constexpr std::string_view kCompilerProgramName = "BEATSMITH.EXE";
+// The compiler's manual, in the compiler folder.
+inline constexpr std::string_view kHelpFileName = "help.html";
 inline constexpr std::string_view kSuccessLine = "***   File Successfully created   ***";
 
 // Watches a run's output, fed in pieces of any size, for the success line

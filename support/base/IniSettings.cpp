@@ -1,6 +1,9 @@
 #include "IniSettings.h"
 
+#include "IniText.h"
 #include "Spawn.h"
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -50,10 +53,26 @@ std::string firstRunEditor(const FirstRun& firstRun)
 std::string firstRunDrumFolder(const FirstRun& firstRun)
 {
     const std::string& folder = firstRun.compilerFolder;
-    return folder.empty() || folder.ends_with('/') ? folder + "MyMidi" : folder + "/MyMidi";
+    std::string drums = folder;
+    if (!drums.empty() && !drums.ends_with('/'))
+        drums += '/';
+    return drums.append(kDrumFolderName);
 }
 
 std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun)
 {
     return setting.machineValue ? setting.machineValue(firstRun) : std::string(setting.firstValue);
+}
+
+bool createFirstRunIni(const std::string& iniFile, const FirstRun& firstRun, int& errorNumber)
+{
+    for (const IniSetting& setting : kIniSettings) {
+        errno = 0;
+        if (!initext::writeValue(iniFile, setting.section, setting.key, firstRunValue(setting, firstRun))) {
+            errorNumber = errno ? errno : EIO;
+            return false;
+        }
+    }
+    ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
+    return true;
 }

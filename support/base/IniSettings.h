@@ -10,6 +10,8 @@
 
 // The settings file, in the compiler folder.
 inline constexpr std::string_view kIniFileName = "BEATSMITH.INI";
+// The folder of the drum files that "lastfolder" starts at, in the compiler folder.
+inline constexpr std::string_view kDrumFolderName = "MyMidi";
 
 // What this machine offers, for the first-run values that depend on it.
 struct MachineProbe {
@@ -71,3 +73,8 @@ consteval const IniSetting& iniSetting(std::string_view key)
 
 // The value the setting gets when the compiler creates BEATSMITH.INI.
 std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun);
+
+// BEATSMITH.INI as the compiler's first run creates it, with every setting
+// at its first-run value, and the drum folder. False with the system error
+// number when the file cannot be written.
+bool createFirstRunIni(const std::string& iniFile, const FirstRun& firstRun, int& errorNumber);

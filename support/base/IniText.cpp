@@ -167,7 +167,7 @@ std::optional<std::string> storedValue(std::string_view content, std::string_vie
 }
 
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string_view value)
+                      std::string_view value, std::string_view lineEnd)
 {
     std::string keyLine;
     keyLine.reserve(key.size() + value.size() + 1);
@@ -178,13 +178,13 @@ std::string withValue(std::string_view content, std::string_view section, std::s
         result.replace(place.keyLine.start, place.keyLine.textEnd - place.keyLine.start, keyLine);
     } else if (place.sectionFound) {
         const Line& last = place.lastLineOfSection;
-        std::string inserted = last.end > last.textEnd ? std::string() : std::string("\r\n");
-        inserted.append(keyLine).append("\r\n");
+        std::string inserted = last.end > last.textEnd ? std::string() : std::string(lineEnd);
+        inserted.append(keyLine).append(lineEnd);
         result.insert(last.end, inserted);
     } else {
         if (!result.empty() && result.back() != '\n')
-            result += "\r\n";
-        result.append("[").append(section).append("]\r\n").append(keyLine).append("\r\n");
+            result += lineEnd;
+        result.append("[").append(section).append("]").append(lineEnd).append(keyLine).append(lineEnd);
     }
     return result;
 }
@@ -195,14 +195,15 @@ std::optional<std::string> readFile(const std::string& path)
     return readWholeFile(path, error);
 }
 
-bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                std::string_view lineEnd)
 {
     WriteLock lock;
     std::string content;
     std::string error;
     if (!lock.acquire(path) || !readAll(lock.fd(), content, error))
         return false;
-    const std::string written = withValue(content, section, key, value);
+    const std::string written = withValue(content, section, key, value, lineEnd);
     // Through a link it writes the link's target, the file the lock is on.
     ReplacingFile file(path);
     return file.append(written.data(), written.size()) && file.commit();

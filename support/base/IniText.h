@@ -15,10 +15,14 @@ inline constexpr std::string_view kMissingKeySentinel = "#$%*&$#$%#";
 // The value of a key (trimmed, uncut) or nothing when its section or the key is missing.
 std::optional<std::string> lookup(std::string_view content, std::string_view section, std::string_view key);
 
+// BEATSMITH.INI's lines end in CR LF; other INI files (Qt's) in LF.
+inline constexpr std::string_view kIniLineEnd = "\r\n";
+
 // The content with the key set: replaced in place, else added after the last
-// line of its section, else a new section at the end. Every other byte kept.
+// line of its section, else a new section at the end; new lines end in
+// `lineEnd`. Every other byte kept.
 std::string withValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string_view value);
+                      std::string_view value, std::string_view lineEnd = kIniLineEnd);
 
 // The value as a private-profile read gives it from these bytes: nothing
 // when the section or key is missing or the value is the sentinel.
@@ -30,6 +34,7 @@ std::optional<std::string> readFile(const std::string& path);
 // Writes one key under an exclusive advisory lock held across
 // read-modify-write, replacing the file by rename so that no reader ever
 // sees half a file and no concurrent writer's key is lost. Creates the file.
-bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                std::string_view lineEnd = kIniLineEnd);
 
 } // namespace initext

@@ -2,6 +2,7 @@
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+} // namespace
 
 void appendUtf8(std::string& out, char32_t code)
 {
@@ -16,7 +17,6 @@ void appendUtf8(std::string& out, char32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-} // namespace
 
 bool isWellFormedUtf8(std::string_view bytes)
 {

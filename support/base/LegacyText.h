@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// A code point of the Basic Multilingual Plane (up to U+FFFF) as UTF-8.
+void appendUtf8(std::string& out, char32_t code);
+
 // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isWellFormedUtf8(std::string_view bytes);
 

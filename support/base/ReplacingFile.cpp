@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -87,7 +88,7 @@ void removeAbandonedTemporaries(const std::string& target)
 }
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
+ReplacingFile::ReplacingFile(std::string target) : m_named(target), m_target(std::move(target))
 {
     if (!followLinks(m_target, m_error))
         return;
@@ -176,6 +177,33 @@ bool ReplacingFile::overwrite(std::size_t offset, const void* data, std::size_t 
 
 bool ReplacingFile::commit()
 {
+    return finish(true);
+}
+
+bool ReplacingFile::commitNew()
+{
+    return finish(false);
+}
+
+namespace {
+// Gives the file `from` the name `to` only where `to` is free, in one step.
+int renameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a second name, made only
+    // where the name is free, then the first one goes.
+    if (::link(from, to) != 0)
+        return errno;
+    ::unlink(from);
+    return 0;
+}
+} // namespace
+
+bool ReplacingFile::finish(bool replace)
+{
     if (m_fd < 0)
         return false;
     const TerminationSignalsHeld held;
@@ -188,8 +216,12 @@ bool ReplacingFile::commit()
     if (::close(m_fd) != 0 && m_error == 0)
         m_error = errno;
     m_fd = -1;
-    if (m_error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        m_error = errno;
+    if (m_error == 0) {
+        if (replace && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+            m_error = errno;
+        else if (!replace)
+            m_error = renameNoReplace(m_temporary.c_str(), m_named.c_str());
+    }
     if (m_error != 0)
         ::unlink(m_temporary.c_str());
     m_removalOnSignal.disarm();

@@ -35,14 +35,21 @@ public:
     bool overwrite(std::size_t offset, const void* data, std::size_t size);
     // Closes the file and puts it in place of the target.
     bool commit();
+    // Closes the file and gives it the target's name, only while nothing
+    // has that name: a file, folder or link there (even one made after the
+    // check a caller did) fails it with EEXIST and is left alone; a link is
+    // not followed.
+    bool commitNew();
 
     // The system error number of the first failure, 0 while all is well.
     int errorNumber() const { return m_error; }
 
 private:
     bool createTemporary();
+    bool finish(bool replace);
 
-    std::string m_target; // the end of the target's chain of links
+    std::string m_named;  // the target as named
+    std::string m_target; // the end of its chain of links
     std::string m_temporary;
     int m_fd = -1;
     int m_error = 0;

@@ -215,49 +215,45 @@ Started startDetached(const std::string& program, const std::vector<std::string>
     return result;
 }
 
-Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory)
-{
-    Child child;
-    child.errorNumber = startError(program, workingDirectory);
-    if (child.errorNumber != 0)
-        return child;
+namespace {
+// Where a child's standard output and error go; standard input is the null device.
+struct Channels {
+    int output = -1;
+    int error = -1;
+    bool newSession = false;
+};
 
-    // Everything the child needs is prepared before fork: between fork and
-    // exec it makes system calls only.
-    std::vector<char*> argv = argumentVector(program, arguments);
-    int output[2];
-    if (::pipe2(output, O_CLOEXEC) != 0) {
-        child.errorNumber = errno;
-        return child;
-    }
+// Starts argv[0] as a child of the caller. Everything the child needs is
+// prepared before fork: between fork and exec it makes system calls only.
+// The pid, or -1 and the error number of the step that failed.
+pid_t startChild(std::vector<char*>& argv, const std::string& workingDirectory, const Channels& channels,
+                 int& errorNumber)
+{
     // The child reports nothing when exec worked (the pipe closes), else the
     // error number.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        child.errorNumber = errno;
-        ::close(output[0]);
-        ::close(output[1]);
-        return child;
+        errorNumber = errno;
+        return -1;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::close(output[0]);
         ::close(report[0]);
         // What the caller ignores or blocks (Qt ignores SIGPIPE) the program must not.
         ::signal(SIGPIPE, SIG_DFL);
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (channels.newSession)
+            ::setsid();
         const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(output[1], 1) < 0 || ::dup2(output[1], 2) < 0
+        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(channels.output, 1) < 0 || ::dup2(channels.error, 2) < 0
             || (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0))
             failInChild(report[1]);
         ::execvp(argv[0], argv.data());
         failInChild(report[1]);
     }
     const int forkError = errno;
-    ::close(output[1]);
     ::close(report[1]);
     int error = 0;
     if (pid < 0)
@@ -267,13 +263,79 @@ Child startWithOutput(const std::string& program, const std::vector<std::string>
         }
     ::close(report[0]);
     if (pid < 0 || error != 0) {
+        errorNumber = error;
+        return -1;
+    }
+    return pid;
+}
+
+// A file without a name in the temporary folder: it goes when its last
+// descriptor closes.
+int anonymousFile()
+{
+    const char* folder = std::getenv("TMPDIR");
+    const std::string temporary = folder && *folder ? folder : "/tmp";
+    const int fd = ::open(temporary.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = temporary + "/cuebench-errors-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+} // namespace
+
+Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory)
+{
+    Child child;
+    child.errorNumber = startError(program, workingDirectory);
+    if (child.errorNumber != 0)
+        return child;
+
+    std::vector<char*> argv = argumentVector(program, arguments);
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        child.errorNumber = errno;
+        return child;
+    }
+    const pid_t pid = startChild(argv, workingDirectory, {output[1], output[1], false}, child.errorNumber);
+    ::close(output[1]);
+    if (pid < 0) {
         ::close(output[0]);
-        child.errorNumber = error;
         return child;
     }
     ::fcntl(output[0], F_SETFL, ::fcntl(output[0], F_GETFL) | O_NONBLOCK);
     child.pid = pid;
     child.output = output[0];
+    return child;
+}
+
+Watched startWatched(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory)
+{
+    Watched child;
+    child.errorNumber = startError(program, workingDirectory);
+    if (child.errorNumber != 0)
+        return child;
+
+    std::vector<char*> argv = argumentVector(program, arguments);
+    const int errors = anonymousFile();
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (errors < 0 || null < 0)
+        child.errorNumber = errno;
+    else
+        child.pid = startChild(argv, workingDirectory, {null, errors, true}, child.errorNumber);
+    if (null >= 0)
+        ::close(null);
+    if (child.pid < 0) {
+        if (errors >= 0)
+            ::close(errors);
+        return child;
+    }
+    child.errorOutput = errors;
     return child;
 }
 

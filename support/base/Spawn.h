@@ -41,4 +41,21 @@ struct Child {
 Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory = {});
 
+// A child whose standard error goes to an anonymous temporary file.
+struct Watched {
+    pid_t pid = -1;
+    int errorOutput = -1; // the file, for reading with pread; closed on exec
+    int errorNumber = 0;  // why it did not start (then pid and errorOutput are -1)
+};
+
+// Starts the program as a child of the caller, in `workingDirectory` when
+// that is set and in a session of its own (a hangup of the caller's
+// terminal does not reach it), with standard input and output on the null
+// device and standard error in an anonymous temporary file. Unlike a pipe,
+// the file never fills and never breaks: the program writes on undisturbed
+// when the caller stops reading or ends. The caller reaps it (waitpid) and
+// closes `errorOutput`.
+Watched startWatched(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingDirectory = {});
+
 } // namespace spawn

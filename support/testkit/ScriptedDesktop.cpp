@@ -40,23 +40,43 @@ int ScriptedDesktop::chooseFromList(QWidget*, const QString& title, const QStrin
     return takeFront(listAnswers, -1);
 }
 
-StartResult ScriptedDesktop::startProgram(const ProgramCall& call)
+QString ScriptedDesktop::chooseFolder(QWidget*, const QString& title, const QString& initialFolder)
 {
-    started.push_back(call);
-    if (reallyStart)
-        return startDetachedProgram(call);
+    folderDialogs.push_back({QString(), title, initialFolder});
+    return takeFront(folderAnswers, QString());
+}
+
+ProgramCall ScriptedDesktop::withStandIn(const ProgramCall& call) const
+{
+    ProgramCall run = call;
+    if (const auto found = standIns.find(call.program); found != standIns.end())
+        run.program = found->second;
+    return run;
+}
+
+StartResult ScriptedDesktop::checkStart(const ProgramCall& call)
+{
     StartResult result;
-    result.errorNumber = programStartError(call.program);
+    result.errorNumber = programStartError(call.program, call.workingDirectory);
     result.started = result.errorNumber == 0;
     if (!result.started)
         result.errorText = systemErrorText(result.errorNumber);
     return result;
 }
 
-bool ScriptedDesktop::openDocument(const QString& path)
+StartResult ScriptedDesktop::startProgram(const ProgramCall& call)
 {
-    openedDocuments.push_back(path);
-    return openDocumentResult;
+    started.push_back(call);
+    return reallyStart ? startDetachedProgram(withStandIn(call)) : checkStart(withStandIn(call));
+}
+
+StartResult ScriptedDesktop::startWatchedProgram(const ProgramCall& call, QObject* context,
+                                                 ProgramWatcher::EarlyFailure onEarlyFailure)
+{
+    started.push_back(call);
+    if (!reallyStart)
+        return checkStart(withStandIn(call));
+    return watcher.start(withStandIn(call), context, std::move(onEarlyFailure));
 }
 
 BoxAnswer ScriptedDesktop::showMessageBox(QWidget*, const MessageBoxRequest& request)

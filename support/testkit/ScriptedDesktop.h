@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 class ScriptedDesktop : public Desktop {
@@ -34,21 +35,27 @@ public:
     std::deque<QString> fileAnswers;
     std::deque<QString> saveFileAnswers;
     std::deque<int> listAnswers;
+    std::deque<QString> folderAnswers;
     // Runs while a box "is shown", after it is recorded.
     std::function<void(const MessageBoxRequest&)> onMessageBox;
 
-    // When false (default) startProgram only checks that the program could
-    // start (a missing one fails with its error number) and records it.
+    // When false (default) a program start only checks that the program
+    // could start (a missing one fails with its error number) and records it.
     bool reallyStart = false;
-    bool openDocumentResult = true;
+    // Programs started by one name run (or are checked as) the one named
+    // here instead ("xdg-open" -> a fake); `started` records the call as made.
+    std::map<QString, QString> standIns;
+    // Watches the programs startWatchedProgram really starts; a test may
+    // shorten its watch time and wait for watchedCount() to reach 0.
+    ProgramWatcher watcher{10000};
 
     std::vector<MessageBoxRequest> boxes;
     std::vector<Input> inputs;
     std::vector<FileDialog> fileDialogs;
     std::vector<FileDialog> saveDialogs;
     std::vector<ListChoice> listChoices;
-    std::vector<ProgramCall> started;
-    std::vector<QString> openedDocuments;
+    std::vector<FileDialog> folderDialogs; // filter stays ""
+    std::vector<ProgramCall> started;      // by startProgram and startWatchedProgram
     std::vector<QString> clipboardTexts;
     int beeps = 0;
     int exitRequests = 0;
@@ -58,7 +65,6 @@ public:
     QString openFileDialog(QWidget* owner, const QString& filter, const QString& title,
                            const QString& initialFolder) override;
     StartResult startProgram(const ProgramCall& call) override;
-    bool openDocument(const QString& path) override;
     void beep() override { ++beeps; }
     void setClipboardText(const QString& text) override { clipboardTexts.push_back(text); }
     void exitProgram() override { ++exitRequests; }
@@ -66,7 +72,15 @@ public:
                            const QString& initialPath) override;
     int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
                        int current) override;
+    QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override;
+    StartResult startWatchedProgram(const ProgramCall& call, QObject* context,
+                                    ProgramWatcher::EarlyFailure onEarlyFailure) override;
 
 protected:
     BoxAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) override;
+
+private:
+    ProgramCall withStandIn(const ProgramCall& call) const;
+    // Only whether the program could start.
+    static StartResult checkStart(const ProgramCall& call);
 };

@@ -2,10 +2,13 @@
 
 #include "CompilerFolder.h"
 #include "IniText.h"
+#include "InstalledTree.h"
 #include "NativePath.h"
 #include "TextUtils.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -22,6 +25,12 @@ void setCompilerFolderValue(const QVariant& value)
     settings.sync();
 }
 
+QString readyCompilerFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("BEATSMITH_FOLDER");
+    return fromEnvironment.isEmpty() ? QCoreApplication::applicationDirPath() + "/../Beatsmith" : fromEnvironment;
+}
+
 namespace {
 // Paths as NativePath.h has them, so tests can name files that are not UTF-8.
 bool openNative(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode)
@@ -30,6 +39,25 @@ bool openNative(QFile& file, const QString& path, int flags, QIODevice::OpenMode
     return fd >= 0 && file.open(fd, mode, QFileDevice::AutoCloseHandle);
 }
 } // namespace
+
+FakeInstallTree::FakeInstallTree()
+{
+    const InstallLayout layout = installLayout();
+    prefix = m_root.path();
+    toolFolder = prefix + QLatin1Char('/') + QString::fromStdString(layout.toolFolder);
+    compilerFolder = prefix + QLatin1Char('/') + QString::fromStdString(layout.compilerFolder);
+    dataFolder = prefix + QLatin1Char('/') + QString::fromStdString(layout.dataFolder);
+    QDir().mkpath(toolFolder);
+    QDir().mkpath(compilerFolder);
+    QDir().mkpath(dataFolder + QStringLiteral("/MyMidi"));
+    writeBytes(compilerFolder + QLatin1Char('/') + kCompilerFileName, "#!/bin/sh\n");
+    QFile::setPermissions(compilerFolder + QLatin1Char('/') + kCompilerFileName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeBytes(dataFolder + QStringLiteral("/help.html"), "<html>manual</html>\n");
+    writeBytes(dataFolder + QStringLiteral("/patterns.lst"), "; installed patterns\r\n");
+    for (const QString& sample : samples)
+        writeBytes(dataFolder + QStringLiteral("/MyMidi/") + sample, "RAW [x]=" + sample.toUtf8() + "\r\n");
+}
 
 QByteArray readBytes(const QString& path)
 {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -14,9 +15,28 @@ QByteArray readBytes(const QString& path);
 // Sets the per-user value that names the compiler folder; an invalid value clears it.
 void setCompilerFolderValue(const QVariant& value);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// The build's ready compiler folder, which holds the real programs.
+QString readyCompilerFolder();
 // The value of a key in INI file bytes (trimmed, not cut), for checking what
 // was written; nothing when its section or the key is missing.
 std::optional<QString> iniLookup(const QByteArray& content, const QString& section, const QString& key);
+
+// An install tree in a temporary folder, laid out as the build installs
+// (InstalledTree.h): the tools' folder, the compiler's with a stand-in
+// BEATSMITH.EXE, and the data folder with help.html, patterns.lst and two
+// samples.
+class FakeInstallTree {
+public:
+    FakeInstallTree();
+    QString prefix;
+    QString toolFolder;
+    QString compilerFolder;
+    QString dataFolder;
+    QStringList samples{QStringLiteral("A.drum"), QStringLiteral("B.drum")};
+
+private:
+    QTemporaryDir m_root;
+};
 
 // A shell script at `path` that records every call (its current folder and
 // arguments, each argument whole) and then runs `body`.

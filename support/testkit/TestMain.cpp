@@ -1,5 +1,5 @@
 // main() of every test binary: a headless QApplication with private
-// runtime and settings folders, then GoogleTest.
+// runtime, settings and data folders, then GoogleTest.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     // Settings (the compiler folder value) never touch the user's own.
     QTemporaryDir configDir;
     qputenv("XDG_CONFIG_HOME", configDir.path().toUtf8());
+    // An installed program's per-user compiler folder neither.
+    QTemporaryDir dataDir;
+    qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -72,3 +72,62 @@ TEST_F(CompilerFolderTest, StartupRefusesWithoutTheIniFile)
     EXPECT_EQ(paths->gsIniFile, own.filePath(QStringLiteral("BEATSMITH.INI")));
     EXPECT_TRUE(desktop.boxes.empty());
 }
+
+// A tool run from an install tree, for a new user: no box, the user's own
+// folder set up and recorded. The environment's data folder is the test's
+// own (TestMain); each case gets a fresh one below it.
+class InstalledToolStartup : public CompilerFolderTest {
+protected:
+    InstalledToolStartup() : m_dataHome(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    }
+    ~InstalledToolStartup() override { qputenv("XDG_DATA_HOME", m_dataHome); }
+
+    QString userFolder() const { return data.filePath(QStringLiteral("Beatsmith")); }
+
+    FakeInstallTree tree;
+    QTemporaryDir data;
+    ScriptedDesktop desktop;
+
+private:
+    QByteArray m_dataHome;
+};
+
+TEST_F(InstalledToolStartup, SetsUpTheUsersFolderWithoutABoxAndKeepsUsingIt)
+{
+    const auto paths = startupCompilerFolder(desktop, tree.toolFolder);
+    ASSERT_TRUE(paths.has_value());
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(paths->gsCompilerFolder, userFolder());
+    EXPECT_TRUE(gfnFileExists(paths->gsIniFile));
+    EXPECT_EQ(gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue), userFolder());
+
+    // The next start finds it through ExeIniLocn, as any configured folder.
+    const auto again = startupCompilerFolder(desktop, tree.toolFolder);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->gsCompilerFolder, userFolder());
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(InstalledToolStartup, AConfiguredFolderWithoutIniIsStillRefused)
+{
+    setCompilerFolderValue(other.path());
+    EXPECT_FALSE(startupCompilerFolder(desktop, tree.toolFolder).has_value());
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title, kNotInitializedTitle);
+    EXPECT_EQ(desktop.boxes[0].text, kNotInitializedText);
+    EXPECT_FALSE(QFile::exists(userFolder()));
+}
+
+TEST_F(InstalledToolStartup, AFolderThatCannotBeSetUpEndsWithABoxThatSaysWhy)
+{
+    writeBytes(userFolder(), "a file where the folder should be");
+    EXPECT_FALSE(startupCompilerFolder(desktop, tree.toolFolder).has_value());
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{QStringLiteral("Your compiler folder ") + userFolder()
+                                                       + QStringLiteral(" could not be set up:\ncannot create ")
+                                                       + userFolder() + QStringLiteral("/MyMidi: Not a directory"),
+                                                   kNotInitializedTitle, BoxIcon::Warning, BoxButtons::Ok}));
+    EXPECT_EQ(gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue), QString());
+}

@@ -128,3 +128,36 @@ TEST_F(ReplacingFileTest, ReplacesOnlyAFileNeverWhatALinkLeadsToOtherwise)
     EXPECT_TRUE(fs::is_directory(path("folder")));
     EXPECT_EQ(names(), before);
 }
+
+TEST_F(ReplacingFileTest, CommitNewPutsAFileOnlyWhereNothingHasTheName)
+{
+    write("old.drum", "keep me");
+    fs::create_directory(path("folder.drum"));
+    fs::create_symlink("nowhere", path("link.drum"));
+    const std::set<std::string> before = names();
+    for (const char* name : {"old.drum", "link.drum"}) {
+        ReplacingFile file(path(name).string());
+        EXPECT_FALSE(file.append("new", 3) && file.commitNew()) << name;
+        EXPECT_EQ(file.errorNumber(), EEXIST) << name;
+    }
+    ReplacingFile folder(path("folder.drum").string());
+    EXPECT_FALSE(folder.append("new", 3) && folder.commitNew());
+    EXPECT_NE(folder.errorNumber(), 0);
+    EXPECT_EQ(names(), before); // no temporary file left, the link still leads nowhere
+    EXPECT_EQ(read("old.drum"), "keep me");
+    EXPECT_FALSE(fs::exists(path("nowhere")));
+
+    // A name taken after the file was begun is not taken over either.
+    ReplacingFile late(path("late.drum").string());
+    ASSERT_TRUE(late.append("mine", 4));
+    write("late.drum", "theirs");
+    EXPECT_FALSE(late.commitNew());
+    EXPECT_EQ(read("late.drum"), "theirs");
+
+    ReplacingFile fresh(path("fresh.drum").string());
+    EXPECT_TRUE(fresh.append("new", 3) && fresh.commitNew());
+    EXPECT_EQ(read("fresh.drum"), "new");
+    std::set<std::string> after = before;
+    after.insert({"late.drum", "fresh.drum"});
+    EXPECT_EQ(names(), after);
+}

@@ -1,9 +1,10 @@
 #pragma once
 // Every modal interaction and outside effect of the windows goes through
-// this interface: message and input boxes, the open-file dialog, starting
-// programs, opening documents, the beep, the clipboard and ending the
-// program. The programs pass QtDesktop; tests pass a scripted one.
+// this interface: message and input boxes, the file and folder dialogs,
+// starting programs, the beep, the clipboard and ending the program. The
+// programs pass QtDesktop; tests pass a scripted one.
 #include "ProgramCall.h"
+#include "WatchedProgram.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,6 @@ public:
                                    const QString& initialFolder) = 0;
     // Starts a program without waiting for it.
     virtual StartResult startProgram(const ProgramCall& call) = 0;
-    // Opens a document with the program the desktop associates with it.
-    virtual bool openDocument(const QString& path) = 0;
     virtual void beep() = 0;
     virtual void setClipboardText(const QString& text) = 0;
     // Ends the whole program at once, without any window's close handling.
@@ -53,6 +52,13 @@ public:
     // list: its index, or -1 when cancelled.
     virtual int chooseFromList(QWidget* owner, const QString& title, const QString& prompt,
                                const QStringList& entries, int current) = 0;
+
+    // A modal folder dialog: the chosen folder, or "" when cancelled.
+    virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) = 0;
+    // Starts a program without waiting for it, watched for a few seconds
+    // (ProgramWatcher): `onEarlyFailure` runs when it fails in that time.
+    virtual StartResult startWatchedProgram(const ProgramCall& call, QObject* context,
+                                            ProgramWatcher::EarlyFailure onEarlyFailure) = 0;
 
 protected:
     virtual BoxAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) = 0;

@@ -4,13 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
-#include <QUrl>
 
 namespace {
 QMessageBox::Icon toQt(BoxIcon icon)
@@ -129,10 +127,6 @@ StartResult QtDesktop::startProgram(const ProgramCall& call)
     return startDetachedProgram(call);
 }
 
-bool QtDesktop::openDocument(const QString& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 
 void QtDesktop::beep()
 {
@@ -175,4 +169,15 @@ int QtDesktop::chooseFromList(QWidget* owner, const QString& title, const QStrin
     bool ok = false;
     const QString chosen = QInputDialog::getItem(owner, title, prompt, entries, current, false, &ok);
     return ok ? static_cast<int>(entries.indexOf(chosen)) : -1;
+}
+
+QString QtDesktop::chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder)
+{
+    return QFileDialog::getExistingDirectory(owner, title, initialFolder);
+}
+
+StartResult QtDesktop::startWatchedProgram(const ProgramCall& call, QObject* context,
+                                           ProgramWatcher::EarlyFailure onEarlyFailure)
+{
+    return m_watcher.start(call, context, std::move(onEarlyFailure));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The real desktop: Qt's dialogs, clipboard and process start.
+// The real desktop: Qt's dialogs, clipboard and process start. Create it
+// after the application object: it watches the programs it starts.
 #include "Desktop.h"
 
 class QtDesktop : public Desktop {
@@ -9,7 +10,6 @@ public:
     QString openFileDialog(QWidget* owner, const QString& filter, const QString& title,
                            const QString& initialFolder) override;
     StartResult startProgram(const ProgramCall& call) override;
-    bool openDocument(const QString& path) override;
     void beep() override;
     void setClipboardText(const QString& text) override;
     void exitProgram() override;
@@ -17,7 +17,13 @@ public:
                            const QString& initialPath) override;
     int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
                        int current) override;
+    QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override;
+    StartResult startWatchedProgram(const ProgramCall& call, QObject* context,
+                                    ProgramWatcher::EarlyFailure onEarlyFailure) override;
 
 protected:
     BoxAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& request) override;
+
+private:
+    ProgramWatcher m_watcher;
 };

@@ -1,0 +1,135 @@
+#include "ErrorLine.h"
+
+#include "CompilerFolder.h"
+#include "NativePath.h"
+
+#include <QSet>
+#include <QVector>
+
+namespace {
+const QString kErrorMark = QStringLiteral(": error: ");
+const QString kWarningMark = QStringLiteral(": warning: ");
+
+struct Mark {
+    qsizetype at = -1;
+    MessageKind kind = MessageKind::Error;
+};
+
+// The first mark at or after `from`.
+std::optional<Mark> nextMark(QStringView line, qsizetype from)
+{
+    const qsizetype error = line.indexOf(kErrorMark, from);
+    const qsizetype warning = line.indexOf(kWarningMark, from);
+    if (error < 0 && warning < 0)
+        return std::nullopt;
+    if (warning < 0 || (error >= 0 && error < warning))
+        return Mark{error, MessageKind::Error};
+    return Mark{warning, MessageKind::Warning};
+}
+
+// "PATH:LINE" read as the path and the line, when it ends in ":" and digits.
+std::optional<ErrorPlace> splitLineNumber(QStringView head)
+{
+    const qsizetype colon = head.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon == head.size() - 1)
+        return std::nullopt;
+    const QStringView digits = head.mid(colon + 1);
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int line = digits.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return ErrorPlace{head.left(colon).toString(), line};
+}
+
+enum class LineForm { None, Plus, DashL, VsCodeGoto };
+
+// How the editor named by the command's program takes a line number.
+LineForm lineFormOf(const QString& program)
+{
+    static const QSet<QString> plus = {
+        QStringLiteral("vi"),      QStringLiteral("vim"),       QStringLiteral("vim.basic"),
+        QStringLiteral("vim.tiny"), QStringLiteral("vim.gtk3"), QStringLiteral("vim.nox"),
+        QStringLiteral("gvim"),    QStringLiteral("view"),      QStringLiteral("nvim"),
+        QStringLiteral("nano"),    QStringLiteral("rnano"),     QStringLiteral("emacs"),
+        QStringLiteral("emacsclient"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
+        QStringLiteral("pluma"),   QStringLiteral("xed"),       QStringLiteral("joe"),
+        QStringLiteral("mcedit"),
+    };
+    static const QSet<QString> dashL = {QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("geany")};
+    static const QSet<QString> vsCode = {QStringLiteral("code"), QStringLiteral("code-insiders"),
+                                         QStringLiteral("codium"), QStringLiteral("vscodium")};
+    const QString name = program.section(QLatin1Char('/'), -1);
+    if (plus.contains(name))
+        return LineForm::Plus;
+    if (dashL.contains(name))
+        return LineForm::DashL;
+    if (vsCode.contains(name))
+        return LineForm::VsCodeGoto;
+    return LineForm::None;
+}
+} // namespace
+
+std::optional<MessageKind> messageKind(QStringView line)
+{
+    // A message names a file before its mark.
+    const std::optional<Mark> mark = nextMark(line, 1);
+    return mark ? std::optional<MessageKind>(mark->kind) : std::nullopt;
+}
+
+std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(const QString&)>& fileExists)
+{
+    QVector<ErrorPlace> readings;
+    for (std::optional<Mark> mark = nextMark(line, 1); mark; mark = nextMark(line, mark->at + 1)) {
+        const QStringView head = line.left(mark->at);
+        if (const std::optional<ErrorPlace> split = splitLineNumber(head))
+            readings << *split;
+        readings << ErrorPlace{head.toString(), 0};
+    }
+    if (readings.isEmpty())
+        return std::nullopt;
+    if (fileExists) {
+        for (const ErrorPlace& reading : std::as_const(readings)) {
+            if (fileExists(reading.file))
+                return reading;
+        }
+    }
+    return readings.first();
+}
+
+QString messageFilePath(const QString& named, const QString& compiledFile, const QString& compilerFolder)
+{
+    if (named == compiledFile || named == QString::fromUtf8(encodeNativePath(compiledFile)))
+        return compiledFile;
+    if (!named.startsWith(QLatin1Char('/')))
+        return gfnAddBackslash(compilerFolder) + named;
+    return named;
+}
+
+ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line)
+{
+    ProgramCall call = commandWithFile(editorCommand, file);
+    if (line <= 0)
+        return call;
+    const QString number = QString::number(line);
+    const qsizetype fileAt = call.arguments.size() - 1;
+    switch (lineFormOf(call.program)) {
+    case LineForm::Plus:
+        call.arguments.insert(fileAt, QLatin1Char('+') + number);
+        break;
+    case LineForm::DashL:
+        call.arguments.insert(fileAt, number);
+        call.arguments.insert(fileAt, QStringLiteral("-l"));
+        break;
+    case LineForm::VsCodeGoto:
+        call.arguments[fileAt] = file + QLatin1Char(':') + number;
+        call.arguments.insert(fileAt, QStringLiteral("-g"));
+        break;
+    case LineForm::None:
+        break;
+    }
+    return call;
+}

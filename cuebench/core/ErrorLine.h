@@ -1,0 +1,41 @@
+#pragma once
+// The compiler's messages about a file ("PATH:LINE: error: ...",
+// "PATH: error: ...", and the same with "warning") lead to that place: the
+// results box shows them apart, and opens the file in the editor at the line.
+#include "ProgramCall.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <optional>
+
+struct ErrorPlace {
+    QString file;
+    int line = 0; // 0: the file as a whole
+    bool operator==(const ErrorPlace&) const = default;
+};
+
+enum class MessageKind { Error, Warning };
+
+// Whether the line is such a message, and which kind; cheap enough for
+// every line of the box.
+std::optional<MessageKind> messageKind(QStringView line);
+
+// The place the message names. The path may hold ":" and blanks, even
+// ": error: " itself: of the ways to read the line, the first whose file
+// `fileExists` (when given) wins, else the first way.
+std::optional<ErrorPlace> errorPlace(QStringView line,
+                                     const std::function<bool(const QString&)>& fileExists = {});
+
+// The file a message names, as the runner can open it: the compiled file
+// itself where the message names that (also where the output's decoding
+// shows a name that is not UTF-8 with U+FFFD), a relative path from the
+// compiler's folder, where the compiler runs; any other path as it is.
+QString messageFilePath(const QString& named, const QString& compiledFile, const QString& compilerFolder);
+
+// The editor started on `file` at `line`: the "texteditor" command split as
+// for Edit File, with the line number in the form the editor takes, when it
+// is one known to take one: "+N" before the file (vi, vim, nvim, nano,
+// emacs, gedit, mousepad...), "-l N" (kate, kwrite, geany) or "-g FILE:N"
+// (VS Code). Any other editor, and line 0, get the file alone.
+ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line);

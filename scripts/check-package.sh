@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder, installs it with
+# apt-get as a user would, and checks as an ordinary (non-root) user that it
+# works: beatsmith --version, man beatsmith, the .drum file type, both desktop
+# entries' commands (headless) with the per-user compiler folder, a sample
+# compiled with Make & Play's command, and nothing written outside the
+# user's home or into the package's files. Then it removes the package and
+# the user again. Run as root on Debian 12.
+# Usage: scripts/check-package.sh [BUILD_DIR]      (default: build)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+user=beatsmith-check
+[ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
+id "$user" >/dev/null 2>&1 && { echo "the user $user exists already; remove it first" >&2; exit 2; }
+dpkg-query -W -f='${Status}' beatsmith 2>/dev/null | grep -q "ok installed" &&
+  { echo "the package beatsmith is installed already; purge it first" >&2; exit 2; }
+
+status=0
+step() { echo "== $*"; }
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+
+# What packaging and the checks need: dpkg-shlibdeps and file for cpack, man
+# for the manual page.
+missing=()
+for p in dpkg-dev file man-db; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  step "installing ${missing[*]} for the check"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || exit 1
+fi
+
+step "cpack -G DEB in $build"
+(cd "$build" && cpack -G DEB) || exit 1
+deb=$(ls -t "$build"/beatsmith_*.deb | head -n 1)
+dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Suggests Installed-Size
+
+step "apt-get install $deb"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" || exit 1
+
+cleanup() {
+  step "removing the user and the package"
+  # Whatever the checks started as the user (a player the compiler started, say).
+  for pid in $(ps -o pid= -u "$user" 2>/dev/null); do kill "$pid" 2>/dev/null; done
+  userdel -r "$user" 2>/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq beatsmith >/dev/null
+  dpkg-query -W -f='${Status}' beatsmith 2>/dev/null | grep -q "ok installed" && fail "beatsmith is still installed"
+}
+trap cleanup EXIT
+useradd -m -s /bin/bash "$user" || exit 1
+home=$(getent passwd "$user" | cut -d: -f6)
+folder=$home/.local/share/Beatsmith
+conf="$home/.config/Stickwerks Beatsmith.conf"
+
+# As the user, in a plain environment of their own (no desktop session:
+# the windows are drawn offscreen).
+as_user() {
+  runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+    XDG_RUNTIME_DIR="$home/.runtime" QT_QPA_PLATFORM=offscreen "$@"
+}
+as_user mkdir -m 700 "$home/.runtime"
+
+# Waits for a command to succeed (at most a minute).
+wait_for() {
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+step "beatsmith --version"
+as_user beatsmith --version || fail "beatsmith --version"
+as_user beatsmith --version | grep -q '^BEATSMITH.EXE [0-9]' || fail "beatsmith --version prints no version"
+[ -e "$folder" ] && fail "--version set up a compiler folder"
+
+step "man beatsmith"
+as_user env MANPAGER=cat MANWIDTH=80 man beatsmith 2>&1 | head -n 8
+as_user env MANPAGER=cat man beatsmith 2>/dev/null | grep -q 'beatsmith, BEATSMITH.EXE' || fail "man beatsmith"
+for page in cuebench gridcraft; do
+  as_user env MANPAGER=cat man "$page" >/dev/null 2>&1 || fail "man $page"
+done
+
+step "the .drum file type"
+# (An empty file would be inode/x-empty, whatever its name.)
+as_user sh -c 'printf "RAW [x]=48\n[x]\n" >"$HOME/x.drum"'
+type=$(as_user xdg-mime query filetype "$home/x.drum" 2>/dev/null)
+echo "x.drum: $type; opened with $(as_user xdg-mime query default text/x-drum-pattern 2>/dev/null)"
+[ "$type" = "text/x-drum-pattern" ] || fail "x.drum is $type"
+as_user rm "$home/x.drum"
+
+# An entry's command as a launcher runs it without a file: the field codes dropped.
+exec_of() { sed -n 's/^Exec=//p' "/usr/share/applications/io.github.stickwerks.$1.desktop" | sed 's/ *%[fFuU]//g'; }
+
+step "Gridcraft's entry: $(exec_of Gridcraft) (first start: sets up $folder)"
+read -r -a gridcraft <<<"$(exec_of Gridcraft)"
+as_user "${gridcraft[@]}" &
+pid=$!
+# Its last write before the window shows: the default note limit.
+wait_for grep -qs '^MaxGridcraftNotes=32' "$folder/BEATSMITH.INI" || fail "Gridcraft did not start on $folder"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Gridcraft ended instead of showing its window"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+grep -qx "ExeIniLocn=$folder" "$conf" || fail "ExeIniLocn does not name $folder"
+ls -l "$folder" "$folder/MyMidi"
+cat "$conf"
+
+step "Cuebench's entry without a file: $(exec_of Cuebench)"
+read -r -a cuebench <<<"$(exec_of Cuebench)"
+before=$(cd "$folder" && find . -printf '%p %s %T@ %l\n' | sort)
+as_user "${cuebench[@]}" &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "Cuebench ended instead of showing its window"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+after=$(cd "$folder" && find . -printf '%p %s %T@ %l\n' | sort)
+[ "$before" = "$after" ] || fail "a later start changed the compiler folder"
+
+sample="$folder/MyMidi/Rock Beat.drum"
+step "Make & Play's command on $sample"
+(cd "$folder" && as_user ./BEATSMITH.EXE -nowait -noplay "$sample") | tee "$home/.make-and-play"
+grep -q '^\*\*\*   File Successfully created   \*\*\*$' "$home/.make-and-play" || fail "the sample did not compile"
+[ -s "${sample%.drum}.mid" ] || fail "no ${sample%.drum}.mid"
+
+step "Cuebench's entry with a file (a file manager's open): ${cuebench[*]} \"$folder/MyMidi/Shuffle.drum\""
+as_user "${cuebench[@]}" "$folder/MyMidi/Shuffle.drum" || fail "cuebench FILE.drum"
+wait_for test -s "$folder/MyMidi/Shuffle.mid" || fail "cuebench FILE.drum compiled nothing"
+
+step "nothing written outside $home or into the package's files"
+written=$(find / -xdev \( -path /proc -o -path /sys -o -path "$home" \) -prune -o -user "$user" -print 2>/dev/null)
+[ -z "$written" ] || fail "the user wrote outside the home: $written"
+verify=$(dpkg --verify beatsmith)
+[ -z "$verify" ] || fail "the package's files changed: $verify"
+
+((status == 0)) && echo "== all checks passed" || echo "== some checks FAILED"
+exit $status

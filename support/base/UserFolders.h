@@ -1,0 +1,25 @@
+#pragma once
+// The user's own folders by the XDG base directory rules: where the per-user
+// settings file lies (exactly where QSettings looks for it) and where an
+// installed system keeps the user's compiler folder.
+#include <string>
+
+struct UserFolders {
+    std::string home;          // $HOME
+    std::string dataHome;      // $XDG_DATA_HOME as set
+    std::string configHome;    // $XDG_CONFIG_HOME as set
+    std::string workingFolder; // the current folder
+
+    static UserFolders fromEnvironment();
+
+    // "$XDG_CONFIG_HOME/Stickwerks Beatsmith.conf" (else ~/.config/...), the
+    // file of QSettings' per-user native settings of "Stickwerks Beatsmith".
+    std::string settingsFile() const;
+    // "$XDG_DATA_HOME/Beatsmith" (else ~/.local/share/Beatsmith).
+    std::string compilerFolder() const;
+};
+
+// Creates the folders down to `path` that are missing, private to the user
+// (0700) as the XDG rules ask. False with the system error number, and the
+// folder it stopped at, when one cannot be made.
+bool makeUserFolders(const std::string& path, int& errorNumber, std::string& failedFolder);
