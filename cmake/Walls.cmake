@@ -53,7 +53,7 @@ endfunction()
 # The configure-time checks; call after every target is defined.
 function(beatsmith_check_walls)
   set(qt_free support_base beatsmith_core beatsmith_cli)
-  foreach(fuzzer IniFuzz TokenFuzz PatternListFuzz DrumFuzz)
+  foreach(fuzzer IniFuzz TokenFuzz PatternListFuzz DrumFuzz RawDefinitionsFuzz)
     if(TARGET ${fuzzer})
       list(APPEND qt_free ${fuzzer})
     endif()

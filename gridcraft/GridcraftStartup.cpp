@@ -6,6 +6,7 @@
 #include "frmGridcraft.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder)
@@ -32,11 +33,17 @@ void setUpGridcraftApplication()
 }
 
 std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
-                                             const QString& ownFolder)
+                                             const QString& ownFolder, const GridcraftArguments& arguments)
 {
     if (!gridcraftStartup(globals, desktop, ownFolder))
         return nullptr;
     auto window = std::make_unique<frmGridcraft>(globals, desktop);
     window->show();
+    if (!arguments.restoreFile.isEmpty())
+        window->restoreHandedOver(arguments.restoreFile);
+    else if (!arguments.drumFile.isEmpty())
+        // Absolute, so that the caption and a later save name the same file
+        // whatever the working folder becomes.
+        window->openRawDefinition(QDir::current().absoluteFilePath(arguments.drumFile), arguments.definitionName);
     return window;
 }

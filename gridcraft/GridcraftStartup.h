@@ -1,6 +1,7 @@
 #pragma once
 // The builder's start-up before any window exists: the compiler folder, the
 // INI file and the maximum number of note columns.
+#include "GridcraftArguments.h"
 #include "GridcraftGlobals.h"
 
 #include <memory>
@@ -21,6 +22,9 @@ bool gridcraftStartup(GridcraftGlobals& globals, Desktop& desktop, const QString
 void setUpGridcraftApplication();
 
 // The whole start: gridcraftStartup, then the main window built and shown;
-// nothing after a refusal box. `globals` must outlive the window.
+// nothing after a refusal box. `globals` must outlive the window. The window
+// then takes over a handed-over line or opens the definition the command
+// line names; where that fails it says why and stays open with its line.
 std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
-                                             const QString& ownFolder);
+                                             const QString& ownFolder,
+                                             const GridcraftArguments& arguments = {});

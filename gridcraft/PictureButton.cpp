@@ -29,6 +29,9 @@ void PictureButton::paintEvent(QPaintEvent*)
     icon().paint(&painter, pictureRect, Qt::AlignCenter,
                  isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), pictureRect.bottom() + 2, inner.width(), textHeight);
-    painter.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(), text(),
+    // The access key is underlined as the style underlines them.
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                          : Qt::TextHideMnemonic;
+    painter.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | mnemonic, palette(), isEnabled(), text(),
                          QPalette::ButtonText);
 }

@@ -136,6 +136,8 @@ void frmElementSettings::showEvent(QShowEvent* event)
 void frmElementSettings::cmdApplyNoteChanges_Click()
 {
     if (const auto range = m_main.selectedRange()) {
+        // One apply is one step of undo.
+        const frmGridcraft::EditStep step(m_main);
         const auto type = static_cast<qint16>(cboType->currentData().toInt());
         for (int i = range->first; i <= range->last; ++i)
             m_main.setColumnType(static_cast<qint16>(i), type);
@@ -147,6 +149,7 @@ void frmElementSettings::cmdApplyNoteChanges_Click()
 void frmElementSettings::cmdSetVolume_Click()
 {
     if (const auto range = m_main.selectedRange()) {
+        const frmGridcraft::EditStep step(m_main);
         const qint16 first = range->first;
         const qint16 last = range->last;
         QList<qint16> volumes;

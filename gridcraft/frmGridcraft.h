@@ -4,11 +4,18 @@
 // and Range... buttons on the right. The columns are the only store of the
 // notes; every edit rewrites that column's token in the RAW line.
 //
+// Its file menu opens a RAW definition of a .drum file and saves the line
+// back into it, and undoes and redoes every change of the line. The columns
+// are edited from the keyboard too (one Tab stop with a cursor on one
+// column), and scroll in a window too small for them.
+//
 // Its controls are its own: other windows read and change the line through
 // the operations below, which go through the controls just as the user's
 // edits do.
+#include "EditHistory.h"
 #include "GridcraftGlobals.h"
 #include "NoteColumn.h"
+#include "RawDefinitionFile.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -17,11 +24,16 @@
 
 class Desktop;
 class LineControl;
+class NoteBar;
+class NoteGridCursor;
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
+class QStyle;
 class TestRun;
 
 class frmGridcraft : public QMainWindow {
@@ -67,11 +79,43 @@ public:
     // caption to n and rebuilds the line. n must lie in 1 to giMaxNotes.
     void SetNumberOfNotes(qint16 aiNumNotes);
 
+    // Changes made while one of these lives are one step of undo, however
+    // many columns they touch. Each call above is a step of its own when
+    // made outside one.
+    class EditStep {
+    public:
+        explicit EditStep(frmGridcraft& window);
+        ~EditStep();
+        EditStep(const EditStep&) = delete;
+        EditStep& operator=(const EditStep&) = delete;
+
+    private:
+        frmGridcraft& m_window;
+    };
+
+    // Opens a RAW definition of a .drum file: the one named `name` (letter
+    // case ignored), or, without a name, the one the user chooses from the
+    // file's list. The line loads as a pasted line does. False, after a box
+    // saying why, when nothing was opened.
+    bool openRawDefinition(const QString& path, const QString& name = QString());
+    // Takes over what the builder that started this one handed over (the
+    // line, the header, the opened definition); false, after a box, when it
+    // could not.
+    bool restoreHandedOver(const QString& stateFile);
+
+    // The definition being edited, if any.
+    const OpenedDefinition* openedDefinition() const { return m_opened ? &*m_opened : nullptr; }
+    // An opened definition whose line differs from the one saved there.
+    bool hasUnsavedChanges() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildDesignControls();
+    void buildCommands();
     void addColumn(int index);
     void connectColumn(int index);
     void AddMoreControls();
@@ -82,14 +126,48 @@ private:
                     qint16& aiVoices);
     // The positions of the controls of one column.
     NoteColumnState columnState(qint16 aiIndex) const;
+    void setColumnState(qint16 aiIndex, const NoteColumnState& state);
     bool isColumn(qint16 aiIndex) const { return aiIndex >= 0 && aiIndex < VertRes.size(); }
     // The nine controls of one column, in their array order.
     QVector<QWidget*> columnControls(int index) const;
     const QVector<QCheckBox*>& voiceBoxes(int voice) const;
     QVector<QCheckBox*>& voiceBoxes(int voice);
+    void enableColumns(qint16 count);
     void moveRangeLine();
     void HVolFrom_Change();
     void HVolTo_Change();
+
+    // Undo and redo.
+    LineState lineState() const;
+    void restoreLineState(const LineState& state);
+    // Undo or redo: the state the history went to, if any.
+    void stepTo(const LineState* state);
+    void columnChanged();
+    void lineChanged();
+    void updateCommands();
+
+    // The keyboard cursor.
+    void moveGridCursor(int column);
+    bool gridKeyPressed(QKeyEvent* event);
+    void describeGridCursor();
+
+    // Open and save.
+    QString startFolder() const;
+    // The paste rules: cut after "=", at most giMaxNotes notes, the count follows.
+    bool loadPastedLine(const QString& text);
+    // Save, Discard or Cancel for an opened definition's unsaved line; false: cancelled.
+    bool settleUnsavedChanges();
+    // The bytes of the file a save goes into, nothing for a new one; false,
+    // after a box, for a file that is there but cannot be read.
+    bool readFileToSaveInto(const QString& path, const QString& title, std::optional<QByteArray>& current);
+    bool saveDefinition();
+    bool saveDefinitionAs();
+    bool writeDefinition(const QString& path, const std::optional<QByteArray>& current, const std::string& name);
+    void updateCaption();
+
+    void layOut(QSize client);
+    int scrollBarExtent() const;
+    void restartWithTheLine();
 
     void cmdTest_Click();
     void cmdSetup_Click();
@@ -97,6 +175,9 @@ private:
     void mnuCopy_Click();
     void mnuPaste_Click();
     void mnuSetNumber_Click();
+    void mnuOpen_Click();
+    void mnuUndo_Click();
+    void mnuRedo_Click();
 
     GridcraftGlobals& m_globals;
     Desktop& m_desktop;
@@ -104,9 +185,19 @@ private:
     // one can still be reported.
     TestRun* m_testRun = nullptr;
     QWidget* m_client = nullptr;
+    // The note columns, their labels and the range line sit on m_columns,
+    // seen through m_columnArea, which scrolls them when the window is too
+    // small; at the designed size it shows them all where they were drawn.
+    QScrollArea* m_columnArea = nullptr;
+    QWidget* m_columns = nullptr;
+    NoteGridCursor* m_gridCursor = nullptr;
+    QStyle* m_noteBoxStyle = nullptr;
+    int m_cursorColumn = 0;
+    // The designed tops of the range rows, which a short window moves up.
+    QVector<QPair<QWidget*, int>> m_rangeRows;
 
     // Note columns, indexed from 0.
-    QVector<QScrollBar*> VertRes, VertVolume;
+    QVector<NoteBar*> VertRes, VertVolume;
     QVector<QCheckBox*> chkFlammed, chkVoiceA, chkVoiceB, chkVoiceC, chkVoiceD, chkVoiceE, chkVoiceF;
     QLineEdit* txtRAW = nullptr;
     QLineEdit* txtFrom = nullptr;
@@ -121,8 +212,20 @@ private:
     QAction* mnuPaste = nullptr;
     QAction* mnuCopy = nullptr;
     QAction* mnuSetNumber = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
 
     qint16 fiMaxResValue = 0;
     qint16 fiNumNotes = 0;
     bool fbNoUpdate = false;
+    qint16 m_enabledColumns = 0;
+
+    EditHistory m_history;
+    int m_stepDepth = 0;
+    bool m_restoring = false;
+    std::optional<OpenedDefinition> m_opened;
 };

@@ -53,6 +53,7 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
 
     txtHeader = new QPlainTextEdit(this);
     txtHeader->setObjectName(QStringLiteral("txtHeader"));
+    txtHeader->setAccessibleName(QStringLiteral("Top of the test file"));
     txtHeader->setGeometry(4, 30, 487, 189);
     txtHeader->setFont(fixedFont());
     txtHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -83,6 +84,7 @@ frmRAWsetup::frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* p
     caption->setGeometry(8, 10, 360, 21);
     cboMaxNotes = new QComboBox(panel);
     cboMaxNotes->setObjectName(QStringLiteral("cboMaxNotes"));
+    cboMaxNotes->setAccessibleName(QStringLiteral("Maximum number of notes"));
     // Wide enough for the number to show whole beside the arrow.
     cboMaxNotes->setGeometry(372, 10, 52, 21);
     cboMaxNotes->addItems(maxNotesChoices());
@@ -128,6 +130,8 @@ void frmRAWsetup::cmdOK_Click()
         && m_desktop.messageBox(this, kRestartText, kRestartTitle, BoxIcon::Question, BoxButtons::YesNo)
                == BoxAnswer::Yes) {
         gfnINIput(m_globals.paths, kProgramSection, kMaxNotesKey, maxText);
+        // The program still ends, but a new one starts first with the line.
+        Q_EMIT restarting();
         m_desktop.exitProgram();
     }
     accept();

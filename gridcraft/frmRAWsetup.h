@@ -14,6 +14,11 @@ class frmRAWsetup : public QDialog {
 public:
     frmRAWsetup(GridcraftGlobals& globals, Desktop& desktop, QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // A new maximum is stored and the program is about to end; the window
+    // hands its line to the next start.
+    void restarting();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

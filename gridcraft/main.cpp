@@ -1,26 +1,40 @@
 // Gridcraft, the pattern builder: find the compiler, check the note limit,
 // then show the one main window until it closes.
+#include "GridcraftArguments.h"
 #include "GridcraftStartup.h"
+#include "NativePath.h"
 #include "QtDesktop.h"
 #include "ToolCommandLine.h"
 #include "frmGridcraft.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     const ToolDescription tool{QStringLiteral("gridcraft"), QStringLiteral("Gridcraft"),
                                QStringLiteral("Gridcraft, the pattern builder: edits one RAW line of a drum pattern "
                                               "note by note and test-plays it with BEATSMITH.EXE."),
-                               QString(), QString()};
+                               kGridcraftArgumentsName, kGridcraftArgumentsHelp};
     if (printHelpOrVersion(argc, argv, tool))
         return 0;
     QApplication app(argc, argv);
+    // From argv itself, as QApplication left it (its own options taken out):
+    // QCoreApplication::arguments() loses the bytes of a name that is not UTF-8.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << decodeNativePath(argv[i]);
+    const GridcraftArguments arguments = readGridcraftArguments(words);
+    if (!arguments.error.isEmpty()) {
+        std::fprintf(stderr, "gridcraft: %s\nTry 'gridcraft --help'.\n", arguments.error.toLocal8Bit().constData());
+        return 2;
+    }
     setUpGridcraftApplication();
     QtDesktop desktop;
     GridcraftGlobals globals;
     const std::unique_ptr<frmGridcraft> window =
-        startGridcraft(globals, desktop, QCoreApplication::applicationDirPath());
+        startGridcraft(globals, desktop, QCoreApplication::applicationDirPath(), arguments);
     if (!window)
         return 1;
     return app.exec();

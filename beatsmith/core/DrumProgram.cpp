@@ -1,6 +1,7 @@
 #include "DrumProgram.h"
 
 #include "AsciiText.h"
+#include "DrumStatements.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,17 +17,6 @@ std::string quoted(std::string_view text)
     return inQuotes(text);
 }
 
-// The keyword a statement starts with (letters only), upper-cased.
-std::string keywordOf(std::string_view statement)
-{
-    std::size_t length = 0;
-    while (length < statement.size()
-           && ((statement[length] >= 'A' && statement[length] <= 'Z')
-               || (statement[length] >= 'a' && statement[length] <= 'z')))
-        ++length;
-    return upperAscii(statement.substr(0, length));
-}
-
 class Reader {
 public:
     // Errors of the lines as they are read go to `lineErrors`; those found at
@@ -39,19 +29,7 @@ public:
     void readLine(std::string_view line, int lineNumber)
     {
         m_line = lineNumber;
-        const std::string_view content = trimBlanks(line);
-        if (content.empty() || content.front() == '\'')
-            return;
-        std::string_view rest = content;
-        while (true) {
-            const std::size_t semicolon = rest.find(';');
-            const std::string_view statement = trimBlanks(rest.substr(0, semicolon));
-            if (!statement.empty())
-                readStatement(statement);
-            if (semicolon == std::string_view::npos)
-                break;
-            rest.remove_prefix(semicolon + 1);
-        }
+        forEachStatement(line, [this](std::string_view statement) { readStatement(statement); });
     }
 
     // Plays of rudiments defined after them are resolved here. A play of a
@@ -107,22 +85,23 @@ private:
 
     void readStatement(std::string_view statement)
     {
-        if (statement.front() == '[') {
-            readPlayLine(statement);
+        const StatementParts parts = classifyStatement(statement);
+        switch (parts.kind) {
+        case StatementKind::Play:
+            readPlayLine(parts.rest);
             return;
+        case StatementKind::Set:
+            readSet(parts.rest);
+            return;
+        case StatementKind::Raw:
+            readRaw(parts.rest);
+            return;
+        case StatementKind::Unknown:
+            break;
         }
-        const std::string keyword = keywordOf(statement);
-        const std::string_view rest = statement.substr(keyword.size());
-        const bool separated = !rest.empty() && (isBlank(rest.front()) || rest.front() == '[');
-        if (keyword == "SET" && separated)
-            readSet(trimBlanks(rest));
-        else if (keyword == "RAW" && separated)
-            readRaw(trimBlanks(rest));
-        else
-            error(m_line, [&] {
-                return "unknown statement " + quoted(statement)
-                    + ": expected SET name=value, RAW [name]=notes or [name]";
-            });
+        error(m_line, [&] {
+            return "unknown statement " + quoted(statement) + ": expected SET name=value, RAW [name]=notes or [name]";
+        });
     }
 
     void readSet(std::string_view assignment)
@@ -149,22 +128,17 @@ private:
 
     void readRaw(std::string_view definition)
     {
-        const std::size_t close = definition.find(']');
-        if (definition.empty() || definition.front() != '[' || close == std::string_view::npos) {
+        const RawDefinitionParts parts = splitRawDefinition(definition);
+        const std::string_view name = parts.name;
+        if (parts.error == RawDefinitionError::NoName) {
             error(m_line, "RAW needs a name in brackets: RAW [name]=notes");
             return;
         }
-        const std::string_view name = trimBlanks(definition.substr(1, close - 1));
-        const std::string_view afterName = trimBlanks(definition.substr(close + 1));
-        if (name.empty()) {
-            error(m_line, "RAW needs a name in brackets: RAW [name]=notes");
-            return;
-        }
-        if (afterName.empty() || afterName.front() != '=') {
+        if (parts.error == RawDefinitionError::NoEquals) {
             refuse(name, [&] { return "RAW [" + std::string(name) + "] needs \"=\" and its notes"; });
             return;
         }
-        const std::string_view line = trimBlanks(afterName.substr(1));
+        const std::string_view line = parts.line;
         if (const int existing = m_program.findRudiment(name); existing >= 0) {
             error(m_line, [&] {
                 return "rudiment [" + std::string(name) + "] is already defined on line "

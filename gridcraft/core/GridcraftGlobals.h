@@ -11,4 +11,6 @@ struct GridcraftGlobals {
     CompilerPaths paths;
     qint16 giMaxNotes = 32;
     QString gsTestHeader;
+    // The builder's own program, started again after a new number of columns.
+    QString programFile;
 };

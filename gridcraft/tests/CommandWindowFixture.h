@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,16 @@ protected:
             }
         }
         return count;
+    }
+
+    // The window shown and active, the keyboard in its note columns.
+    void focusColumns()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        control<QWidget>(QStringLiteral("noteCursor"))->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("noteCursor"));
     }
 
     // Runs `action` on the modal dialog of type Dialog once it shows; the

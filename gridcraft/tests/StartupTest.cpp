@@ -1,7 +1,9 @@
 // The builder's start-up against a temporary compiler folder: the INI file
 // check, the note limit with its default written back, and the refusals.
+#include "GridcraftArguments.h"
 #include "GridcraftStartup.h"
 #include "IniFile.h"
+#include "RestartState.h"
 #include "ScriptedDesktop.h"
 #include "Startup.h"
 #include "TestFiles.h"
@@ -115,34 +117,108 @@ TEST_F(GridcraftStartupTest, WindowIsShownForTheStoredMaximumOrNotAtAll)
     EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{kInvalidBox});
 }
 
+TEST(GridcraftArguments, CommandLineWordsAreReadOrRefused)
+{
+    struct Case {
+        QStringList words;
+        GridcraftArguments expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{QStringLiteral("a.drum")}, {QString(), QStringLiteral("a.drum"), QString(), QString()}},
+        {{QStringLiteral("a.drum"), QStringLiteral("FILL")},
+         {QString(), QStringLiteral("a.drum"), QStringLiteral("FILL"), QString()}},
+        {{QStringLiteral("--"), QStringLiteral("-x.drum")}, {QString(), QStringLiteral("-x.drum"), QString(), QString()}},
+        {{QStringLiteral("--restore"), QStringLiteral("/run/s")}, {QStringLiteral("/run/s"), QString(), QString(), QString()}},
+        {{QStringLiteral("--restore")}, {QString(), QString(), QString(), QStringLiteral("--restore needs the name of a file")}},
+        {{QStringLiteral("--restore"), QStringLiteral("/run/s"), QStringLiteral("a.drum")},
+         {QString(), QString(), QString(), QStringLiteral("--restore takes no .drum file")}},
+        {{QStringLiteral("-x")}, {QString(), QString(), QString(), QStringLiteral("unknown option: -x")}},
+        {{QStringLiteral("a.drum"), QStringLiteral("FILL"), QStringLiteral("more")},
+         {QString(), QString(), QString(), QStringLiteral("too many arguments: more")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
+        const GridcraftArguments read = readGridcraftArguments(c.words);
+        EXPECT_EQ(read.restoreFile, c.expected.restoreFile);
+        EXPECT_EQ(read.drumFile, c.expected.drumFile);
+        EXPECT_EQ(read.definitionName, c.expected.definitionName);
+        EXPECT_EQ(read.error, c.expected.error);
+    }
+}
+
+TEST_F(GridcraftStartupTest, TheCommandLineOpensADefinitionOrTakesOverAHandedOverLine)
+{
+    writeBytes(ini, "[program]\r\nMaxGridcraftNotes=32\r\n");
+    const QString drum = folder.filePath(QStringLiteral("mine.drum"));
+    writeBytes(drum, "RAW [intro]=48X\r\nRAW [fill]=C7>B+D,45\r\n");
+
+    GridcraftArguments arguments;
+    arguments.drumFile = drum;
+    arguments.definitionName = QStringLiteral("FILL");
+    std::unique_ptr<frmGridcraft> window = startGridcraft(globals, desktop, QString(), arguments);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->rawLine(), QStringLiteral("C7>B+D,45"));
+    ASSERT_TRUE(window->openedDefinition());
+    EXPECT_EQ(window->openedDefinition()->path, drum);
+    EXPECT_TRUE(desktop.boxes.empty());
+    window.reset();
+
+    // A name the file does not hold: the window says so and stays, as started.
+    arguments.definitionName = QStringLiteral("outro");
+    window = startGridcraft(globals, desktop, QString(), arguments);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->openedDefinition(), nullptr);
+    EXPECT_EQ(desktop.boxes.size(), 1u);
+    window.reset();
+
+    const RestartState state{QStringLiteral("48X,45,45,45"), QStringLiteral("' handed"), std::nullopt};
+    GridcraftArguments restore;
+    restore.restoreFile = writeRestartFile(state, folder.path());
+    ASSERT_FALSE(restore.restoreFile.isEmpty());
+    window = startGridcraft(globals, desktop, QString(), restore);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->rawLine(), state.rawLine);
+    EXPECT_EQ(window->noteCount(), 4);
+    EXPECT_EQ(globals.gsTestHeader, state.testHeader);
+    EXPECT_FALSE(QFile::exists(restore.restoreFile));
+}
+
 } // namespace
 
-// --help and --version answer on the terminal before any window or box: with
-// no compiler folder at all, a start that went on would show its refusal box
-// and never end.
-TEST(GridcraftProgram, HelpAndVersionPrintAndEndWithoutAWindow)
+// --help, --version and words the builder cannot read answer on the
+// terminal before any window or box: with no compiler folder at all, a
+// start that went on would show its refusal box and never end.
+TEST(GridcraftProgram, HelpVersionAndWrongWordsAnswerOnTheTerminalWithoutAWindow)
 {
     const QString program = readyCompilerFolder() + QStringLiteral("/gridcraft");
     ASSERT_TRUE(QFile::exists(program)) << "build the gridcraft program first: " << program.toStdString();
     QTemporaryDir empty;
     const struct {
-        QString argument;
-        QByteArray output;
+        QStringList arguments;
+        int status;
+        QByteArray output; // the start of the standard output, or of the error output when status != 0
     } cases[] = {
-        {QStringLiteral("--help"), "Usage: gridcraft [options]\n"},
-        {QStringLiteral("-h"), "Usage: gridcraft [options]\n"},
-        {QStringLiteral("--version"), "Gridcraft "},
+        {{QStringLiteral("--help")}, 0, "Usage: gridcraft [options] [FILE.drum [NAME]]\n"},
+        {{QStringLiteral("-h")}, 0, "Usage: gridcraft [options] [FILE.drum [NAME]]\n"},
+        {{QStringLiteral("--version")}, 0, "Gridcraft "},
+        {{QStringLiteral("a.drum"), QStringLiteral("FILL"), QStringLiteral("more")}, 2,
+         "gridcraft: too many arguments: more\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         QProcess gridcraft;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), empty.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         gridcraft.setProcessEnvironment(environment);
         gridcraft.setWorkingDirectory(empty.path());
-        gridcraft.start(program, {c.argument});
-        ASSERT_TRUE(gridcraft.waitForFinished(20000)) << c.argument.toStdString();
-        EXPECT_EQ(gridcraft.exitCode(), 0);
-        EXPECT_TRUE(gridcraft.readAllStandardOutput().startsWith(c.output)) << c.argument.toStdString();
+        gridcraft.start(program, c.arguments);
+        ASSERT_TRUE(gridcraft.waitForFinished(20000));
+        EXPECT_EQ(gridcraft.exitCode(), c.status);
+        const QByteArray output =
+            c.status == 0 ? gridcraft.readAllStandardOutput() : gridcraft.readAllStandardError();
+        EXPECT_TRUE(output.startsWith(c.output)) << output.toStdString();
     }
 }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -102,14 +104,22 @@ TEST_F(GridcraftWindow, LoadShowsTheDefaultLineRebuiltFromTheColumns)
     EXPECT_EQ(chkVoice('B', 1)->toolTip(), description(2, "4", 5, false, "A"));
     EXPECT_EQ(VertRes(0)->toolTip(), QString());
 
-    // The menu bar holds its four commands in order.
+    // The menu bar holds its four commands in order, then the file menu.
     const QList<QAction*> commands = w().menuBar()->actions();
-    ASSERT_EQ(commands.size(), 4);
+    ASSERT_EQ(commands.size(), 5);
     EXPECT_EQ(commands[0], menu("mnuExit"));
     EXPECT_EQ(commands[0]->text(), "E&xit");
     EXPECT_EQ(commands[1]->text(), "&Paste from Clipboard");
     EXPECT_EQ(commands[2]->text(), "&Copy to Clipboard");
     EXPECT_EQ(commands[3], menu("mnuSetNumber"));
+    EXPECT_EQ(commands[4]->text(), "&File");
+    // All of them in view, none behind the bar's overflow button.
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    for (QAction* command : commands) {
+        const QRect place = w().menuBar()->actionGeometry(command);
+        EXPECT_TRUE(!place.isEmpty() && w().menuBar()->rect().contains(place)) << command->text().toStdString();
+    }
 
     // The load leaves the line following the columns.
     expectEditsReachTheLine();
@@ -156,7 +166,10 @@ TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
     EXPECT_EQ(button("cmdTest")->geometry(), QRect(482, 38, 55, 59));
     EXPECT_EQ(button("cmdSetup")->geometry(), QRect(482, 104, 55, 57));
     EXPECT_EQ(button("cmdRangeSet")->geometry(), QRect(482, 344, 55, 57));
-    EXPECT_EQ(button("cmdRangeSet")->text(), "Range...");
+    // The captions carry access keys.
+    EXPECT_EQ(button("cmdRangeSet")->text(), "&Range...");
+    EXPECT_EQ(button("cmdTest")->text(), "&TEST");
+    EXPECT_EQ(button("cmdSetup")->text(), "&SETUP");
     for (QPushButton* picture : {button("cmdTest"), button("cmdSetup"), button("cmdRangeSet")})
         EXPECT_FALSE(picture->icon().pixmap(28).isNull()) << picture->objectName().toStdString();
     EXPECT_FALSE(w().windowIcon().pixmap(32).isNull());
@@ -166,6 +179,24 @@ TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)
     w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
     EXPECT_EQ(w().centralWidget()->size(), QSize(539, 406));
+}
+
+TEST_F(GridcraftWindow, NoteBoxesShowTheirIndicatorWholeAndTakeClicks)
+{
+    open();
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    for (QCheckBox* box : {chkFlammed(0), chkVoice('A', 3), chkVoice('F', 21)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        EXPECT_FALSE(indicator.isEmpty());
+        EXPECT_TRUE(box->rect().contains(indicator));
+        const bool before = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        EXPECT_NE(box->isChecked(), before);
+    }
 }
 
 // Each token of the tables is read into column 1 between two other notes, so

@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "ReplacingFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -47,4 +49,13 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     if (!ok)
         return std::nullopt;
     return content;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view content, std::string& error)
+{
+    ReplacingFile file(path);
+    if (file.append(content.data(), content.size()) && file.commit())
+        return true;
+    error = std::strerror(file.errorNumber());
+    return false;
 }

@@ -26,6 +26,20 @@ QString ScriptedDesktop::openFileDialog(QWidget*, const QString& filter, const Q
     return takeFront(fileAnswers, QString());
 }
 
+QString ScriptedDesktop::saveFileDialog(QWidget*, const QString& filter, const QString& title,
+                                        const QString& initialPath)
+{
+    saveDialogs.push_back({filter, title, initialPath});
+    return takeFront(saveFileAnswers, QString());
+}
+
+int ScriptedDesktop::chooseFromList(QWidget*, const QString& title, const QString& prompt,
+                                    const QStringList& entries, int current)
+{
+    listChoices.push_back({title, prompt, entries, current});
+    return takeFront(listAnswers, -1);
+}
+
 QString ScriptedDesktop::chooseFolder(QWidget*, const QString& title, const QString& initialFolder)
 {
     folderDialogs.push_back({QString(), title, initialFolder});
@@ -70,6 +84,10 @@ BoxAnswer ScriptedDesktop::showMessageBox(QWidget*, const MessageBoxRequest& req
     boxes.push_back(request);
     if (onMessageBox)
         onMessageBox(request);
-    const BoxAnswer fallback = request.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    BoxAnswer fallback = BoxAnswer::Ok;
+    if (request.buttons == BoxButtons::YesNo)
+        fallback = BoxAnswer::No;
+    else if (request.buttons == BoxButtons::SaveDiscardCancel)
+        fallback = BoxAnswer::Cancel;
     return takeFront(boxAnswers, fallback);
 }

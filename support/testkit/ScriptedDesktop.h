@@ -18,14 +18,23 @@ public:
     struct FileDialog {
         QString filter;
         QString title;
-        QString initialFolder;
+        QString initialFolder; // the initial path of a save dialog
+    };
+    struct ListChoice {
+        QString title;
+        QString prompt;
+        QStringList entries;
+        int current = 0;
     };
 
     // Answers, used first to last; an empty queue answers Ok to an OK box,
-    // No to a question, "" to an input box and to a file dialog.
+    // No to a question, Cancel to Save / Discard / Cancel, "" to an input
+    // box and to a file dialog, -1 (cancelled) to a list.
     std::deque<BoxAnswer> boxAnswers;
     std::deque<QString> inputAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<QString> saveFileAnswers;
+    std::deque<int> listAnswers;
     std::deque<QString> folderAnswers;
     // Runs while a box "is shown", after it is recorded.
     std::function<void(const MessageBoxRequest&)> onMessageBox;
@@ -43,6 +52,8 @@ public:
     std::vector<MessageBoxRequest> boxes;
     std::vector<Input> inputs;
     std::vector<FileDialog> fileDialogs;
+    std::vector<FileDialog> saveDialogs;
+    std::vector<ListChoice> listChoices;
     std::vector<FileDialog> folderDialogs; // filter stays ""
     std::vector<ProgramCall> started;      // by startProgram and startWatchedProgram
     std::vector<QString> clipboardTexts;
@@ -57,6 +68,10 @@ public:
     void beep() override { ++beeps; }
     void setClipboardText(const QString& text) override { clipboardTexts.push_back(text); }
     void exitProgram() override { ++exitRequests; }
+    QString saveFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                           const QString& initialPath) override;
+    int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
+                       int current) override;
     QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override;
     StartResult startWatchedProgram(const ProgramCall& call, QObject* context,
                                     ProgramWatcher::EarlyFailure onEarlyFailure) override;

@@ -7,12 +7,13 @@
 #include "WatchedProgram.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 enum class BoxIcon { None, Information, Warning, Question, Critical };
-enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxButtons { Ok, YesNo, SaveDiscardCancel };
+enum class BoxAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageBoxRequest {
     QString text;
@@ -43,6 +44,14 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
     // Ends the whole program at once, without any window's close handling.
     virtual void exitProgram() = 0;
+    // A file to save to, new or existing, or "" when cancelled. `filter` as
+    // for openFileDialog; `initialPath` is a folder or a file name in one.
+    virtual QString saveFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                                   const QString& initialPath) = 0;
+    // One of `entries` (which differ from each other) chosen in a modal
+    // list: its index, or -1 when cancelled.
+    virtual int chooseFromList(QWidget* owner, const QString& title, const QString& prompt,
+                               const QStringList& entries, int current) = 0;
 
     // A modal folder dialog: the chosen folder, or "" when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) = 0;

@@ -50,18 +50,41 @@ QString filterLine(const FileDialogFilter& filter)
 {
     return filter.label + QLatin1String(" (") + filter.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
+
+QStringList filterLines(const QList<FileDialogFilter>& filters)
+{
+    QStringList lines;
+    for (const FileDialogFilter& entry : filters)
+        lines << filterLine(entry);
+    return lines;
+}
 } // namespace
 
 BoxAnswer QtDesktop::showMessageBox(QWidget* parent, const MessageBoxRequest& request)
 {
-    QMessageBox box(toQt(request.icon), request.title, request.text,
-                    request.buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                         : QMessageBox::Ok,
-                    parent);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (request.buttons == BoxButtons::YesNo)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    else if (request.buttons == BoxButtons::SaveDiscardCancel)
+        buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    QMessageBox box(toQt(request.icon), request.title, request.text, buttons, parent);
+    if (request.buttons == BoxButtons::SaveDiscardCancel) {
+        // Enter saves; Escape and the close box cancel, losing nothing.
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
     const int answer = box.exec();
-    if (request.buttons == BoxButtons::Ok)
+    switch (request.buttons) {
+    case BoxButtons::Ok:
         return BoxAnswer::Ok;
-    return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::YesNo:
+        return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::SaveDiscardCancel:
+        break;
+    }
+    if (answer == QMessageBox::Save)
+        return BoxAnswer::Save;
+    return answer == QMessageBox::Discard ? BoxAnswer::Discard : BoxAnswer::Cancel;
 }
 
 QString QtDesktop::inputBox(QWidget* parent, const QString& prompt, const QString& title,
@@ -80,9 +103,7 @@ QString QtDesktop::openFileDialog(QWidget* owner, const QString& filter, const Q
     dialog.setOption(QFileDialog::DontUseNativeDialog); // the executable filter needs Qt's own
     dialog.setOption(QFileDialog::ReadOnly);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList lines;
-    for (const FileDialogFilter& entry : filters)
-        lines << filterLine(entry);
+    const QStringList lines = filterLines(filters);
     dialog.setNameFilters(lines);
     auto* proxy = new ExecutableFilter;
     dialog.setProxyModel(proxy);
@@ -121,6 +142,33 @@ void QtDesktop::exitProgram()
 {
     // Ends every event loop, modal ones included; no window's close handling runs.
     QCoreApplication::exit(0);
+}
+
+QString QtDesktop::saveFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                                  const QString& initialPath)
+{
+    const QList<FileDialogFilter> filters = parseFileDialogFilter(filter);
+    QFileDialog dialog(owner, title, initialPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Saving into an existing file need not replace it: the caller asks
+    // what it must.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(filterLines(filters));
+    if (!filters.isEmpty() && !filters.first().patterns.isEmpty()
+        && filters.first().patterns.first().startsWith(QLatin1String("*.")))
+        dialog.setDefaultSuffix(filters.first().patterns.first().mid(2));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+int QtDesktop::chooseFromList(QWidget* owner, const QString& title, const QString& prompt,
+                              const QStringList& entries, int current)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner, title, prompt, entries, current, false, &ok);
+    return ok ? static_cast<int>(entries.indexOf(chosen)) : -1;
 }
 
 QString QtDesktop::chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder)

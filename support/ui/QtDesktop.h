@@ -13,6 +13,10 @@ public:
     void beep() override;
     void setClipboardText(const QString& text) override;
     void exitProgram() override;
+    QString saveFileDialog(QWidget* owner, const QString& filter, const QString& title,
+                           const QString& initialPath) override;
+    int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
+                       int current) override;
     QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) override;
     StartResult startWatchedProgram(const ProgramCall& call, QObject* context,
                                     ProgramWatcher::EarlyFailure onEarlyFailure) override;

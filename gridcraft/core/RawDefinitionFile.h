@@ -1,0 +1,53 @@
+#pragma once
+// The builder's side of a user's .drum file: the file read whole, its RAW
+// definitions to choose from, the definition being edited with what the file
+// held when it was opened or last saved, and the file's new bytes when the
+// line goes back into it.
+#include "RawDefinitions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+inline const QString kDrumFileFilter = QStringLiteral("Drum Files|*.drum|All Files|*");
+
+// The file's bytes; nothing with the reason in `error`. `missing` tells
+// whether there is no file of that name at all.
+std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool* missing = nullptr);
+// Replaces the file atomically, keeping its permissions (a new one gets the
+// usual ones). False with the reason in `error`.
+bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error);
+
+// A name as text, and the notes of a definition (decodeLegacyText: UTF-8 when they
+// are, else Windows-1252), as the list and the caption show names.
+QString rudimentNameText(const std::string& name);
+QString definitionNotes(const QByteArray& file, const RawDefinition& definition);
+// The list to choose from: "groove  (16 notes, line 3)" for each definition.
+QStringList definitionEntries(const std::vector<RawDefinition>& definitions);
+
+// The definition being edited.
+struct OpenedDefinition {
+    QString path;
+    std::string name;     // as the file writes it
+    QByteArray fileBytes; // the whole file as opened or last saved
+    QString savedLine;    // the line the definition holds there
+    bool operator==(const OpenedDefinition&) const = default;
+};
+
+// The file's bytes with `line` as the notes of the first definition named
+// `name` (letter case ignored), or with a new definition line when it has
+// none; a file that does not exist yet (nothing) is made of `header`, the
+// definition and its play line.
+QByteArray bytesWithDefinition(const std::optional<QByteArray>& file, const std::string& name, const QString& line,
+                               const QString& header);
+
+// Why a name is refused, for the message box; "" for a good name.
+QString rudimentNameProblemText(RudimentNameProblem problem);
+
+// The window's caption: the designed one, followed while a definition is
+// open by its name and file, with "*" while the line differs from the saved one.
+QString editorCaption(const QString& caption, const OpenedDefinition* opened, const QString& line);
