@@ -38,8 +38,6 @@
 namespace {
 // The file's name as the file system holds it, beside the entry's text.
 constexpr int kNativeNameRole = Qt::UserRole;
-// The folder a recent-folder command lists.
-constexpr int kFolderRole = Qt::UserRole;
 
 QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& caption)
 {

@@ -6,8 +6,13 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test || exit 1
+# The sanitizer build with clang where it is installed (the test set-up
+# installs it): it builds this tree in about half GCC's time, and its
+# warnings are errors too.
+sanitizer_compilers=()
+command -v clang++ >/dev/null && sanitizer_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON -DBEATSMITH_WERROR=ON \
-  >/dev/null || exit 1
+  "${sanitizer_compilers[@]}" >/dev/null || exit 1
 cmake --build build-sanitize || exit 1
 
 status=0

@@ -223,7 +223,7 @@ TEST_F(CompilerProcessTest, TheNextCompileRemovesAKilledCompilesTemporaryFileBut
 
 TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BEATSMITH_SANITIZE)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     run({});
