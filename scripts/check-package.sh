@@ -24,9 +24,9 @@ fail() {
 }
 
 # What packaging and the checks need: dpkg-shlibdeps and file for cpack, man
-# for the manual page.
+# for the manual page, gio for the file type.
 missing=()
-for p in dpkg-dev file man-db; do
+for p in dpkg-dev file man-db libglib2.0-bin; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -88,7 +88,9 @@ done
 step "the .drum file type"
 # (An empty file would be inode/x-empty, whatever its name.)
 as_user sh -c 'printf "RAW [x]=48\n[x]\n" >"$HOME/x.drum"'
-type=$(as_user xdg-mime query filetype "$home/x.drum" 2>/dev/null)
+# As a desktop session asks (GNOME's way, gio): without one, xdg-mime falls
+# back to file(1), which knows no shared MIME database.
+type=$(as_user env XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$home/x.drum" 2>/dev/null)
 echo "x.drum: $type; opened with $(as_user xdg-mime query default text/x-drum-pattern 2>/dev/null)"
 [ "$type" = "text/x-drum-pattern" ] || fail "x.drum is $type"
 as_user rm "$home/x.drum"

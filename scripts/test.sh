@@ -10,7 +10,7 @@ scripts/setup.sh test || exit 1
 # installs it): it builds this tree in about half GCC's time, and its
 # warnings are errors too.
 sanitizer_compilers=()
-command -v clang++ >/dev/null && sanitizer_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+command -v clang++ >/dev/null && sanitizer_compilers=(-DCMAKE_CXX_COMPILER=clang++)
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATSMITH_SANITIZE=ON -DBEATSMITH_WERROR=ON \
   "${sanitizer_compilers[@]}" >/dev/null || exit 1
 cmake --build build-sanitize || exit 1
