@@ -1,55 +1,19 @@
 #include "NativePath.h"
 
+#include "LegacyText.h"
+
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
-
-// The length of the well-formed UTF-8 sequence at `at` (no overlong forms,
-// no surrogates, nothing past U+10FFFF), or 0.
-qsizetype utf8SequenceLength(const QByteArray& bytes, qsizetype at)
-{
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    qsizetype length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size())
-        return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (qsizetype i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 } // namespace
 
 QString decodeNativePath(const QByteArray& bytes)
 {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QString path;
     path.reserve(bytes.size());
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const qsizetype length = utf8SequenceLength(bytes, at);
+        const auto length = static_cast<qsizetype>(utf8SequenceLength(view, static_cast<std::size_t>(at)));
         if (length == 0) {
             path += QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at])));
             ++at;
