@@ -8,9 +8,12 @@ here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v vim >/dev/null || { echo "FAIL: vim is not installed" >&2; exit 1; }
-# The compiler writes next to the file: a copy in a folder of the test's own.
+# The compiler writes next to the file, and its first run writes its settings
+# into its own folder: copies of both in folders of the test's own.
 cp "$2" "$work/sample.drum"
-export SAMPLE=$work/sample.drum POSITIONS=$(realpath "$3") BEATSMITH=$(realpath "$4") FAILURES=$work/failures
+mkdir "$work/compiler"
+cp "$4" "$work/compiler/"
+export SAMPLE=$work/sample.drum POSITIONS=$(realpath "$3") BEATSMITH=$work/compiler/$(basename "$4") FAILURES=$work/failures
 export XDG_CONFIG_HOME=$work/config HOME=$work
 status=0
 (cd "$work" && vim -u NONE -i NONE -N -es --cmd "set rtp^=$runtime" --cmd 'filetype on' --cmd 'syntax on' \
