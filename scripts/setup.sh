@@ -25,6 +25,8 @@ test_packages=(
   python3 python3-mido midicsv abcmidi hyperfine
   clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
+  # the editors and highlighting libraries that check editors/ (script is in bsdutils)
+  vim emacs-nox nano python3-gi gir1.2-gtksource-4 libkf5syntaxhighlighting-tools bsdutils
 )
 case $mode in
   run)

@@ -35,6 +35,10 @@ ids=(io.github.stickwerks.Cuebench io.github.stickwerks.Gridcraft)
   done
   echo share/mime/packages/beatsmith.xml
   printf 'share/man/man1/%s.1.gz\n' beatsmith cuebench gridcraft
+  # Syntax highlighting, where each editor looks.
+  printf '%s\n' share/gtksourceview-4/language-specs/drum.lang share/gtksourceview-5/language-specs/drum.lang \
+    share/org.kde.syntax-highlighting/syntax/drum.xml share/nano/drum.nanorc share/emacs/site-lisp/beatsmith-mode.el \
+    share/vim/vimfiles/ftdetect/drum.vim share/vim/vimfiles/syntax/drum.vim share/vim/vimfiles/compiler/beatsmith.vim
 } | LC_ALL=C sort >"$work/expected"
 find . ! -type d | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 diff -u "$work/expected" "$work/installed" >&2 || fail "the installed tree differs from the expected one (- expected, + installed)"

@@ -1,0 +1,2 @@
+" Beatsmith drum patterns: the .drum files of BEATSMITH.EXE.
+autocmd BufNewFile,BufRead *.drum setfiletype drum
