@@ -9,6 +9,7 @@
 #include "SongCompiler.h"
 #include "Spawn.h"
 #include "UserSettings.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -74,10 +75,11 @@ private:
 };
 
 // A file that replaces its target only when complete (a failed run leaves
-// the old file as it was), as the MIDI writer's sink.
+// the old file as it was), as the MIDI writer's sink. The compiler names the
+// .mid itself, so a link there is replaced, never written through.
 class ReplacingSink : public MidiSink {
 public:
-    explicit ReplacingSink(const std::string& path) : m_file(path) {}
+    explicit ReplacingSink(const std::string& path) : m_file(path, ReplacingFile::Links::Replace) {}
 
     bool append(const std::uint8_t* data, std::size_t size) override { return m_file.append(data, size); }
     bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override
@@ -90,16 +92,6 @@ public:
 private:
     ReplacingFile m_file;
 };
-
-bool writeWholeFile(const std::string& path, const std::string& text, std::string& error)
-{
-    ReplacingFile file(path);
-    if (!file.append(text.data(), text.size()) || !file.commit()) {
-        error = errorText(file.errorNumber());
-        return false;
-    }
-    return true;
-}
 
 // Where a problem of a setting is reported: the SET line that gave it,
 // else the file as a whole.
@@ -320,7 +312,8 @@ private:
         if (isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
-            if (!writeWholeFile(logPath, m_out.kept(), reason))
+            // Named by the compiler, as the .mid: a link there is replaced.
+            if (!writeWholeFile(logPath, m_out.kept(), reason, ReplacingFile::Links::Replace))
                 m_out.line(formatDiagnostic({logPath, 0, "cannot write the log file: " + reason, true}));
         }
         return status;

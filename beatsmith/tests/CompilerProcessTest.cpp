@@ -240,3 +240,30 @@ TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
     EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
     EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
 }
+
+// A shared folder can hold links planted where the compiler writes the files
+// it names itself: they are replaced, and what they lead to stays as it was.
+TEST_F(CompilerProcessTest, PlantedLinksAsTheMidiAndLogFileAreReplacedNotWrittenThrough)
+{
+    run({});
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("makelogfiles"), QStringLiteral("True"),
+                               iniFile()));
+    QDir folder(m_folder.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")) && folder.mkdir(QStringLiteral("victim")));
+    writeBytes(m_folder.filePath(QStringLiteral("victim/important.txt")), "important");
+    writeBytes(m_folder.filePath(QStringLiteral("victim/notes.txt")), "notes");
+    writeBytes(m_folder.filePath(QStringLiteral("shared/song.drum")), "RAW [a]=48,45\r\n[a]\r\n");
+    const QString mid = m_folder.filePath(QStringLiteral("shared/song.mid"));
+    const QString log = m_folder.filePath(QStringLiteral("shared/song.log"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../victim/important.txt"), mid));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../victim/notes.txt"), log));
+
+    const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("shared/song.drum")});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/important.txt"))), "important");
+    EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/notes.txt"))), "notes");
+    EXPECT_FALSE(QFileInfo(mid).isSymLink());
+    EXPECT_EQ(readMidiFile(mid).notes().size(), 2u);
+    EXPECT_FALSE(QFileInfo(log).isSymLink());
+    EXPECT_EQ(readBytes(log), "***   File Successfully created   ***\n");
+}

@@ -1,7 +1,5 @@
 #include "WholeFile.h"
 
-#include "ReplacingFile.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -51,11 +49,12 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return content;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view content, std::string& error)
+bool writeWholeFile(const std::string& path, std::string_view content, std::string& error,
+                    ReplacingFile::Links links)
 {
-    ReplacingFile file(path);
+    ReplacingFile file(path, links);
     if (file.append(content.data(), content.size()) && file.commit())
         return true;
-    error = std::strerror(file.errorNumber());
+    error = std::strerror(file.errorNumber() ? file.errorNumber() : EIO);
     return false;
 }
