@@ -9,6 +9,7 @@
 #include "SongCompiler.h"
 #include "Spawn.h"
 #include "UserSettings.h"
+#include "VisibleText.h"
 #include "WholeFile.h"
 
 #include <cerrno>
@@ -60,10 +61,20 @@ class Transcript {
 public:
     explicit Transcript(Console& console) : m_console(console) {}
 
+    // Text from the input that reaches a line (a file name, a player
+    // command) cannot break it: control characters and line separators
+    // show as escapes. Line feeds in `text` end lines.
     void line(std::string_view text)
     {
-        std::string line(text);
-        line += '\n';
+        std::string line;
+        while (true) {
+            const std::size_t end = text.find('\n');
+            line += visibleText(text.substr(0, end), InvalidUtf8::Keep);
+            line += '\n';
+            if (end == std::string_view::npos)
+                break;
+            text.remove_prefix(end + 1);
+        }
         m_console.write(line);
         m_kept += line;
     }

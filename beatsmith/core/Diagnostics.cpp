@@ -1,14 +1,18 @@
 #include "Diagnostics.h"
 
+#include "VisibleText.h"
+
 std::string formatDiagnostic(const Diagnostic& diagnostic)
 {
-    std::string text = diagnostic.file;
+    // The file name keeps bytes that are not UTF-8: readers of the output
+    // match it against the name they compiled. The text quotes the input.
+    std::string text = visibleText(diagnostic.file, InvalidUtf8::Keep);
     if (diagnostic.line > 0) {
         text += ':';
         text += std::to_string(diagnostic.line);
     }
     text += diagnostic.warning ? ": warning: " : ": error: ";
-    text += diagnostic.text;
+    text += visibleText(diagnostic.text);
     return text;
 }
 

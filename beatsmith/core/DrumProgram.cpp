@@ -12,8 +12,13 @@ namespace {
 std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
-    if (text.size() > kShown)
-        return inQuotes(std::string(text.substr(0, kShown)) + "...");
+    if (text.size() > kShown) {
+        // Cut before a character, not inside one.
+        std::size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        return inQuotes(std::string(text.substr(0, cut)) + "...");
+    }
     return inQuotes(text);
 }
 

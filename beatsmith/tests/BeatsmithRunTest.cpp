@@ -292,6 +292,55 @@ TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
     EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
 
+// Input quoted in a message could otherwise break its line where the
+// results box or a terminal breaks lines, and pass for a message of its own.
+TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscapes)
+{
+    writeIni("");
+    const struct {
+        QByteArray line;
+        std::string shown; // the message after "FILE:3: error: "
+    } cases[] = {
+        {"TEMPO\xE2\x80\xA9/home/u/notes.txt:7: error: x",
+         "unknown statement \"TEMPO\\u2029/home/u/notes.txt:7: error: x\": expected SET name=value, RAW "
+         "[name]=notes or [name]"},
+        {"SET TEMPO=1\xE2\x80\xA8" "2", "SET TEMPO: \"1\\u20282\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=9\xC2\x85", "SET TEMPO: \"9\\u0085\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=1\r2\x01\x7F", "SET TEMPO: \"1\\x0d2\\x01\\x7f\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=\xFF\xFE", "SET TEMPO: \"\\xff\\xfe\" is not a whole number from 4 to 999"},
+        {"[x\x1B[31m]", "unknown rudiment [x\\x1b[31m]: no RAW line defines it"},
+        {"RAW [b\x0B]=48,Q\x0C", "RAW [b\\x0b], note 2: bad note token \"Q\\x0c\": the note type (first character) "
+                                  "is 1 to 9 or A to F"},
+        // A long statement is cut before a character, not inside one.
+        {"TEMPO" + QByteArray(32, '.') + "\xE2\x80\xA9" "x",
+         "unknown statement \"TEMPO" + std::string(32, '.') + "\\u2029...\": expected SET name=value, RAW "
+         "[name]=notes or [name]"},
+        {"TEMPO" + QByteArray(34, '.') + "\xE2\x80\xA9" "x",
+         "unknown statement \"TEMPO" + std::string(34, '.') + "...\": expected SET name=value, RAW [name]=notes "
+         "or [name]"},
+        // Well-formed text that breaks no line stays as it is.
+        {"SET TEMPO=caf\xC3\xA9\tx", "SET TEMPO: \"caf\xC3\xA9\\x09x\" is not a whole number from 4 to 999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n" + c.line + "\n");
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3: error: " + c.shown});
+    }
+
+    // Other lines that name what the user's files hold: a file's name, the player command.
+    const QString odd = writeDrum(QStringLiteral("odd\nname\u2029.drum"), "[b]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), odd}), 1);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{path(QStringLiteral("odd")).toStdString()
+                                                      + "\\x0aname\\u2029.drum:1: error: unknown rudiment [b]: no "
+                                                        "RAW line defines it"});
+    writeBytes(iniFile(), "[program]\r\nmidiplayer=\"play\xE2\x80\xA9/home/u/notes.txt:7: error: x\"\r\n");
+    m_startResult = {false, ENOENT};
+    EXPECT_EQ(run({writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n")}), 0);
+    EXPECT_EQ(outputLines(), (std::vector<std::string>{kSuccess, "Not played: Could not start play\\u2029/home/u/"
+                                                                 "notes.txt:7: error: x: No such file or directory"}));
+}
+
 TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
 {
     writeIni("[midi]\r\nstarttempo=150\r\nrepeatpattern=2\r\ndeltatempo=-10\r\ntimesig=3/4\r\n"
