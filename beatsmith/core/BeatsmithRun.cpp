@@ -148,13 +148,21 @@ std::string tooLongText(const SongSize& size, const DrumSettings& settings, cons
 class Compilation {
 public:
     Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
-        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile),
-          m_iniBytes(initext::readFile(iniFile).value_or(std::string()))
+        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile)
     {
+        std::string reason;
+        if (std::optional<std::string> bytes = initext::readFile(iniFile, reason))
+            m_iniBytes = std::move(*bytes);
+        else if (::access(iniFile.c_str(), F_OK) == 0) // missing, it only holds nothing
+            m_iniProblem = reason;
     }
 
     int run()
     {
+        // Settings that are there but cannot be read would make another
+        // song than the user set up.
+        if (!m_iniProblem.empty())
+            m_diagnostics.add({m_iniFile, 0, "cannot read the settings file: " + m_iniProblem, false});
         DrumProgram program;
         const bool read = readProgram(program);
         DrumSettings settings = program.settings;
@@ -341,6 +349,7 @@ private:
     ExtraPattern m_intro;
     ExtraPattern m_transition;
     std::string m_iniBytes;
+    std::string m_iniProblem; // why BEATSMITH.INI could not be read
 };
 
 // Creates BEATSMITH.INI when it is missing; an existing file is never touched.

@@ -19,9 +19,11 @@ std::string trimmedField(const PatternLine& line, std::size_t index)
 
 bool FileText::open(const std::string& path, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path, O_RDONLY, error);
+    if (fd < 0)
+        return false;
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::size_t>(info.st_size) <= kMaxDrumFileBytes) {
         m_size = static_cast<std::size_t>(info.st_size);
         void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (mapped != MAP_FAILED) {
@@ -31,13 +33,9 @@ bool FileText::open(const std::string& path, std::string& error)
             return true;
         }
     }
-    if (fd >= 0)
-        ::close(fd);
-    std::optional<std::string> content = readWholeFile(path, error);
-    if (!content)
-        return false;
-    m_copy = std::move(*content);
-    return true;
+    const bool read = readAll(fd, m_copy, error, kMaxDrumFileBytes);
+    ::close(fd);
+    return read;
 }
 
 FileText::~FileText()
@@ -49,7 +47,7 @@ FileText::~FileText()
 PatternList loadPatternList(const std::string& path)
 {
     PatternList list;
-    const std::optional<std::string> bytes = readWholeFile(path, list.errorText);
+    const std::optional<std::string> bytes = readWholeFile(path, list.errorText, kMaxSettingsFileBytes);
     if (!bytes)
         return list;
     list.readable = true;

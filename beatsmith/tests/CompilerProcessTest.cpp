@@ -221,24 +221,78 @@ TEST_F(CompilerProcessTest, TheNextCompileRemovesAKilledCompilesTemporaryFileBut
     EXPECT_EQ(readMidiFile(m_folder.filePath(QStringLiteral("song.mid"))).notes().size(), 2u);
 }
 
-TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
+TEST_F(CompilerProcessTest, RunningOutOfMemoryOrAFilePastTheBoundIsAClearErrorThatLeavesNoFile)
 {
 #if defined(BEATSMITH_SANITIZE)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     run({});
-    // A file larger than all the memory the compiler may have.
-    QFile big(m_folder.filePath(QStringLiteral("big.drum")));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(qint64{512} << 20));
-    big.close();
-    const Result result = run({QStringLiteral("-noplay"), big.fileName()}, [] {
-        const rlimit limit{256 << 20, 256 << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
-    EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
-    EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
-    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
+    const struct {
+        qint64 size;
+        std::string output;
+    } cases[] = {
+        // More than all the memory the compiler may have.
+        {qint64{200} << 20, "BEATSMITH.EXE: error: out of memory\n"},
+        // Larger than any real pattern file: refused before it is read.
+        {(qint64{256} << 20) + 1, "big.drum: error: cannot read the file: it is larger than 256 MB\n"},
+    };
+    for (const auto& c : cases) {
+        QFile big(m_folder.filePath(QStringLiteral("big.drum")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(c.size));
+        big.close();
+        const Result result = run({QStringLiteral("-noplay"), QStringLiteral("big.drum")}, [] {
+            const rlimit limit{128 << 20, 128 << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
+        EXPECT_EQ(result.output.toStdString(), c.output);
+        EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
+    }
+}
+
+// A pipe would block the compiler for ever, a device such as /dev/zero
+// never ends: either, as the settings file or as the file to compile, is a
+// clear error at once. (Run with a deadline and little memory, so that a
+// compiler that waits or reads on fails the test instead of hanging it.)
+TEST_F(CompilerProcessTest, APipeOrADeviceAsTheIniOrTheDrumFileIsAClearError)
+{
+    run({});
+    const QByteArray ini = readBytes(iniFile());
+    writeBytes(m_folder.filePath(QStringLiteral("a.drum")), "RAW [a]=48\n[a]\n");
+    const struct {
+        QString name;
+        bool pipe; // else a link to /dev/zero
+    } cases[] = {
+        {QStringLiteral("BEATSMITH.INI"), true},
+        {QStringLiteral("BEATSMITH.INI"), false},
+        {QStringLiteral("b.drum"), true},
+        {QStringLiteral("b.drum"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.pipe ? " pipe" : " /dev/zero"));
+        const QString path = m_folder.filePath(c.name);
+        QFile::remove(path);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        const bool isIni = c.name == QStringLiteral("BEATSMITH.INI");
+        const QString drum = isIni ? QStringLiteral("a.drum") : c.name;
+        const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}, [] {
+            const rlimit limit{512 << 20, 512 << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string place = isIni ? iniFile().toStdString() : c.name.toStdString();
+        EXPECT_EQ(result.output.toStdString(),
+                  place + (isIni ? ": error: cannot read the settings file: " : ": error: cannot read the file: ")
+                      + "it is a pipe or a device, not a file\n");
+        EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
+        QFile::remove(path);
+        if (isIni)
+            writeBytes(iniFile(), ini);
+    }
 }
 
 // A shared folder can hold links planted where the compiler writes the files

@@ -124,7 +124,9 @@ public:
     bool acquire(const std::string& path)
     {
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            // Never a pipe or a device: reading one would block or never end.
+            std::string error;
+            m_fd = openRegularFile(path, O_RDWR | O_CREAT, error);
             if (m_fd < 0)
                 return false;
             while (::flock(m_fd, LOCK_EX) != 0) {
@@ -189,10 +191,15 @@ std::string withValue(std::string_view content, std::string_view section, std::s
     return result;
 }
 
+std::optional<std::string> readFile(const std::string& path, std::string& error)
+{
+    return readWholeFile(path, error, kMaxSettingsFileBytes);
+}
+
 std::optional<std::string> readFile(const std::string& path)
 {
     std::string error;
-    return readWholeFile(path, error);
+    return readFile(path, error);
 }
 
 bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
@@ -201,7 +208,7 @@ bool writeValue(const std::string& path, std::string_view section, std::string_v
     WriteLock lock;
     std::string content;
     std::string error;
-    if (!lock.acquire(path) || !readAll(lock.fd(), content, error))
+    if (!lock.acquire(path) || !readAll(lock.fd(), content, error, kMaxSettingsFileBytes))
         return false;
     const std::string written = withValue(content, section, key, value, lineEnd);
     // Through a link it writes the link's target, the file the lock is on.
