@@ -291,11 +291,7 @@ private:
                      true});
             return nullptr;
         }
-        std::vector<std::string> problems;
-        storage = patternFromRecord(*record, problems);
-        for (const std::string& problem : problems)
-            m_diagnostics.add({listPath, record->line, problem, false});
-        return problems.empty() ? &storage : nullptr;
+        return patternFromRecord(*record, listPath, m_diagnostics, storage) ? &storage : nullptr;
     }
 
     void error(int line, std::string text) { m_diagnostics.add({m_drumPath, line, std::move(text), false}); }
@@ -304,8 +300,9 @@ private:
     {
         for (const Diagnostic& diagnostic : m_diagnostics.items())
             m_out.line(formatDiagnostic(diagnostic));
-        if (const std::size_t more = m_diagnostics.unkeptErrors(); more > 0)
-            m_out.line(formatDiagnostic({m_drumPath, 0, std::to_string(more) + " more errors not shown", false}));
+        // Each file's count on its own line: the errors of patterns.lst are not the .drum file's.
+        for (const DiagnosticList::Unkept& unkept : m_diagnostics.unkeptByFile())
+            m_out.line(formatDiagnostic({unkept.file, 0, std::to_string(unkept.count) + " more errors not shown", false}));
         m_diagnostics.clear();
     }
 

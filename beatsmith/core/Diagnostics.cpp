@@ -19,17 +19,33 @@ std::string formatDiagnostic(const Diagnostic& diagnostic)
 void DiagnosticList::add(Diagnostic diagnostic)
 {
     if (!diagnostic.warning) {
-        const bool kept = keepsErrors();
-        ++m_errorCount;
-        if (!kept)
+        if (!keepsErrors()) {
+            countErrors(diagnostic.file, 1);
             return;
+        }
+        ++m_errorCount;
         ++m_keptErrorCount;
     }
     m_items.push_back(std::move(diagnostic));
 }
 
+void DiagnosticList::countErrors(const std::string& file, std::size_t count)
+{
+    if (count == 0)
+        return;
+    m_errorCount += count;
+    for (Unkept& unkept : m_unkept) {
+        if (unkept.file == file) {
+            unkept.count += count;
+            return;
+        }
+    }
+    m_unkept.push_back({file, count});
+}
+
 void DiagnosticList::clear()
 {
+    m_unkept.clear();
     m_items.clear();
     m_errorCount = 0;
     m_keptErrorCount = 0;

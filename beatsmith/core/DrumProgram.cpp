@@ -79,7 +79,7 @@ private:
     void addTo(DiagnosticList& errors, int line, Text& text)
     {
         if (!errors.keepsErrors()) {
-            errors.countErrors(1);
+            errors.countErrors(m_fileName, 1);
             return;
         }
         if constexpr (std::is_invocable_v<Text&>)
@@ -285,7 +285,7 @@ DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, 
                [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     for (Diagnostic& diagnostic : merged)
         diagnostics.add(std::move(diagnostic));
-    diagnostics.countErrors(lineErrors.unkeptErrors() + lateErrors.unkeptErrors());
+    diagnostics.countErrors(fileName, lineErrors.unkeptErrors() + lateErrors.unkeptErrors());
     return reader.take();
 }
 

@@ -65,21 +65,30 @@ const PatternRecord* findPattern(const PatternList& list, std::string_view name)
     return nullptr;
 }
 
-ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::string>& problems)
+bool patternFromRecord(const PatternRecord& record, const std::string& listPath, DiagnosticList& diagnostics,
+                       ExtraPattern& pattern)
 {
-    ExtraPattern pattern;
+    const std::size_t errorsBefore = diagnostics.errorCount();
     const std::string prefix = "pattern \"" + record.name + "\"";
+    auto problem = [&](auto&& text) {
+        if (diagnostics.keepsErrors())
+            diagnostics.add({listPath, record.line, prefix + text(), false});
+        else
+            diagnostics.countErrors(listPath, 1);
+    };
+    pattern = ExtraPattern();
     if (record.rawLine.empty())
-        problems.push_back(prefix + " holds no notes in its second field");
-    for (const std::string& problem : readRawLine(record.rawLine, pattern.notes))
-        problems.push_back(prefix + ", " + problem);
+        problem([] { return std::string(" holds no notes in its second field"); });
+    readRawLine(record.rawLine, pattern.notes, [&](std::size_t number, std::string_view token, TokenError error) {
+        problem([&] { return ", " + refusedTokenText(number, token, error); });
+    });
     if (!record.voices.empty()) {
         DrumSettings voices;
-        const std::string problem = applySetting(voices, SettingId::TrackVoices, record.voices);
-        if (problem.empty())
+        const std::string refused = applySetting(voices, SettingId::TrackVoices, record.voices);
+        if (refused.empty())
             pattern.voices = voices.voices;
         else
-            problems.push_back(prefix + ", drums of the fifth field: " + problem);
+            problem([&] { return ", drums of the fifth field: " + refused; });
     }
-    return pattern;
+    return diagnostics.errorCount() == errorsBefore;
 }

@@ -457,6 +457,28 @@ TEST_F(BeatsmithRunTest, BadNotesOfAListedPatternPointAtItsLine)
         << m_console.output;
 }
 
+// A listed pattern of many bad notes: its errors are bounded as the file's
+// are, and they and their count name patterns.lst, not the .drum file.
+TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternAreBoundedAndNamePatternsLst)
+{
+    QByteArray notes = "48";
+    for (int i = 0; i < 150; ++i)
+        notes += ",Z9";
+    writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\nBroken\xC2\xA6" + notes + "\xC2\xA6True\xC2\xA6True\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "SET INTRO=Broken\nSET TEMPO=x\nRAW [a]=48\n[a]\n");
+    writeIni("");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+    const std::string list = path(QStringLiteral("patterns.lst")).toStdString();
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 101u) << m_console.output;
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
+    for (std::size_t i = 1; i < 100; ++i) {
+        EXPECT_EQ(lines[i], list + ":2: error: pattern \"Broken\", note " + std::to_string(i + 1)
+                      + ": bad note token \"Z9\": the note type (first character) is 1 to 9 or A to F");
+    }
+    EXPECT_EQ(lines[100], list + ": error: 51 more errors not shown");
+}
+
 TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
 {
     writeIni("displaypattern=True\r\nmakelogfiles=yes\r\n");
