@@ -374,6 +374,15 @@ TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
     EXPECT_EQ(read.eventsOfType(QStringLiteral("time_signature"))[0].denominator, 8);
 }
 
+TEST_F(BeatsmithRunTest, AnIniSavedWithAByteOrderMarkKeepsItsFirstSection)
+{
+    writeBytes(iniFile(), "\xEF\xBB\xBF[program]\r\nmidiplayer=player -x\r\n");
+    EXPECT_EQ(run({writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n")}), 0);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+    ASSERT_EQ(m_started.size(), 1u);
+    EXPECT_EQ(m_started[0].program, "player");
+}
+
 TEST_F(BeatsmithRunTest, ABadIniValueWarnsAndKeepsTheBuiltInValue)
 {
     writeIni("[midi]\r\nstarttempo=fast\r\n");

@@ -44,6 +44,14 @@ struct ParsedLine {
     std::string_view value; // key value, trimmed
 };
 
+// Where the lines begin: after the byte-order mark that Windows editors put
+// at the start of a UTF-8 file, which is no part of the first section's name.
+std::size_t linesStart(std::string_view content)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
 std::string_view textOf(std::string_view content, const Line& line)
 {
     return content.substr(line.start, line.textEnd - line.start);
@@ -82,7 +90,7 @@ KeyPlace findKey(std::string_view content, std::string_view section, std::string
 {
     KeyPlace place;
     bool inSection = false;
-    std::size_t pos = 0;
+    std::size_t pos = linesStart(content);
     Line line;
     while (nextLine(content, pos, line)) {
         const ParsedLine parsed = parse(content, line);
@@ -184,7 +192,7 @@ std::string withValue(std::string_view content, std::string_view section, std::s
         inserted.append(keyLine).append(lineEnd);
         result.insert(last.end, inserted);
     } else {
-        if (!result.empty() && result.back() != '\n')
+        if (result.size() > linesStart(result) && result.back() != '\n')
             result += lineEnd;
         result.append("[").append(section).append("]").append(lineEnd).append(keyLine).append(lineEnd);
     }
