@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,15 +139,31 @@ TEST_F(CompilerProcessTest, CompilesAndHandsThePathToThePlayerAsOneArgument)
     EXPECT_EQ(player.calls()[0].arguments, (QStringList{QStringLiteral("--gain"), QStringLiteral("1"), mid}));
 }
 
+// The compiler tries the player before it ends and says when it cannot
+// start it, so a player that does not exist shows every start it tried: a
+// run without -noplay reports one, a run with it none (nothing to wait for).
 TEST_F(CompilerProcessTest, NoPlayStartsNoPlayer)
 {
-    FakeProgram player(m_folder.filePath(QStringLiteral("player")));
-    gfnINIputBasic(QStringLiteral("program"), QStringLiteral("midiplayer"), player.path(), iniFile());
+    const QString player = m_folder.filePath(QStringLiteral("no such player"));
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("midiplayer"),
+                               QStringLiteral("\"%1\"").arg(player), iniFile()));
     writeBytes(m_folder.filePath(QStringLiteral("a.drum")), "RAW [a]=48\n[a]\n");
-    EXPECT_EQ(run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("a.drum")}).exitCode, 0);
-    EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
-    QTest::qWait(200);
-    EXPECT_TRUE(player.calls().empty());
+    const struct {
+        QStringList switches;
+        QByteArray output;
+    } cases[] = {
+        {{QStringLiteral("-nowait")},
+         "***   File Successfully created   ***\nNot played: Could not start " + player.toUtf8()
+             + ": No such file or directory\n"},
+        {{QStringLiteral("-nowait"), QStringLiteral("-noplay")}, "***   File Successfully created   ***\n"},
+        {{QStringLiteral("-NOPLAY"), QStringLiteral("-nowait")}, "***   File Successfully created   ***\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = run(c.switches + QStringList{QStringLiteral("a.drum")});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output, c.output) << c.switches.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
+    }
 }
 
 TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
