@@ -26,12 +26,16 @@
 namespace {
 constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
+    "       BEATSMITH.EXE --check [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
     "and plays it with the MIDI player of BEATSMITH.INI.\n"
     "\n"
     "  -nowait     never wait for Enter at the end (see \"waitatend\")\n"
     "  -noplay     write FILE.mid without playing it\n"
     "  -notimesig  ignore the INI's \"timesig\": no time signature unless the file sets TIMESIG\n"
+    "  --check     read and check FILE.drum with its settings and patterns, as a compile\n"
+    "              does, but write and play nothing: only the errors and warnings are\n"
+    "              printed; status 1 on errors (for an editor's check on saving)\n"
     "  --help      show this text and end\n"
     "  --version   show the version and end\n"
     "\n"
@@ -184,6 +188,8 @@ public:
         printDiagnostics();
         if (failed)
             return finishWith(1);
+        if (m_switches.check)
+            return 0;
 
         if (isTrueWord(iniText(iniSetting("displaypattern")))) {
             for (const Rudiment& rudiment : program.rudiments)
@@ -325,7 +331,7 @@ private:
 
     int finishWith(int status)
     {
-        if (isTrueWord(iniText(iniSetting("makelogfiles")))) {
+        if (!m_switches.check && isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
             // Named by the compiler, as the .mid: a link there is replaced.
@@ -377,6 +383,8 @@ Switches parseSwitches(const std::vector<std::string>& arguments)
                 switches.noPlay = true;
             else if (lower == "-notimesig")
                 switches.noTimeSig = true;
+            else if (lower == "--check")
+                switches.check = true;
             else if (lower == "--help" || lower == "-h" || lower == "-?")
                 switches.help = true;
             else if (lower == "--version")
@@ -432,9 +440,17 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
+    if (switches.check && switches.drumFile.empty()) {
+        out.line("BEATSMITH.EXE: error: --check needs the file to check");
+        out.line("Try \"BEATSMITH.EXE --help\".");
+        return 1;
+    }
+    // A check writes nothing: no folder set up, no INI created.
+    const FolderSetup setup = switches.check ? FolderSetup::None : FolderSetup::WhenMissing;
     const CompilerFolderChoice folder =
         chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
-                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe);
+                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe,
+                             setup);
     if (!folder.error.empty()) {
         out.line("BEATSMITH.EXE: error: " + folder.error);
         return 1;
@@ -444,14 +460,14 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     const std::string iniFile = joinPath(inFolder.ownFolder, kIniFileName);
     if (folder.createdIni)
         out.line("Initialized: created " + iniFile);
-    const bool initialised = initialise(inFolder, iniFile, out);
+    const bool initialised = switches.check || initialise(inFolder, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
     Compilation compilation(switches, inFolder, iniFile, out);
     const int status = compilation.run();
-    if (!switches.noWait && services.console->isInteractive()
+    if (!switches.noWait && !switches.check && services.console->isInteractive()
         && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();

@@ -567,10 +567,63 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{{"-fast", "a.drum"}, false, false, false, "a.drum", true},
                     SwitchCase{{"a.drum", "b.drum"}, false, false, false, "a.drum", true}));
 
+// --check, for an editor's check on saving: the compile's errors and
+// warnings, and nothing written, played or waited for.
+TEST_F(BeatsmithRunTest, CheckReportsWhatACompileWouldAndWritesNothing)
+{
+    m_console.interactive = true;
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    const auto filesNow = [&] { return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+
+    // Without BEATSMITH.INI: it is not created.
+    EXPECT_EQ(run({QStringLiteral("--check"), drum}), 0);
+    EXPECT_EQ(m_console.output, "");
+    EXPECT_EQ(filesNow(), QStringList{QStringLiteral("a.drum")});
+
+    writeIni("waitatend=True\r\nmakelogfiles=True\r\ndisplaypattern=True\r\n[midi]\r\nstarttempo=fast\r\n");
+    writeBytes(path(QStringLiteral("a.mid")), "old");
+    const QStringList before = filesNow();
+    const std::string warning = iniFile().toStdString() + ": warning: key \"starttempo\" of section [midi]: \"fast\" "
+                                                          "is not a whole number from 4 to 999; the built-in value is used";
+    const struct {
+        QByteArray text;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"RAW [a]=48\n[a]\n", 0, {warning}},
+        {"SET TEMPO=x\nRAW [a]=48\n[b]\n", 1,
+         {drum.toStdString() + ":1: error: SET TEMPO: \"x\" is not a whole number from 4 to 999",
+          drum.toStdString() + ":3: error: unknown rudiment [b]: no RAW line defines it", warning}},
+        {"SET INTRO=Nowhere\nRAW [a]=48\n[a]\n", 1,
+         {warning, drum.toStdString() + ":1: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
+                                        "pattern of " + path(QStringLiteral("patterns.lst")).toStdString()
+                       + " (No such file or directory)"}},
+    };
+    for (const auto& c : cases) {
+        writeDrum(QStringLiteral("a.drum"), c.text);
+        EXPECT_EQ(run({QStringLiteral("--check"), drum}), c.status) << c.text.toStdString();
+        EXPECT_EQ(outputLines(), c.lines) << c.text.toStdString();
+    }
+    // A song past the bound is refused before anything would be written.
+    writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    m_services.maxSongBytes = 10;
+    EXPECT_EQ(run({QStringLiteral("--check"), drum}), 1);
+    EXPECT_NE(m_console.output.find(": error: the song is too long"), std::string::npos) << m_console.output;
+
+    EXPECT_EQ(filesNow(), before) << "no .mid, no .log, no temporary file";
+    EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(m_console.waits, 0);
+
+    EXPECT_EQ(run({QStringLiteral("--check")}), 1);
+    EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: --check needs the file to check");
+}
+
 TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
 {
     EXPECT_EQ(run({QStringLiteral("--help")}), 0);
     EXPECT_NE(m_console.output.find("-notimesig"), std::string::npos);
+    EXPECT_NE(m_console.output.find("--check"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(iniFile())) << "--help initialises nothing";
     EXPECT_EQ(run({QStringLiteral("--version")}), 0);
     EXPECT_EQ(m_console.output.rfind("BEATSMITH.EXE 1.", 0), 0u);
@@ -592,6 +645,7 @@ TEST_F(BeatsmithRunTest, InstalledItWorksInTheUsersFolder)
 
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(run({"--check", writeDrum("c.drum", "RAW [a]=48\r\n[a]\r\n")}), 0);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("data")));
 
     EXPECT_EQ(run({}), 0);

@@ -170,12 +170,15 @@ TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
 {
     run({});
     writeBytes(m_folder.filePath(QStringLiteral("bad.drum")), "RAW [a]=48\nTEMPO 90\n[b]\n");
-    const Result result = run({QStringLiteral("-noplay"), QStringLiteral("bad.drum")});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "bad.drum:2: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
-                             "[name]=notes or [name]\n"
-                             "bad.drum:3: error: unknown rudiment [b]: no RAW line defines it\n");
-    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("bad.mid"))));
+    // A compile, and an editor's check.
+    for (const QString& mode : {QStringLiteral("-noplay"), QStringLiteral("--check")}) {
+        const Result result = run({mode, QStringLiteral("bad.drum")});
+        EXPECT_EQ(result.exitCode, 1) << mode.toStdString();
+        EXPECT_EQ(result.output, "bad.drum:2: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
+                                 "[name]=notes or [name]\n"
+                                 "bad.drum:3: error: unknown rudiment [b]: no RAW line defines it\n");
+        EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("bad.mid"))));
+    }
 }
 
 TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
