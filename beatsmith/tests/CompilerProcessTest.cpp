@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -297,10 +298,14 @@ TEST_F(CompilerProcessTest, APipeOrADeviceAsTheIniOrTheDrumFileIsAClearError)
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
         const bool isIni = c.name == QStringLiteral("BEATSMITH.INI");
         const QString drum = isIni ? QStringLiteral("a.drum") : c.name;
-        const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}, [] {
+        std::function<void()> littleMemory = [] {
             const rlimit limit{512 << 20, 512 << 20};
             ::setrlimit(RLIMIT_AS, &limit);
-        });
+        };
+#if defined(BEATSMITH_SANITIZE)
+        littleMemory = {}; // AddressSanitizer needs more address space than the limit leaves
+#endif
+        const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}, littleMemory);
         EXPECT_EQ(result.exitCode, 1);
         const std::string place = isIni ? iniFile().toStdString() : c.name.toStdString();
         EXPECT_EQ(result.output.toStdString(),
