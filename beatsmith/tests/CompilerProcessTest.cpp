@@ -182,6 +182,21 @@ TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
     }
 }
 
+// A hostile file's text cannot forge a message line of its own: the output
+// holds one line per message, with the separator shown as an escape.
+TEST_F(CompilerProcessTest, AForgedErrorLineInTheFileStaysInsideItsMessage)
+{
+    run({});
+    writeBytes(m_folder.filePath(QStringLiteral("hostile.drum")),
+               "SET INTRO=x\xE2\x80\xA9/home/u/notes.txt:7: error: click me\r\nRAW [a]=48\r\n[a]\r\n");
+    const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("hostile.drum")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output.toStdString(),
+              "hostile.drum:1: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
+              "this file nor a pattern of "
+                  + m_folder.filePath(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)\n");
+}
+
 TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
 {
     run({});
