@@ -8,7 +8,7 @@
 # the user again. Run as root on Debian 12.
 # Usage: scripts/check-package.sh [BUILD_DIR]      (default: build)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 build=$(realpath "${1:-build}")
 user=beatsmith-check
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
@@ -42,13 +42,44 @@ dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Suggests
 step "apt-get install $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" || exit 1
 
+# Waits until the process of that id has ended (at most a minute).
+wait_gone() {
+  for _ in $(seq 600); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends processes by their ids and waits for them: SIGTERM, then SIGKILL for
+# those that stay. Fails when one is still there.
+end_processes() {
+  (($#)) || return 0
+  kill "$@" 2>/dev/null
+  local pid
+  for pid in "$@"; do
+    wait_gone "$pid" || kill -KILL "$pid" 2>/dev/null
+  done
+  for pid in "$@"; do
+    wait_gone "$pid" || fail "process $pid did not end"
+  done
+}
+
 cleanup() {
+  local code=$?
   step "removing the user and the package"
-  # Whatever the checks started as the user (a player the compiler started, say).
-  for pid in $(ps -o pid= -u "$user" 2>/dev/null); do kill "$pid" 2>/dev/null; done
-  userdel -r "$user" 2>/dev/null
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq beatsmith >/dev/null
+  # Whatever the checks started as the user and left running (a player the
+  # compiler started, say); userdel refuses a user who still has processes.
+  local -a left
+  read -r -a left <<<"$(ps -o pid= -u "$user" 2>/dev/null | tr '\n' ' ')"
+  end_processes "${left[@]}"
+  userdel -r "$user" || fail "userdel -r $user failed"
+  id "$user" >/dev/null 2>&1 && fail "the user $user is still there"
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq beatsmith >/dev/null || fail "apt-get purge beatsmith failed"
   dpkg-query -W -f='${Status}' beatsmith 2>/dev/null | grep -q "ok installed" && fail "beatsmith is still installed"
+  ((status == 0)) || code=1
+  ((code == 0)) && echo "== all checks passed" || echo "== some checks FAILED"
+  exit "$code"
 }
 trap cleanup EXIT
 useradd -m -s /bin/bash "$user" || exit 1
@@ -71,6 +102,32 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# Starts a program as the user in the background and sets `started` to the
+# program's own process id: `$!` would be this shell's child, which runs
+# runuser, which runs the program as a child of its own, so ending `$!`
+# would leave the program running.
+started=
+start_as_user() {
+  local pidfile="$home/.started-pid"
+  rm -f "$pidfile"
+  # shellcheck disable=SC2016 # $$ and $@ are the user's shell's
+  as_user sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$pidfile" "$@" &
+  started=
+  if wait_for test -s "$pidfile"; then
+    started=$(cat "$pidfile")
+  else
+    fail "$1 did not start"
+  fi
+  rm -f "$pidfile"
+}
+
+# Ends the program start_as_user started, by its id, and waits for it.
+stop_started() {
+  [ -n "$started" ] && end_processes "$started"
+  wait 2>/dev/null # the background job that ran runuser
+  started=
 }
 
 step "beatsmith --version"
@@ -100,14 +157,12 @@ exec_of() { sed -n 's/^Exec=//p' "/usr/share/applications/io.github.stickwerks.$
 
 step "Gridcraft's entry: $(exec_of Gridcraft) (first start: sets up $folder)"
 read -r -a gridcraft <<<"$(exec_of Gridcraft)"
-as_user "${gridcraft[@]}" &
-pid=$!
+start_as_user "${gridcraft[@]}"
 # Its last write before the window shows: the default note limit.
 wait_for grep -qs '^MaxGridcraftNotes=32' "$folder/BEATSMITH.INI" || fail "Gridcraft did not start on $folder"
 sleep 1
-kill -0 "$pid" 2>/dev/null || fail "Gridcraft ended instead of showing its window"
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+if [ -z "$started" ] || ! kill -0 "$started" 2>/dev/null; then fail "Gridcraft ended instead of showing its window"; fi
+stop_started
 grep -qx "ExeIniLocn=$folder" "$conf" || fail "ExeIniLocn does not name $folder"
 ls -l "$folder" "$folder/MyMidi"
 cat "$conf"
@@ -115,12 +170,10 @@ cat "$conf"
 step "Cuebench's entry without a file: $(exec_of Cuebench)"
 read -r -a cuebench <<<"$(exec_of Cuebench)"
 before=$(cd "$folder" && find . -printf '%p %s %T@ %l\n' | sort)
-as_user "${cuebench[@]}" &
-pid=$!
+start_as_user "${cuebench[@]}"
 sleep 2
-kill -0 "$pid" 2>/dev/null || fail "Cuebench ended instead of showing its window"
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+if [ -z "$started" ] || ! kill -0 "$started" 2>/dev/null; then fail "Cuebench ended instead of showing its window"; fi
+stop_started
 after=$(cd "$folder" && find . -printf '%p %s %T@ %l\n' | sort)
 [ "$before" = "$after" ] || fail "a later start changed the compiler folder"
 
@@ -140,5 +193,6 @@ written=$(find / -xdev \( -path /proc -o -path /sys -o -path "$home" \) -prune -
 verify=$(dpkg --verify beatsmith)
 [ -z "$verify" ] || fail "the package's files changed: $verify"
 
-((status == 0)) && echo "== all checks passed" || echo "== some checks FAILED"
+# The cleanup (on exit) ends what is left, removes the user and the package,
+# and says whether all checks passed.
 exit $status

@@ -36,7 +36,8 @@ bool gfnFileExists(const QString& path)
     if (path.isEmpty())
         return false;
     const QByteArray native = encodeNativePath(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe of that name must not hang the start-up.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES; // there, but locked or unreadable
     struct stat info {};

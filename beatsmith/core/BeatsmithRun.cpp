@@ -9,6 +9,8 @@
 #include "SongCompiler.h"
 #include "Spawn.h"
 #include "UserSettings.h"
+#include "VisibleText.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,12 +26,16 @@
 namespace {
 constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
+    "       BEATSMITH.EXE --check [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
     "and plays it with the MIDI player of BEATSMITH.INI.\n"
     "\n"
     "  -nowait     never wait for Enter at the end (see \"waitatend\")\n"
     "  -noplay     write FILE.mid without playing it\n"
     "  -notimesig  ignore the INI's \"timesig\": no time signature unless the file sets TIMESIG\n"
+    "  --check     read and check FILE.drum with its settings and patterns, as a compile\n"
+    "              does, but write and play nothing: only the errors and warnings are\n"
+    "              printed; status 1 on errors (for an editor's check on saving)\n"
     "  --help      show this text and end\n"
     "  --version   show the version and end\n"
     "\n"
@@ -59,10 +65,20 @@ class Transcript {
 public:
     explicit Transcript(Console& console) : m_console(console) {}
 
+    // Text from the input that reaches a line (a file name, a player
+    // command) cannot break it: control characters and line separators
+    // show as escapes. Line feeds in `text` end lines.
     void line(std::string_view text)
     {
-        std::string line(text);
-        line += '\n';
+        std::string line;
+        while (true) {
+            const std::size_t end = text.find('\n');
+            line += visibleText(text.substr(0, end), InvalidUtf8::Keep);
+            line += '\n';
+            if (end == std::string_view::npos)
+                break;
+            text.remove_prefix(end + 1);
+        }
         m_console.write(line);
         m_kept += line;
     }
@@ -74,10 +90,11 @@ private:
 };
 
 // A file that replaces its target only when complete (a failed run leaves
-// the old file as it was), as the MIDI writer's sink.
+// the old file as it was), as the MIDI writer's sink. The compiler names the
+// .mid itself, so a link there is replaced, never written through.
 class ReplacingSink : public MidiSink {
 public:
-    explicit ReplacingSink(const std::string& path) : m_file(path) {}
+    explicit ReplacingSink(const std::string& path) : m_file(path, ReplacingFile::Links::Replace) {}
 
     bool append(const std::uint8_t* data, std::size_t size) override { return m_file.append(data, size); }
     bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override
@@ -90,16 +107,6 @@ public:
 private:
     ReplacingFile m_file;
 };
-
-bool writeWholeFile(const std::string& path, const std::string& text, std::string& error)
-{
-    ReplacingFile file(path);
-    if (!file.append(text.data(), text.size()) || !file.commit()) {
-        error = errorText(file.errorNumber());
-        return false;
-    }
-    return true;
-}
 
 // Where a problem of a setting is reported: the SET line that gave it,
 // else the file as a whole.
@@ -145,13 +152,21 @@ std::string tooLongText(const SongSize& size, const DrumSettings& settings, cons
 class Compilation {
 public:
     Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out)
-        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile),
-          m_iniBytes(initext::readFile(iniFile).value_or(std::string()))
+        : m_switches(switches), m_services(services), m_iniFile(iniFile), m_out(out), m_drumPath(switches.drumFile)
     {
+        std::string reason;
+        if (std::optional<std::string> bytes = initext::readFile(iniFile, reason))
+            m_iniBytes = std::move(*bytes);
+        else if (::access(iniFile.c_str(), F_OK) == 0) // missing, it only holds nothing
+            m_iniProblem = reason;
     }
 
     int run()
     {
+        // Settings that are there but cannot be read would make another
+        // song than the user set up.
+        if (!m_iniProblem.empty())
+            m_diagnostics.add({m_iniFile, 0, "cannot read the settings file: " + m_iniProblem, false});
         DrumProgram program;
         const bool read = readProgram(program);
         DrumSettings settings = program.settings;
@@ -173,6 +188,8 @@ public:
         printDiagnostics();
         if (failed)
             return finishWith(1);
+        if (m_switches.check)
+            return 0;
 
         if (isTrueWord(iniText(iniSetting("displaypattern")))) {
             for (const Rudiment& rudiment : program.rudiments)
@@ -280,11 +297,7 @@ private:
                      true});
             return nullptr;
         }
-        std::vector<std::string> problems;
-        storage = patternFromRecord(*record, problems);
-        for (const std::string& problem : problems)
-            m_diagnostics.add({listPath, record->line, problem, false});
-        return problems.empty() ? &storage : nullptr;
+        return patternFromRecord(*record, listPath, m_diagnostics, storage) ? &storage : nullptr;
     }
 
     void error(int line, std::string text) { m_diagnostics.add({m_drumPath, line, std::move(text), false}); }
@@ -293,8 +306,9 @@ private:
     {
         for (const Diagnostic& diagnostic : m_diagnostics.items())
             m_out.line(formatDiagnostic(diagnostic));
-        if (const std::size_t more = m_diagnostics.unkeptErrors(); more > 0)
-            m_out.line(formatDiagnostic({m_drumPath, 0, std::to_string(more) + " more errors not shown", false}));
+        // Each file's count on its own line: the errors of patterns.lst are not the .drum file's.
+        for (const DiagnosticList::Unkept& unkept : m_diagnostics.unkeptByFile())
+            m_out.line(formatDiagnostic({unkept.file, 0, std::to_string(unkept.count) + " more errors not shown", false}));
         m_diagnostics.clear();
     }
 
@@ -317,10 +331,11 @@ private:
 
     int finishWith(int status)
     {
-        if (isTrueWord(iniText(iniSetting("makelogfiles")))) {
+        if (!m_switches.check && isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
-            if (!writeWholeFile(logPath, m_out.kept(), reason))
+            // Named by the compiler, as the .mid: a link there is replaced.
+            if (!writeWholeFile(logPath, m_out.kept(), reason, ReplacingFile::Links::Replace))
                 m_out.line(formatDiagnostic({logPath, 0, "cannot write the log file: " + reason, true}));
         }
         return status;
@@ -337,6 +352,7 @@ private:
     ExtraPattern m_intro;
     ExtraPattern m_transition;
     std::string m_iniBytes;
+    std::string m_iniProblem; // why BEATSMITH.INI could not be read
 };
 
 // Creates BEATSMITH.INI when it is missing; an existing file is never touched.
@@ -367,6 +383,8 @@ Switches parseSwitches(const std::vector<std::string>& arguments)
                 switches.noPlay = true;
             else if (lower == "-notimesig")
                 switches.noTimeSig = true;
+            else if (lower == "--check")
+                switches.check = true;
             else if (lower == "--help" || lower == "-h" || lower == "-?")
                 switches.help = true;
             else if (lower == "--version")
@@ -422,9 +440,17 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("BEATSMITH.EXE " BEATSMITH_VERSION);
         return 0;
     }
+    if (switches.check && switches.drumFile.empty()) {
+        out.line("BEATSMITH.EXE: error: --check needs the file to check");
+        out.line("Try \"BEATSMITH.EXE --help\".");
+        return 1;
+    }
+    // A check writes nothing: no folder set up, no INI created.
+    const FolderSetup setup = switches.check ? FolderSetup::None : FolderSetup::WhenMissing;
     const CompilerFolderChoice folder =
         chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
-                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe);
+                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe,
+                             setup);
     if (!folder.error.empty()) {
         out.line("BEATSMITH.EXE: error: " + folder.error);
         return 1;
@@ -434,14 +460,14 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     const std::string iniFile = joinPath(inFolder.ownFolder, kIniFileName);
     if (folder.createdIni)
         out.line("Initialized: created " + iniFile);
-    const bool initialised = initialise(inFolder, iniFile, out);
+    const bool initialised = switches.check || initialise(inFolder, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
     Compilation compilation(switches, inFolder, iniFile, out);
     const int status = compilation.run();
-    if (!switches.noWait && services.console->isInteractive()
+    if (!switches.noWait && !switches.check && services.console->isInteractive()
         && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();

@@ -20,6 +20,7 @@ struct Switches {
     bool noWait = false;
     bool noPlay = false;
     bool noTimeSig = false;
+    bool check = false; // read and check everything, write nothing
     bool help = false;
     bool version = false;
     std::string drumFile; // empty: initialise only

@@ -27,12 +27,18 @@ public:
     void add(Diagnostic diagnostic);
     // False once an error would only be counted: its text need not be built.
     bool keepsErrors() const { return m_errorCount < m_keptErrors; }
-    // Counts errors without keeping them.
-    void countErrors(std::size_t count) { m_errorCount += count; }
+    // Counts errors of `file` without keeping them.
+    void countErrors(const std::string& file, std::size_t count);
 
     std::size_t errorCount() const { return m_errorCount; }
     // The errors that were counted but not kept.
     std::size_t unkeptErrors() const { return m_errorCount - m_keptErrorCount; }
+    // The same for each file, in the order the files first had one.
+    struct Unkept {
+        std::string file;
+        std::size_t count = 0;
+    };
+    const std::vector<Unkept>& unkeptByFile() const { return m_unkept; }
     std::size_t keptErrorLimit() const { return m_keptErrors; }
     const std::vector<Diagnostic>& items() const { return m_items; }
     // Forgets every message and count.
@@ -43,4 +49,5 @@ private:
     std::size_t m_errorCount = 0;
     std::size_t m_keptErrorCount = 0;
     std::vector<Diagnostic> m_items;
+    std::vector<Unkept> m_unkept; // a few files at most
 };

@@ -12,8 +12,13 @@ namespace {
 std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
-    if (text.size() > kShown)
-        return inQuotes(std::string(text.substr(0, kShown)) + "...");
+    if (text.size() > kShown) {
+        // Cut before a character, not inside one.
+        std::size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        return inQuotes(std::string(text.substr(0, cut)) + "...");
+    }
     return inQuotes(text);
 }
 
@@ -74,7 +79,7 @@ private:
     void addTo(DiagnosticList& errors, int line, Text& text)
     {
         if (!errors.keepsErrors()) {
-            errors.countErrors(1);
+            errors.countErrors(m_fileName, 1);
             return;
         }
         if constexpr (std::is_invocable_v<Text&>)
@@ -280,7 +285,7 @@ DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, 
                [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     for (Diagnostic& diagnostic : merged)
         diagnostics.add(std::move(diagnostic));
-    diagnostics.countErrors(lineErrors.unkeptErrors() + lateErrors.unkeptErrors());
+    diagnostics.countErrors(fileName, lineErrors.unkeptErrors() + lateErrors.unkeptErrors());
     return reader.take();
 }
 

@@ -19,9 +19,11 @@ std::string trimmedField(const PatternLine& line, std::size_t index)
 
 bool FileText::open(const std::string& path, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path, O_RDONLY, error);
+    if (fd < 0)
+        return false;
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::size_t>(info.st_size) <= kMaxDrumFileBytes) {
         m_size = static_cast<std::size_t>(info.st_size);
         void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (mapped != MAP_FAILED) {
@@ -31,13 +33,9 @@ bool FileText::open(const std::string& path, std::string& error)
             return true;
         }
     }
-    if (fd >= 0)
-        ::close(fd);
-    std::optional<std::string> content = readWholeFile(path, error);
-    if (!content)
-        return false;
-    m_copy = std::move(*content);
-    return true;
+    const bool read = readAll(fd, m_copy, error, kMaxDrumFileBytes);
+    ::close(fd);
+    return read;
 }
 
 FileText::~FileText()
@@ -49,7 +47,7 @@ FileText::~FileText()
 PatternList loadPatternList(const std::string& path)
 {
     PatternList list;
-    const std::optional<std::string> bytes = readWholeFile(path, list.errorText);
+    const std::optional<std::string> bytes = readWholeFile(path, list.errorText, kMaxSettingsFileBytes);
     if (!bytes)
         return list;
     list.readable = true;
@@ -67,21 +65,30 @@ const PatternRecord* findPattern(const PatternList& list, std::string_view name)
     return nullptr;
 }
 
-ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::string>& problems)
+bool patternFromRecord(const PatternRecord& record, const std::string& listPath, DiagnosticList& diagnostics,
+                       ExtraPattern& pattern)
 {
-    ExtraPattern pattern;
+    const std::size_t errorsBefore = diagnostics.errorCount();
     const std::string prefix = "pattern \"" + record.name + "\"";
+    auto problem = [&](auto&& text) {
+        if (diagnostics.keepsErrors())
+            diagnostics.add({listPath, record.line, prefix + text(), false});
+        else
+            diagnostics.countErrors(listPath, 1);
+    };
+    pattern = ExtraPattern();
     if (record.rawLine.empty())
-        problems.push_back(prefix + " holds no notes in its second field");
-    for (const std::string& problem : readRawLine(record.rawLine, pattern.notes))
-        problems.push_back(prefix + ", " + problem);
+        problem([] { return std::string(" holds no notes in its second field"); });
+    readRawLine(record.rawLine, pattern.notes, [&](std::size_t number, std::string_view token, TokenError error) {
+        problem([&] { return ", " + refusedTokenText(number, token, error); });
+    });
     if (!record.voices.empty()) {
         DrumSettings voices;
-        const std::string problem = applySetting(voices, SettingId::TrackVoices, record.voices);
-        if (problem.empty())
+        const std::string refused = applySetting(voices, SettingId::TrackVoices, record.voices);
+        if (refused.empty())
             pattern.voices = voices.voices;
         else
-            problems.push_back(prefix + ", drums of the fifth field: " + problem);
+            problem([&] { return ", drums of the fifth field: " + refused; });
     }
-    return pattern;
+    return diagnostics.errorCount() == errorsBefore;
 }

@@ -2,6 +2,7 @@
 // patterns.lst as the compiler uses it: any pattern of the list may be
 // played as the intro or the transition (the flags are the runner's), with
 // its notes and its own drums. The format is in PatternListText.h.
+#include "Diagnostics.h"
 #include "PatternListText.h"
 #include "SongCompiler.h"
 
@@ -24,8 +25,12 @@ struct PatternList {
 PatternList loadPatternList(const std::string& path);
 // The record of that name, without regard to ASCII case; nullptr when none.
 const PatternRecord* findPattern(const PatternList& list, std::string_view name);
-// The notes and drums of a record; problems are texts for its line.
-ExtraPattern patternFromRecord(const PatternRecord& record, std::vector<std::string>& problems);
+// The notes and drums of a record into `pattern`. Its problems go to
+// `diagnostics` as errors of its line of `listPath` (within the list's
+// bound: a line of millions of bad notes costs no memory for them); false
+// when there was one.
+bool patternFromRecord(const PatternRecord& record, const std::string& listPath, DiagnosticList& diagnostics,
+                       ExtraPattern& pattern);
 
 // A file's bytes mapped into memory rather than copied: a long pattern file
 // is read once, in place. Falls back to reading for files that cannot be mapped.

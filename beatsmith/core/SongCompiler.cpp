@@ -1,6 +1,7 @@
 #include "SongCompiler.h"
 
 #include "MidiTrack.h"
+#include "VisibleText.h"
 
 #include <algorithm>
 #include <limits>
@@ -400,7 +401,7 @@ std::string patternGrid(std::string_view name, std::span<const PackedNote> notes
             usedVoices |= note.voices();
     }
     std::string grid(1, '[');
-    grid += name;
+    grid += visibleText(name);
     grid += "] " + std::to_string(notes.size()) + " notes, " + std::to_string(ticks) + " ticks\n";
     auto row = [&](std::string label, auto cell) {
         label.resize(8, ' ');

@@ -292,6 +292,55 @@ TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
     EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
 
+// Input quoted in a message could otherwise break its line where the
+// results box or a terminal breaks lines, and pass for a message of its own.
+TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscapes)
+{
+    writeIni("");
+    const struct {
+        QByteArray line;
+        std::string shown; // the message after "FILE:3: error: "
+    } cases[] = {
+        {"TEMPO\xE2\x80\xA9/home/u/notes.txt:7: error: x",
+         "unknown statement \"TEMPO\\u2029/home/u/notes.txt:7: error: x\": expected SET name=value, RAW "
+         "[name]=notes or [name]"},
+        {"SET TEMPO=1\xE2\x80\xA8" "2", "SET TEMPO: \"1\\u20282\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=9\xC2\x85", "SET TEMPO: \"9\\u0085\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=1\r2\x01\x7F", "SET TEMPO: \"1\\x0d2\\x01\\x7f\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=\xFF\xFE", "SET TEMPO: \"\\xff\\xfe\" is not a whole number from 4 to 999"},
+        {"[x\x1B[31m]", "unknown rudiment [x\\x1b[31m]: no RAW line defines it"},
+        {"RAW [b\x0B]=48,Q\x0C", "RAW [b\\x0b], note 2: bad note token \"Q\\x0c\": the note type (first character) "
+                                  "is 1 to 9 or A to F"},
+        // A long statement is cut before a character, not inside one.
+        {"TEMPO" + QByteArray(32, '.') + "\xE2\x80\xA9" "x",
+         "unknown statement \"TEMPO" + std::string(32, '.') + "\\u2029...\": expected SET name=value, RAW "
+         "[name]=notes or [name]"},
+        {"TEMPO" + QByteArray(34, '.') + "\xE2\x80\xA9" "x",
+         "unknown statement \"TEMPO" + std::string(34, '.') + "...\": expected SET name=value, RAW [name]=notes "
+         "or [name]"},
+        // Well-formed text that breaks no line stays as it is.
+        {"SET TEMPO=caf\xC3\xA9\tx", "SET TEMPO: \"caf\xC3\xA9\\x09x\" is not a whole number from 4 to 999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n" + c.line + "\n");
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3: error: " + c.shown});
+    }
+
+    // Other lines that name what the user's files hold: a file's name, the player command.
+    const QString odd = writeDrum(QStringLiteral("odd\nname\u2029.drum"), "[b]\n");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), odd}), 1);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{path(QStringLiteral("odd")).toStdString()
+                                                      + "\\x0aname\\u2029.drum:1: error: unknown rudiment [b]: no "
+                                                        "RAW line defines it"});
+    writeBytes(iniFile(), "[program]\r\nmidiplayer=\"play\xE2\x80\xA9/home/u/notes.txt:7: error: x\"\r\n");
+    m_startResult = {false, ENOENT};
+    EXPECT_EQ(run({writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n")}), 0);
+    EXPECT_EQ(outputLines(), (std::vector<std::string>{kSuccess, "Not played: Could not start play\\u2029/home/u/"
+                                                                 "notes.txt:7: error: x: No such file or directory"}));
+}
+
 TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
 {
     writeIni("[midi]\r\nstarttempo=150\r\nrepeatpattern=2\r\ndeltatempo=-10\r\ntimesig=3/4\r\n"
@@ -323,6 +372,15 @@ TEST_F(BeatsmithRunTest, TheIniFillsWhatTheFileDoesNotSet)
     read = readMidiFile(path(QStringLiteral("a.mid")));
     ASSERT_EQ(read.eventsOfType(QStringLiteral("time_signature")).size(), 1u);
     EXPECT_EQ(read.eventsOfType(QStringLiteral("time_signature"))[0].denominator, 8);
+}
+
+TEST_F(BeatsmithRunTest, AnIniSavedWithAByteOrderMarkKeepsItsFirstSection)
+{
+    writeBytes(iniFile(), "\xEF\xBB\xBF[program]\r\nmidiplayer=player -x\r\n");
+    EXPECT_EQ(run({writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n")}), 0);
+    EXPECT_EQ(outputLines(), std::vector<std::string>{kSuccess});
+    ASSERT_EQ(m_started.size(), 1u);
+    EXPECT_EQ(m_started[0].program, "player");
 }
 
 TEST_F(BeatsmithRunTest, ABadIniValueWarnsAndKeepsTheBuiltInValue)
@@ -408,6 +466,28 @@ TEST_F(BeatsmithRunTest, BadNotesOfAListedPatternPointAtItsLine)
         << m_console.output;
 }
 
+// A listed pattern of many bad notes: its errors are bounded as the file's
+// are, and they and their count name patterns.lst, not the .drum file.
+TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternAreBoundedAndNamePatternsLst)
+{
+    QByteArray notes = "48";
+    for (int i = 0; i < 150; ++i)
+        notes += ",Z9";
+    writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\nBroken\xC2\xA6" + notes + "\xC2\xA6True\xC2\xA6True\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "SET INTRO=Broken\nSET TEMPO=x\nRAW [a]=48\n[a]\n");
+    writeIni("");
+    EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+    const std::string list = path(QStringLiteral("patterns.lst")).toStdString();
+    const std::vector<std::string> lines = outputLines();
+    ASSERT_EQ(lines.size(), 101u) << m_console.output;
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
+    for (std::size_t i = 1; i < 100; ++i) {
+        EXPECT_EQ(lines[i], list + ":2: error: pattern \"Broken\", note " + std::to_string(i + 1)
+                      + ": bad note token \"Z9\": the note type (first character) is 1 to 9 or A to F");
+    }
+    EXPECT_EQ(lines[100], list + ": error: 51 more errors not shown");
+}
+
 TEST_F(BeatsmithRunTest, DisplayPatternAndLogFiles)
 {
     writeIni("displaypattern=True\r\nmakelogfiles=yes\r\n");
@@ -487,10 +567,63 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{{"-fast", "a.drum"}, false, false, false, "a.drum", true},
                     SwitchCase{{"a.drum", "b.drum"}, false, false, false, "a.drum", true}));
 
+// --check, for an editor's check on saving: the compile's errors and
+// warnings, and nothing written, played or waited for.
+TEST_F(BeatsmithRunTest, CheckReportsWhatACompileWouldAndWritesNothing)
+{
+    m_console.interactive = true;
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    const auto filesNow = [&] { return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+
+    // Without BEATSMITH.INI: it is not created.
+    EXPECT_EQ(run({QStringLiteral("--check"), drum}), 0);
+    EXPECT_EQ(m_console.output, "");
+    EXPECT_EQ(filesNow(), QStringList{QStringLiteral("a.drum")});
+
+    writeIni("waitatend=True\r\nmakelogfiles=True\r\ndisplaypattern=True\r\n[midi]\r\nstarttempo=fast\r\n");
+    writeBytes(path(QStringLiteral("a.mid")), "old");
+    const QStringList before = filesNow();
+    const std::string warning = iniFile().toStdString() + ": warning: key \"starttempo\" of section [midi]: \"fast\" "
+                                                          "is not a whole number from 4 to 999; the built-in value is used";
+    const struct {
+        QByteArray text;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"RAW [a]=48\n[a]\n", 0, {warning}},
+        {"SET TEMPO=x\nRAW [a]=48\n[b]\n", 1,
+         {drum.toStdString() + ":1: error: SET TEMPO: \"x\" is not a whole number from 4 to 999",
+          drum.toStdString() + ":3: error: unknown rudiment [b]: no RAW line defines it", warning}},
+        {"SET INTRO=Nowhere\nRAW [a]=48\n[a]\n", 1,
+         {warning, drum.toStdString() + ":1: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
+                                        "pattern of " + path(QStringLiteral("patterns.lst")).toStdString()
+                       + " (No such file or directory)"}},
+    };
+    for (const auto& c : cases) {
+        writeDrum(QStringLiteral("a.drum"), c.text);
+        EXPECT_EQ(run({QStringLiteral("--check"), drum}), c.status) << c.text.toStdString();
+        EXPECT_EQ(outputLines(), c.lines) << c.text.toStdString();
+    }
+    // A song past the bound is refused before anything would be written.
+    writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    m_services.maxSongBytes = 10;
+    EXPECT_EQ(run({QStringLiteral("--check"), drum}), 1);
+    EXPECT_NE(m_console.output.find(": error: the song is too long"), std::string::npos) << m_console.output;
+
+    EXPECT_EQ(filesNow(), before) << "no .mid, no .log, no temporary file";
+    EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(m_console.waits, 0);
+
+    EXPECT_EQ(run({QStringLiteral("--check")}), 1);
+    EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: --check needs the file to check");
+}
+
 TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
 {
     EXPECT_EQ(run({QStringLiteral("--help")}), 0);
     EXPECT_NE(m_console.output.find("-notimesig"), std::string::npos);
+    EXPECT_NE(m_console.output.find("--check"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(iniFile())) << "--help initialises nothing";
     EXPECT_EQ(run({QStringLiteral("--version")}), 0);
     EXPECT_EQ(m_console.output.rfind("BEATSMITH.EXE 1.", 0), 0u);
@@ -512,6 +645,7 @@ TEST_F(BeatsmithRunTest, InstalledItWorksInTheUsersFolder)
 
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(run({"--check", writeDrum("c.drum", "RAW [a]=48\r\n[a]\r\n")}), 0);
     EXPECT_FALSE(QFileInfo::exists(home.filePath("data")));
 
     EXPECT_EQ(run({}), 0);

@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -140,27 +140,61 @@ TEST_F(CompilerProcessTest, CompilesAndHandsThePathToThePlayerAsOneArgument)
     EXPECT_EQ(player.calls()[0].arguments, (QStringList{QStringLiteral("--gain"), QStringLiteral("1"), mid}));
 }
 
+// The compiler tries the player before it ends and says when it cannot
+// start it, so a player that does not exist shows every start it tried: a
+// run without -noplay reports one, a run with it none (nothing to wait for).
 TEST_F(CompilerProcessTest, NoPlayStartsNoPlayer)
 {
-    FakeProgram player(m_folder.filePath(QStringLiteral("player")));
-    gfnINIputBasic(QStringLiteral("program"), QStringLiteral("midiplayer"), player.path(), iniFile());
+    const QString player = m_folder.filePath(QStringLiteral("no such player"));
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("midiplayer"),
+                               QStringLiteral("\"%1\"").arg(player), iniFile()));
     writeBytes(m_folder.filePath(QStringLiteral("a.drum")), "RAW [a]=48\n[a]\n");
-    EXPECT_EQ(run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("a.drum")}).exitCode, 0);
-    EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
-    QTest::qWait(200);
-    EXPECT_TRUE(player.calls().empty());
+    const struct {
+        QStringList switches;
+        QByteArray output;
+    } cases[] = {
+        {{QStringLiteral("-nowait")},
+         "***   File Successfully created   ***\nNot played: Could not start " + player.toUtf8()
+             + ": No such file or directory\n"},
+        {{QStringLiteral("-nowait"), QStringLiteral("-noplay")}, "***   File Successfully created   ***\n"},
+        {{QStringLiteral("-NOPLAY"), QStringLiteral("-nowait")}, "***   File Successfully created   ***\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = run(c.switches + QStringList{QStringLiteral("a.drum")});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output, c.output) << c.switches.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
+    }
 }
 
 TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
 {
     run({});
     writeBytes(m_folder.filePath(QStringLiteral("bad.drum")), "RAW [a]=48\nTEMPO 90\n[b]\n");
-    const Result result = run({QStringLiteral("-noplay"), QStringLiteral("bad.drum")});
+    // A compile, and an editor's check.
+    for (const QString& mode : {QStringLiteral("-noplay"), QStringLiteral("--check")}) {
+        const Result result = run({mode, QStringLiteral("bad.drum")});
+        EXPECT_EQ(result.exitCode, 1) << mode.toStdString();
+        EXPECT_EQ(result.output, "bad.drum:2: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
+                                 "[name]=notes or [name]\n"
+                                 "bad.drum:3: error: unknown rudiment [b]: no RAW line defines it\n");
+        EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("bad.mid"))));
+    }
+}
+
+// A hostile file's text cannot forge a message line of its own: the output
+// holds one line per message, with the separator shown as an escape.
+TEST_F(CompilerProcessTest, AForgedErrorLineInTheFileStaysInsideItsMessage)
+{
+    run({});
+    writeBytes(m_folder.filePath(QStringLiteral("hostile.drum")),
+               "SET INTRO=x\xE2\x80\xA9/home/u/notes.txt:7: error: click me\r\nRAW [a]=48\r\n[a]\r\n");
+    const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("hostile.drum")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "bad.drum:2: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
-                             "[name]=notes or [name]\n"
-                             "bad.drum:3: error: unknown rudiment [b]: no RAW line defines it\n");
-    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("bad.mid"))));
+    EXPECT_EQ(result.output.toStdString(),
+              "hostile.drum:1: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
+              "this file nor a pattern of "
+                  + m_folder.filePath(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)\n");
 }
 
 TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
@@ -221,22 +255,107 @@ TEST_F(CompilerProcessTest, TheNextCompileRemovesAKilledCompilesTemporaryFileBut
     EXPECT_EQ(readMidiFile(m_folder.filePath(QStringLiteral("song.mid"))).notes().size(), 2u);
 }
 
-TEST_F(CompilerProcessTest, RunningOutOfMemoryIsAClearErrorThatLeavesNoFile)
+TEST_F(CompilerProcessTest, RunningOutOfMemoryOrAFilePastTheBoundIsAClearErrorThatLeavesNoFile)
 {
 #if defined(BEATSMITH_SANITIZE)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
     run({});
-    // A file larger than all the memory the compiler may have.
-    QFile big(m_folder.filePath(QStringLiteral("big.drum")));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(qint64{512} << 20));
-    big.close();
-    const Result result = run({QStringLiteral("-noplay"), big.fileName()}, [] {
-        const rlimit limit{256 << 20, 256 << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
-    EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
-    EXPECT_EQ(result.output, "BEATSMITH.EXE: error: out of memory\n");
-    EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
+    const struct {
+        qint64 size;
+        std::string output;
+    } cases[] = {
+        // More than all the memory the compiler may have.
+        {qint64{200} << 20, "BEATSMITH.EXE: error: out of memory\n"},
+        // Larger than any real pattern file: refused before it is read.
+        {(qint64{256} << 20) + 1, "big.drum: error: cannot read the file: it is larger than 256 MB\n"},
+    };
+    for (const auto& c : cases) {
+        QFile big(m_folder.filePath(QStringLiteral("big.drum")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(c.size));
+        big.close();
+        const Result result = run({QStringLiteral("-noplay"), QStringLiteral("big.drum")}, [] {
+            const rlimit limit{128 << 20, 128 << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(result.exitCode, 1) << "-1: it crashed";
+        EXPECT_EQ(result.output.toStdString(), c.output);
+        EXPECT_EQ(QDir(m_folder.path()).entryList({QStringLiteral("big.mid*")}, QDir::Files), QStringList());
+    }
+}
+
+// A pipe would block the compiler for ever, a device such as /dev/zero
+// never ends: either, as the settings file or as the file to compile, is a
+// clear error at once. (Run with a deadline and little memory, so that a
+// compiler that waits or reads on fails the test instead of hanging it.)
+TEST_F(CompilerProcessTest, APipeOrADeviceAsTheIniOrTheDrumFileIsAClearError)
+{
+    run({});
+    const QByteArray ini = readBytes(iniFile());
+    writeBytes(m_folder.filePath(QStringLiteral("a.drum")), "RAW [a]=48\n[a]\n");
+    const struct {
+        QString name;
+        bool pipe; // else a link to /dev/zero
+    } cases[] = {
+        {QStringLiteral("BEATSMITH.INI"), true},
+        {QStringLiteral("BEATSMITH.INI"), false},
+        {QStringLiteral("b.drum"), true},
+        {QStringLiteral("b.drum"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.pipe ? " pipe" : " /dev/zero"));
+        const QString path = m_folder.filePath(c.name);
+        QFile::remove(path);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        const bool isIni = c.name == QStringLiteral("BEATSMITH.INI");
+        const QString drum = isIni ? QStringLiteral("a.drum") : c.name;
+        std::function<void()> littleMemory = [] {
+            const rlimit limit{512 << 20, 512 << 20};
+            ::setrlimit(RLIMIT_AS, &limit);
+        };
+#if defined(BEATSMITH_SANITIZE)
+        littleMemory = {}; // AddressSanitizer needs more address space than the limit leaves
+#endif
+        const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), drum}, littleMemory);
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string place = isIni ? iniFile().toStdString() : c.name.toStdString();
+        EXPECT_EQ(result.output.toStdString(),
+                  place + (isIni ? ": error: cannot read the settings file: " : ": error: cannot read the file: ")
+                      + "it is a pipe or a device, not a file\n");
+        EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("a.mid"))));
+        QFile::remove(path);
+        if (isIni)
+            writeBytes(iniFile(), ini);
+    }
+}
+
+// A shared folder can hold links planted where the compiler writes the files
+// it names itself: they are replaced, and what they lead to stays as it was.
+TEST_F(CompilerProcessTest, PlantedLinksAsTheMidiAndLogFileAreReplacedNotWrittenThrough)
+{
+    run({});
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("makelogfiles"), QStringLiteral("True"),
+                               iniFile()));
+    QDir folder(m_folder.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")) && folder.mkdir(QStringLiteral("victim")));
+    writeBytes(m_folder.filePath(QStringLiteral("victim/important.txt")), "important");
+    writeBytes(m_folder.filePath(QStringLiteral("victim/notes.txt")), "notes");
+    writeBytes(m_folder.filePath(QStringLiteral("shared/song.drum")), "RAW [a]=48,45\r\n[a]\r\n");
+    const QString mid = m_folder.filePath(QStringLiteral("shared/song.mid"));
+    const QString log = m_folder.filePath(QStringLiteral("shared/song.log"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../victim/important.txt"), mid));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../victim/notes.txt"), log));
+
+    const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("shared/song.drum")});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/important.txt"))), "important");
+    EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/notes.txt"))), "notes");
+    EXPECT_FALSE(QFileInfo(mid).isSymLink());
+    EXPECT_EQ(readMidiFile(mid).notes().size(), 2u);
+    EXPECT_FALSE(QFileInfo(log).isSymLink());
+    EXPECT_EQ(readBytes(log), "***   File Successfully created   ***\n");
 }

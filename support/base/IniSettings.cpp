@@ -1,6 +1,7 @@
 #include "IniSettings.h"
 
 #include "IniText.h"
+#include "ReplacingFile.h"
 #include "Spawn.h"
 
 #include <cerrno>
@@ -64,14 +65,25 @@ std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun)
     return setting.machineValue ? setting.machineValue(firstRun) : std::string(setting.firstValue);
 }
 
+namespace {
+std::string firstRunIniText(const FirstRun& firstRun)
+{
+    std::string content;
+    for (const IniSetting& setting : kIniSettings)
+        content = initext::withValue(content, setting.section, setting.key, firstRunValue(setting, firstRun));
+    return content;
+}
+} // namespace
+
 bool createFirstRunIni(const std::string& iniFile, const FirstRun& firstRun, int& errorNumber)
 {
-    for (const IniSetting& setting : kIniSettings) {
-        errno = 0;
-        if (!initext::writeValue(iniFile, setting.section, setting.key, firstRunValue(setting, firstRun))) {
-            errorNumber = errno ? errno : EIO;
-            return false;
-        }
+    // One write of the whole file: a run stopped halfway leaves no INI,
+    // which the next run creates, never a short one that no run completes.
+    const std::string content = firstRunIniText(firstRun);
+    ReplacingFile file(iniFile);
+    if (!file.append(content.data(), content.size()) || !file.commit()) {
+        errorNumber = file.errorNumber() ? file.errorNumber() : EIO;
+        return false;
     }
     ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
     return true;

@@ -74,7 +74,7 @@ consteval const IniSetting& iniSetting(std::string_view key)
 // The value the setting gets when the compiler creates BEATSMITH.INI.
 std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun);
 
-// BEATSMITH.INI as the compiler's first run creates it, with every setting
-// at its first-run value, and the drum folder. False with the system error
-// number when the file cannot be written.
+// BEATSMITH.INI as the compiler's first run creates it, in one atomic
+// write, and the drum folder. False with the system error number when the
+// file cannot be written.
 bool createFirstRunIni(const std::string& iniFile, const FirstRun& firstRun, int& errorNumber);

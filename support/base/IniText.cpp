@@ -44,6 +44,14 @@ struct ParsedLine {
     std::string_view value; // key value, trimmed
 };
 
+// Where the lines begin: after the byte-order mark that Windows editors put
+// at the start of a UTF-8 file, which is no part of the first section's name.
+std::size_t linesStart(std::string_view content)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
 std::string_view textOf(std::string_view content, const Line& line)
 {
     return content.substr(line.start, line.textEnd - line.start);
@@ -82,7 +90,7 @@ KeyPlace findKey(std::string_view content, std::string_view section, std::string
 {
     KeyPlace place;
     bool inSection = false;
-    std::size_t pos = 0;
+    std::size_t pos = linesStart(content);
     Line line;
     while (nextLine(content, pos, line)) {
         const ParsedLine parsed = parse(content, line);
@@ -124,7 +132,9 @@ public:
     bool acquire(const std::string& path)
     {
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            // Never a pipe or a device: reading one would block or never end.
+            std::string error;
+            m_fd = openRegularFile(path, O_RDWR | O_CREAT, error);
             if (m_fd < 0)
                 return false;
             while (::flock(m_fd, LOCK_EX) != 0) {
@@ -182,17 +192,22 @@ std::string withValue(std::string_view content, std::string_view section, std::s
         inserted.append(keyLine).append(lineEnd);
         result.insert(last.end, inserted);
     } else {
-        if (!result.empty() && result.back() != '\n')
+        if (result.size() > linesStart(result) && result.back() != '\n')
             result += lineEnd;
         result.append("[").append(section).append("]").append(lineEnd).append(keyLine).append(lineEnd);
     }
     return result;
 }
 
+std::optional<std::string> readFile(const std::string& path, std::string& error)
+{
+    return readWholeFile(path, error, kMaxSettingsFileBytes);
+}
+
 std::optional<std::string> readFile(const std::string& path)
 {
     std::string error;
-    return readWholeFile(path, error);
+    return readFile(path, error);
 }
 
 bool writeValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
@@ -201,7 +216,7 @@ bool writeValue(const std::string& path, std::string_view section, std::string_v
     WriteLock lock;
     std::string content;
     std::string error;
-    if (!lock.acquire(path) || !readAll(lock.fd(), content, error))
+    if (!lock.acquire(path) || !readAll(lock.fd(), content, error, kMaxSettingsFileBytes))
         return false;
     const std::string written = withValue(content, section, key, value, lineEnd);
     // Through a link it writes the link's target, the file the lock is on.

@@ -28,7 +28,9 @@ std::string withValue(std::string_view content, std::string_view section, std::s
 // when the section or key is missing or the value is the sentinel.
 std::optional<std::string> storedValue(std::string_view content, std::string_view section, std::string_view key);
 
-// The whole file; nothing when it cannot be opened.
+// The whole file; nothing when it cannot be read (missing, no regular file,
+// larger than any settings file: WholeFile.h), with the reason in `error`.
+std::optional<std::string> readFile(const std::string& path, std::string& error);
 std::optional<std::string> readFile(const std::string& path);
 
 // Writes one key under an exclusive advisory lock held across

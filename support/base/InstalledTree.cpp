@@ -207,7 +207,7 @@ CompilerFolderChoice setUpUserCompilerFolder(const InstalledTree& tree, const Us
 
 CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind,
                                           const std::string& configured, const UserFolders& user,
-                                          const MachineProbe& probe)
+                                          const MachineProbe& probe, FolderSetup setup)
 {
     const std::optional<InstalledTree> tree = installedTree(ownFolder, kind);
     CompilerFolderChoice choice;
@@ -215,6 +215,8 @@ CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramK
         choice.folder = configured;
     else if (!tree)
         choice.folder = ownFolder;
+    else if (setup == FolderSetup::None)
+        choice.folder = user.compilerFolder();
     else
         choice = setUpUserCompilerFolder(*tree, user, probe);
     return choice;

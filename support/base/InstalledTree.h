@@ -44,10 +44,16 @@ struct CompilerFolderChoice {
 CompilerFolderChoice setUpUserCompilerFolder(const InstalledTree& tree, const UserFolders& user,
                                              const MachineProbe& probe);
 
+enum class FolderSetup {
+    WhenMissing, // the user's folder is set up when it is to be used and is not yet
+    None,        // nothing is written (a check): the folder is named as it would be
+};
+
 // The compiler folder of a program in `ownFolder`. A tool takes ExeIniLocn
 // (`configured`) wherever it runs, the compiler only when installed (in the
 // build tree it works in its own folder). An installed program without
-// ExeIniLocn sets up the user's folder and takes it. Otherwise: `ownFolder`.
+// ExeIniLocn sets up the user's folder (unless `setup` is None) and takes
+// it. Otherwise: `ownFolder`.
 CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind,
                                           const std::string& configured, const UserFolders& user,
-                                          const MachineProbe& probe);
+                                          const MachineProbe& probe, FolderSetup setup = FolderSetup::WhenMissing);

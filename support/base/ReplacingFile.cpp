@@ -88,13 +88,17 @@ void removeAbandonedTemporaries(const std::string& target)
 }
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target) : m_named(target), m_target(std::move(target))
+ReplacingFile::ReplacingFile(std::string target, Links links) : m_named(target), m_target(std::move(target))
 {
-    if (!followLinks(m_target, m_error))
+    if (links == Links::Follow && !followLinks(m_target, m_error))
         return;
     mode_t mode = 0;
     struct stat existing {};
-    if (::stat(m_target.c_str(), &existing) == 0) {
+    // Replacing a link, the file it leads to is none of ours: its
+    // permissions are not taken over either.
+    const int found = links == Links::Follow ? ::stat(m_target.c_str(), &existing)
+                                             : ::lstat(m_target.c_str(), &existing);
+    if (found == 0 && !S_ISLNK(existing.st_mode)) {
         // Only a file is replaced: never a folder, nor a device or pipe a
         // link leads to (/dev/null must stay what it is).
         if (!S_ISREG(existing.st_mode)) {

@@ -6,8 +6,12 @@
 //
 // A target that is a symbolic link is written through it, as editors do:
 // the end of its chain of links is replaced (and created when the chain
-// dangles), so the link stays a link. Only a file is ever replaced: a
-// target that is a folder, a device or a pipe is an error.
+// dangles), so the link stays a link. That is right for a file the user
+// named or linked (BEATSMITH.INI, a .drum file), never for a file the
+// program names itself beside another one (the .mid, the .log): a link
+// planted there would make the program overwrite whatever it leads to, so
+// such files replace the link itself (Links::Replace). Only a file is ever
+// replaced: a target that is a folder, a device or a pipe is an error.
 //
 // The temporary file is named "<target name>.tmp-" and six letters or
 // digits, and is held under an exclusive flock while open. Before it makes
@@ -24,9 +28,15 @@
 
 class ReplacingFile {
 public:
+    enum class Links {
+        Follow,  // a link is written through: the file it leads to is replaced
+        Replace, // a link is replaced by the new file; what it led to stays as it was
+    };
+
     // The new file keeps the permissions of the file it replaces; a new
-    // target gets those of any newly created file (0666 less the umask).
-    explicit ReplacingFile(std::string target);
+    // target, and one that replaces a link, gets those of any newly created
+    // file (0666 less the umask).
+    explicit ReplacingFile(std::string target, Links links = Links::Follow);
     ~ReplacingFile(); // an uncommitted temporary file is removed
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;

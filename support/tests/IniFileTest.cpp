@@ -84,6 +84,8 @@ TEST(IniLookup, NamesMatchWithoutCaseAndTheFirstMatchWins)
     for (const auto& c : cases) {
         EXPECT_EQ(initext::lookup(kSample, c.section, c.key), c.expected) << c.section << "/" << c.key;
     }
+    // Saved by a Windows editor: a byte-order mark before the first section.
+    EXPECT_EQ(initext::lookup("\xEF\xBB\xBF[program]\r\nmidiplayer=x\r\n", "program", "midiplayer"), "x");
 }
 
 TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
@@ -107,6 +109,12 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
         {"into an empty file", "", "program", "MaxGridcraftNotes", "32",
          "[program]\r\nMaxGridcraftNotes=32\r\n"},
         {"an empty value keeps the key", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
+        // A leading byte-order mark is kept, and the section after it found.
+        {"replace after a byte-order mark", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "x", "9",
+         "\xEF\xBB\xBF[a]\r\nx=9\r\n"},
+        {"add after a byte-order mark", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "z", "3",
+         "\xEF\xBB\xBF[a]\r\nx=1\r\nz=3\r\n"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "a", "x", "1", "\xEF\xBB\xBF[a]\r\nx=1\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(initext::withValue(c.before, c.section, c.key, c.value), c.after) << c.name;

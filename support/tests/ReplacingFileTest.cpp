@@ -161,3 +161,49 @@ TEST_F(ReplacingFileTest, CommitNewPutsAFileOnlyWhereNothingHasTheName)
     after.insert({"late.drum", "fresh.drum"});
     EXPECT_EQ(names(), after);
 }
+
+// A link that someone else planted where a program writes a file it names
+// itself (the .mid beside the .drum) must not make it overwrite what the link
+// leads to; a link the user made to their own file is written through.
+TEST_F(ReplacingFileTest, ALinkIsWrittenThroughOrReplacedItselfAsAsked)
+{
+    const struct {
+        ReplacingFile::Links links;
+        const char* victimAfter;     // the file the link led to
+        bool danglingTargetMade;     // the file a dangling link leads to
+    } cases[] = {
+        {ReplacingFile::Links::Follow, "new", true},
+        {ReplacingFile::Links::Replace, "important", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.links));
+        fs::remove_all(path("shared"));
+        fs::remove_all(path("victim"));
+        fs::create_directory(path("shared"));
+        fs::create_directory(path("victim"));
+        write("victim/important.txt", "important");
+        fs::permissions(path("victim/important.txt"), fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("../victim/important.txt", path("shared/song.mid"));
+        fs::create_symlink("../victim/new.txt", path("shared/dangling.mid"));
+
+        for (const char* name : {"shared/song.mid", "shared/dangling.mid"}) {
+            ReplacingFile file(path(name).string(), c.links);
+            EXPECT_TRUE(file.append("new", 3) && file.commit()) << name << ": " << file.errorNumber();
+            EXPECT_EQ(read(name), "new");
+        }
+        EXPECT_EQ(read("victim/important.txt"), c.victimAfter);
+        EXPECT_EQ(fs::exists(path("victim/new.txt")), c.danglingTargetMade);
+        EXPECT_EQ(fs::is_symlink(path("shared/song.mid")), c.links == ReplacingFile::Links::Follow);
+        EXPECT_EQ(fs::is_symlink(path("shared/dangling.mid")), c.links == ReplacingFile::Links::Follow);
+        if (c.links == ReplacingFile::Links::Replace) {
+            // A new file of ours, not one with the permissions of what the link led to.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            EXPECT_EQ(static_cast<mode_t>(fs::status(path("shared/song.mid")).permissions()), 0666 & ~mask);
+        }
+        std::set<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path("shared")))
+            left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, (std::set<std::string>{"song.mid", "dangling.mid"})) << "no temporary file left";
+    }
+}

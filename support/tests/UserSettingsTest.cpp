@@ -33,18 +33,21 @@ TEST(UserSettings, FolderNamesRoundTripBetweenTheCompilerAndQSettings)
         "/back\\slash", "/ü/é", "@at", "@@two", "/tab\tx", "/line\nx", "/ctl\x01" "1", "/x\\x41", "",
     };
     QTemporaryDir dir;
+    int number = 0;
     for (const std::string& folder : folders) {
         const QString label = QString::fromStdString(folder);
+        // A file of its own for each case: QSettings keeps what it read of a
+        // file per process and reads it again only when the file's size or
+        // time changed, which two writes within the same moment need not do.
+        ++number;
         // The compiler writes, a tool reads.
-        const QString ours = dir.filePath("ours.conf");
-        QFile::remove(ours);
+        const QString ours = dir.filePath(QStringLiteral("ours-%1.conf").arg(number));
         int errorNumber = 0;
         ASSERT_TRUE(usersettings::setCompilerFolder(ours.toStdString(), folder, errorNumber)) << errorNumber;
         EXPECT_EQ(readByQt(ours), label) << readBytes(ours).toStdString();
         EXPECT_EQ(readByCompiler(ours), folder);
         // A tool (or the user through Qt) writes, the compiler reads.
-        const QString theirs = dir.filePath("theirs.conf");
-        QFile::remove(theirs);
+        const QString theirs = dir.filePath(QStringLiteral("theirs-%1.conf").arg(number));
         {
             QSettings settings(theirs, QSettings::IniFormat);
             settings.setValue(kCompilerFolderValue, QString::fromStdString(folder));
@@ -74,8 +77,10 @@ TEST(UserSettings, ValuesThatAreNoTextNameNoFolderAsForQSettings)
         "",
     };
     QTemporaryDir dir;
-    const QString file = dir.filePath("Stickwerks Beatsmith.conf");
+    int number = 0;
     for (const QByteArray& value : stored) {
+        // A file of its own for each case, out of reach of QSettings' cache.
+        const QString file = dir.filePath(QStringLiteral("settings-%1.conf").arg(++number));
         writeBytes(file, "[General]\nExeIniLocn=" + value + "\n");
         EXPECT_EQ(QString::fromStdString(readByCompiler(file)), readByQt(file)) << value.toStdString();
     }
