@@ -1,12 +1,12 @@
 // Gridcraft's test file, compiled by the real BEATSMITH.EXE and judged by
-// the rule Cuebench plays by: the file the builder writes by default must be
+// the one compile run both tools use: the file the builder writes by default must be
 // a success, and an error that quotes the success line must not. Cuebench's
 // new pattern file compiles too, and its reading of the compiler's messages
 // finds the place the compiler names.
+#include "CompileRun.h"
 #include "CompilerContract.h"
 #include "ErrorLine.h"
 #include "NewPatternFile.h"
-#include "ProcessRunner.h"
 #include "RawLine.h"
 #include "TestFiles.h"
 #include "TestHeader.h"
@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +23,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&runner, &ProcessRunner::outputReady, &runner,
+        QObject::connect(&runner, &CompileRun::outputReady, &runner,
                          [this](const QString& text) { output += text; });
         // A compiler folder of its own: the compiler's first run creates the INI there.
         const QString compiler = compilerProgramPath(paths.gsCompilerFolder);
@@ -36,13 +36,19 @@ protected:
     // Runs the call to its end as the runner does; false when it did not end.
     bool run(const ProgramCall& call)
     {
-        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        bool ended = false;
+        const QMetaObject::Connection judge =
+            QObject::connect(&runner, &CompileRun::finished, &runner, [this, &ended](const CompileEnd& end) {
+                exitCode = end.exitCode;
+                crashed = end.crashed;
+                verdict = end.succeeded;
+                ended = true;
+            });
         output.clear();
-        if (!runner.start(call) || !finished.wait(30000))
-            return false;
-        exitCode = finished.first().at(0).toInt();
-        crashed = finished.first().at(1).toBool();
-        return true;
+        const bool started = runner.start(call, call.arguments.isEmpty() ? QString() : call.arguments.last());
+        const bool done = started && QTest::qWaitFor([&ended] { return ended; }, 30000);
+        QObject::disconnect(judge);
+        return done;
     }
 
     // The builder's TEST: its test file with the default header around `rawLine`,
@@ -54,14 +60,15 @@ protected:
                && run(compilerProgramCall(paths.gsCompilerFolder, {kNoWaitSwitch, kNoPlaySwitch}, drumFile));
     }
 
-    bool succeeded() const { return compileSucceeded(exitCode, crashed, runner.successLine()); }
+    bool succeeded() const { return verdict; }
 
     QTemporaryDir folder;
     CompilerPaths paths{folder.path(), folder.filePath(QStringLiteral("BEATSMITH.INI"))};
-    ProcessRunner runner;
+    CompileRun runner;
     QString output;
     int exitCode = -1;
     bool crashed = false;
+    bool verdict = false;
 };
 } // namespace
 
