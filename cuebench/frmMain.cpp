@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "CompileRun.h"
 #include "Desktop.h"
 #include "DropTarget.h"
 #include "DrumFileList.h"
@@ -11,7 +12,6 @@
 #include "MakeAndPlay.h"
 #include "NativePath.h"
 #include "NewPatternFile.h"
-#include "ProcessRunner.h"
 #include "ProgramReports.h"
 #include "ResultsBox.h"
 #include "RunnerPreferences.h"
@@ -31,7 +31,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -61,14 +60,10 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& prefer
     buildMenu();
     placeWindow();
 
-    m_compiler = new ProcessRunner(this);
-    connect(m_compiler, &ProcessRunner::outputReady, txtResults, &ResultsBox::appendOutput);
-    connect(m_compiler, &ProcessRunner::finished, this, &frmMain::compilerFinished);
-    m_stopOfferTimer = new QTimer(this);
-    m_stopOfferTimer->setObjectName(QStringLiteral("tmrStopOffer"));
-    m_stopOfferTimer->setSingleShot(true);
-    m_stopOfferTimer->setInterval(kStopOfferSeconds * 1000);
-    connect(m_stopOfferTimer, &QTimer::timeout, this, &frmMain::offerStop);
+    m_compileRun = new CompileRun(this);
+    connect(m_compileRun, &CompileRun::outputReady, txtResults, &ResultsBox::appendOutput);
+    connect(m_compileRun, &CompileRun::stopOffered, this, &frmMain::offerStop);
+    connect(m_compileRun, &CompileRun::finished, this, &frmMain::compilerFinished);
     m_folderWatch = new FolderWatch(this);
     connect(m_folderWatch, &FolderWatch::changed, this, &frmMain::applyChanges);
 
@@ -306,12 +301,12 @@ void frmMain::selectEntry(const QByteArray& nativeName)
 
 bool frmMain::isCompiling() const
 {
-    return m_compiler->isRunning();
+    return m_compileRun->isRunning();
 }
 
 void frmMain::setStopOfferDelay(int milliseconds)
 {
-    m_stopOfferTimer->setInterval(milliseconds);
+    m_compileRun->setStopOfferDelay(milliseconds);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -456,16 +451,12 @@ void frmMain::mnuMakePlay_Click()
 
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
-    m_compilingFile = QFileInfo(file).absoluteFilePath();
-    txtResults->showText(runHeading(m_compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
-    const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, m_compilingFile, true);
-    m_stopRequested = false;
-    if (!m_compiler->start(command.call)) {
-        m_desktop.messageBox(this, compilerStartFailureText(command.call, m_compiler->startFailure()),
+    const QString compilingFile = QFileInfo(file).absoluteFilePath();
+    txtResults->showText(runHeading(compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
+    const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, compilingFile, true);
+    if (!m_compileRun->start(command.call, compilingFile))
+        m_desktop.messageBox(this, compilerStartFailureText(command.call, m_compileRun->startFailure()),
                              QString(), BoxIcon::None);
-        return;
-    }
-    m_stopOfferTimer->start();
 }
 
 void frmMain::offerStop()
@@ -480,23 +471,21 @@ void frmMain::mnuStop_Click()
 {
     if (!isCompiling())
         return;
-    m_stopRequested = true;
-    m_compiler->stop();
+    m_compileRun->stop();
 }
 
-void frmMain::compilerFinished(int exitCode, bool crashed)
+void frmMain::compilerFinished(const CompileEnd& end)
 {
-    m_stopOfferTimer->stop();
     mnuStop->setVisible(false);
-    QString end = QStringLiteral("\n");
-    if (m_stopRequested)
-        end += kCompilerStoppedText + QStringLiteral("\n");
-    else if (crashed || exitCode != 0)
-        end += QString::fromStdString(compilerEndText(exitCode, crashed)) + QStringLiteral("\n");
-    txtResults->appendOutput(end);
+    QString last = QStringLiteral("\n");
+    if (end.stopped)
+        last += kCompilerStoppedText + QStringLiteral("\n");
+    else if (end.crashed || end.exitCode != 0)
+        last += QString::fromStdString(compilerEndText(end.exitCode, end.crashed)) + QStringLiteral("\n");
+    txtResults->appendOutput(last);
     txtResults->flushOutput();
-    if (!m_stopRequested && compileSucceeded(exitCode, crashed, m_compiler->successLine()))
-        startSettingCommand(QStringLiteral("midiplayer"), ConvertDrumFileNameToMID(m_compilingFile));
+    if (end.succeeded)
+        startSettingCommand(QStringLiteral("midiplayer"), ConvertDrumFileNameToMID(m_compileRun->drumFile()));
 }
 
 void frmMain::startSettingCommand(const QString& keyword, const QString& filePath)
@@ -519,7 +508,7 @@ void frmMain::startWatched(const QString& role, const ProgramCall& call)
 void frmMain::openMessagePlace(const QString& line)
 {
     const auto fileOf = [this](const QString& named) {
-        return messageFilePath(named, m_compilingFile, m_state.paths.gsCompilerFolder);
+        return messageFilePath(named, m_compileRun->drumFile(), m_state.paths.gsCompilerFolder);
     };
     const std::optional<ErrorPlace> place =
         errorPlace(line, [&](const QString& named) { return gfnFileExists(fileOf(named)); });

@@ -8,17 +8,17 @@
 #include <QHash>
 #include <QMainWindow>
 
+class CompileRun;
 class Desktop;
 class FolderWatch;
-class ProcessRunner;
 class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QTimer;
 class ResultsBox;
 class RunnerPreferences;
+struct CompileEnd;
 struct DrumFile;
 struct DrumFileChanges;
 
@@ -63,7 +63,7 @@ private:
     void mnuOpenFolder_Click();
     void mnuNewFile_Click();
     void offerStop();
-    void compilerFinished(int exitCode, bool crashed);
+    void compilerFinished(const CompileEnd& end);
 
     // Lists `folder` as the user chose it: it becomes gsLastFolder, is
     // written as "lastfolder" at once and heads the recent folders. The
@@ -94,12 +94,9 @@ private:
     RunnerState& m_state;
     Desktop& m_desktop;
     RunnerPreferences& m_preferences;
-    ProcessRunner* m_compiler = nullptr;
-    QTimer* m_stopOfferTimer = nullptr;
+    CompileRun* m_compileRun = nullptr; // Make & Play's compile
     FolderWatch* m_folderWatch = nullptr;
     QHash<QByteArray, QListWidgetItem*> m_entries; // by the file's native name
-    QString m_compilingFile;
-    bool m_stopRequested = false;
     bool m_shownOnce = false;
 
     QAction* mnuMain = nullptr;

@@ -13,6 +13,7 @@
 #include "NoteBoxStyle.h"
 #include "NoteGridCursor.h"
 #include "PictureButton.h"
+#include "ProgramReports.h"
 #include "RawLine.h"
 #include "RestartState.h"
 #include "TestRun.h"
@@ -162,6 +163,16 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget*
 {
     connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
         m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
+    });
+    // The player is watched as the runner watches it: one that cannot start
+    // or fails at once is shown, not left to fail unheard.
+    connect(m_testRun, &TestRun::playerReady, this, [this](const ProgramCall& player) {
+        const StartResult result = m_desktop.startWatchedProgram(player, this, [this, player](const ProgramEnd& end) {
+            m_desktop.messageBox(this, earlyEndReport(kPlayerRole, player, end), kTestRunTitle, BoxIcon::Warning);
+        });
+        if (!result.started)
+            m_desktop.messageBox(this, startFailureReport(kPlayerRole, player, result), kTestRunTitle,
+                                 BoxIcon::Warning);
     });
     installNoteBarAccessibility();
     buildDesignControls();
@@ -1097,7 +1108,8 @@ bool frmGridcraft::restoreHandedOver(const QString& stateFile)
 
 void frmGridcraft::cmdTest_Click()
 {
-    const TestRun::Result result = m_testRun->start(m_globals.paths, m_globals.gsTestHeader, rawLine());
+    const TestRun::Result result = m_testRun->start(
+        m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine());
     if (result.outcome != TestRun::Outcome::Started)
         m_desktop.messageBox(this, result.message, kTestRunTitle, BoxIcon::Critical);
 }

@@ -56,7 +56,6 @@ bool ProcessRunner::start(const ProgramCall& call)
         return false;
     closeOutput();
     m_captured.clear();
-    m_successLine = SuccessLineWatch();
     m_fixer = LineEndFixer();
     m_decoder = QStringDecoder(QStringDecoder::Utf8);
 
@@ -125,8 +124,7 @@ bool ProcessRunner::readOutput(int chunks)
             return errno == EAGAIN;
         if (count == 0)
             return false;
-        const std::string_view read(bytes.constData(), std::size_t(count));
-        m_successLine.feed(read);
+        Q_EMIT bytesRead(QByteArray::fromRawData(bytes.constData(), qsizetype(count)));
         const QString text = m_fixer.feed(QString(m_decoder.decode(QByteArrayView(bytes.constData(), count))));
         if (!text.isEmpty()) {
             keepTail(text);

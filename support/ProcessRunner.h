@@ -1,7 +1,6 @@
 #pragma once
 // Runs one child with all of its output captured, without blocking the
 // caller: output arrives as it is written, with line ends fixed.
-#include "CompilerContract.h"
 #include "ProgramCall.h"
 #include "TextUtils.h"
 
@@ -41,11 +40,11 @@ public:
     // The end of the output so far, line ends fixed: at most
     // kCapturedTailChars characters, starting at a line start when they hold one.
     QString capturedText() const;
-    // Whether the compiler's success line stood on a line of its own
-    // anywhere in the output so far.
-    const SuccessLineWatch& successLine() const { return m_successLine; }
 
 Q_SIGNALS:
+    // Each read's bytes as the child wrote them, before outputReady. The
+    // array holds the runner's buffer: valid only during the call.
+    void bytesRead(const QByteArray& bytes);
     void outputReady(const QString& text);
     // After the last output. `crashed` when the child died by a signal.
     void finished(int exitCode, bool crashed);
@@ -69,7 +68,6 @@ private:
     LineEndFixer m_fixer;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_captured; // the tail, and up to as much again before it
-    SuccessLineWatch m_successLine;
     int m_errorNumber = 0;
     QString m_errorText;
 };

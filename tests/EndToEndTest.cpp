@@ -1,12 +1,14 @@
 // Gridcraft's test file, compiled by the real BEATSMITH.EXE and judged by
-// the rule Cuebench plays by: the file the builder writes by default must be
+// the one compile run both tools use: the file the builder writes by default must be
 // a success, and an error that quotes the success line must not. Cuebench's
 // new pattern file compiles too, and its reading of the compiler's messages
-// finds the place the compiler names.
+// finds the place the compiler names. TEST of a line from a song compiles
+// with the song's settings and hands the user's player the .mid.
+#include "CompileRun.h"
 #include "CompilerContract.h"
 #include "ErrorLine.h"
+#include "IniFile.h"
 #include "NewPatternFile.h"
-#include "ProcessRunner.h"
 #include "RawLine.h"
 #include "TestFiles.h"
 #include "TestHeader.h"
@@ -14,8 +16,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +25,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&runner, &ProcessRunner::outputReady, &runner,
+        QObject::connect(&runner, &CompileRun::outputReady, &runner,
                          [this](const QString& text) { output += text; });
         // A compiler folder of its own: the compiler's first run creates the INI there.
         const QString compiler = compilerProgramPath(paths.gsCompilerFolder);
@@ -36,32 +38,39 @@ protected:
     // Runs the call to its end as the runner does; false when it did not end.
     bool run(const ProgramCall& call)
     {
-        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        bool ended = false;
+        const QMetaObject::Connection judge =
+            QObject::connect(&runner, &CompileRun::finished, &runner, [this, &ended](const CompileEnd& end) {
+                exitCode = end.exitCode;
+                crashed = end.crashed;
+                verdict = end.succeeded;
+                ended = true;
+            });
         output.clear();
-        if (!runner.start(call) || !finished.wait(30000))
-            return false;
-        exitCode = finished.first().at(0).toInt();
-        crashed = finished.first().at(1).toBool();
-        return true;
+        const bool started = runner.start(call, call.arguments.isEmpty() ? QString() : call.arguments.last());
+        const bool done = started && QTest::qWaitFor([&ended] { return ended; }, 30000);
+        QObject::disconnect(judge);
+        return done;
     }
 
     // The builder's TEST: its test file with the default header around `rawLine`,
-    // compiled as the runner compiles, with the output read back and nothing played.
+    // compiled by TEST's own command, with the output read back and nothing played.
     bool compileTestFile(const QString& header, const QString& rawLine)
     {
         const QString drumFile = testFilePath(paths);
         return writeTestFile(drumFile, header, rawLine)
-               && run(compilerProgramCall(paths.gsCompilerFolder, {kNoWaitSwitch, kNoPlaySwitch}, drumFile));
+               && run(compilerCall(paths.gsCompilerFolder, drumFile));
     }
 
-    bool succeeded() const { return compileSucceeded(exitCode, crashed, runner.successLine()); }
+    bool succeeded() const { return verdict; }
 
     QTemporaryDir folder;
     CompilerPaths paths{folder.path(), folder.filePath(QStringLiteral("BEATSMITH.INI"))};
-    ProcessRunner runner;
+    CompileRun runner;
     QString output;
     int exitCode = -1;
     bool crashed = false;
+    bool verdict = false;
 };
 } // namespace
 
@@ -117,4 +126,31 @@ TEST_F(EndToEnd, CuebenchFindsThePlaceTheCompilersMessageNames)
     }
     ASSERT_TRUE(place.has_value()) << output.toStdString();
     EXPECT_EQ(*place, (ErrorPlace{drum, 11})) << output.toStdString();
+}
+
+TEST_F(EndToEnd, TestOfALineFromASongPlaysTheMidiFileWithTheSongsTempo)
+{
+    // The song's intro is a rudiment of its own file: the test file would
+    // not compile if it kept it.
+    const QByteArray song = "' Rock at 112\r\nSET TEMPO=112;SET INTRO=[fill]\r\n"
+                            "SET TRACKVOICES(1)=40,36,42,46,50,45\r\nRAW [fill]=48X,48X\r\n"
+                            "RAW [groove]=48X,45,45,48X\r\n[groove]\r\n";
+    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("midiplayer"), QStringLiteral("myplayer -q"),
+                               paths.gsIniFile));
+    TestRun test;
+    QStringList failures;
+    std::vector<ProgramCall> players;
+    QObject::connect(&test, &TestRun::compilerFailed, &test, [&failures](const QString& text) { failures << text; });
+    QObject::connect(&test, &TestRun::playerReady, &test, [&players](const ProgramCall& call) { players.push_back(call); });
+    bool ended = false;
+    QObject::connect(&test, &TestRun::compilerEnded, &test, [&ended] { ended = true; });
+    ASSERT_EQ(test.start(paths, songSettingsHeader(song), QStringLiteral("48X,45,45,48X")).outcome,
+              TestRun::Outcome::Started);
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 30000));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    const QString mid = folder.filePath(QStringLiteral("RawBuilder.mid"));
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0], (ProgramCall{QStringLiteral("myplayer"), {QStringLiteral("-q"), mid}, paths.gsCompilerFolder}));
+    // 60,000,000 / 112 microseconds a quarter note: 535714 (0x082CA2).
+    EXPECT_TRUE(readBytes(mid).contains(QByteArray("\xFF\x51\x03\x08\x2C\xA2", 6)));
 }

@@ -17,7 +17,6 @@ inline const QString kMidMissingTitle = QStringLiteral(".MID File Missing");
 inline const QString kMidMissingText = QStringLiteral("File Doesn't Exist. Do you want to create it now?");
 
 inline const QString kStartupHint = QStringLiteral("Double-Click on a file above");
-inline constexpr int kStopOfferSeconds = 60;
 inline const QString kStopOfferText = QStringLiteral(
     "The compiler has not ended after 60 seconds. To stop it, choose \"Stop Compiler\" in the "
     "menu bar or press Esc.");

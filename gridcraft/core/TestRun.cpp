@@ -1,10 +1,19 @@
 #include "TestRun.h"
 
-#include "FileUtils.h"
-#include "ProcessRunner.h"
+#include "AsciiText.h"
+#include "CompileRun.h"
+#include "DrumStatements.h"
+#include "IniFile.h"
+#include "IniSettings.h"
+#include "RawDefinitionFile.h"
+#include "RawDefinitions.h"
+#include "TextUtils.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
 
 namespace {
 const QString kNoTimeSig = QStringLiteral("-notimesig");
@@ -21,6 +30,14 @@ QString lastLines(const QString& text, qsizetype count)
         return lines.join(QStringLiteral("\n"));
     return QStringLiteral("...\n") + lines.mid(lines.size() - count).join(QStringLiteral("\n"));
 }
+
+// "INTRO=[fill]" or "Transition = x": the rest of a SET statement that
+// names another pattern.
+bool namesAnotherPattern(std::string_view setting)
+{
+    const std::string_view name = trimBlanks(setting.substr(0, setting.find('=')));
+    return equalsIgnoringAsciiCase(name, "intro") || equalsIgnoringAsciiCase(name, "transition");
+}
 } // namespace
 
 QString testFilePath(const CompilerPaths& paths)
@@ -28,24 +45,67 @@ QString testFilePath(const CompilerPaths& paths)
     return gfnAddBackslash(paths.gsCompilerFolder) + kTestFileName;
 }
 
+QString songSettingsHeader(const QByteArray& fileBytes)
+{
+    QStringList lines;
+    std::string_view rest(fileBytes.constData(), std::size_t(fileBytes.size()));
+    while (!rest.empty()) {
+        std::string kept;
+        forEachStatement(takeLine(rest), [&kept](std::string_view statement) {
+            const StatementParts parts = classifyStatement(statement);
+            if (parts.kind != StatementKind::Set || namesAnotherPattern(parts.rest))
+                return;
+            if (!kept.empty())
+                kept += ';';
+            kept += statement;
+        });
+        if (!kept.empty())
+            lines << decodeLegacyText(QByteArray::fromStdString(kept));
+    }
+    lines << kNoIntroNoTransition;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString testFileHeader(const QString& testHeader, const OpenedDefinition* opened)
+{
+    if (!opened)
+        return testHeader;
+    QString error;
+    const std::optional<QByteArray> now = readDrumFile(opened->path, error);
+    return songSettingsHeader(now ? *now : opened->fileBytes);
+}
+
 bool writeTestFile(const QString& path, const QString& header, const QString& rawLine)
 {
-    gsbDeleteFile(path);
-    // Appending to an old file that would not go away leaves a stale test.
-    if (QFileInfo::exists(path))
-        return false;
-    return gsbAppendToFile(header, path) && gsbAppendToFile(kTestRawPrefix + rawLine, path)
-           && gsbAppendToFile(kTestRudimentLine, path);
+    const std::string bytes =
+        newDrumFile(header.toStdString(), kTestRudimentName.toStdString(), rawLine.toStdString());
+    QString error;
+    return writeDrumFile(path, QByteArray::fromStdString(bytes), error);
 }
 
 ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)
 {
-    return compilerProgramCall(compilerFolder, {kNoTimeSig}, drumFile);
+    return compilerProgramCall(compilerFolder, {kNoTimeSig, kNoWaitSwitch, kNoPlaySwitch}, drumFile);
+}
+
+ProgramCall testPlayerCall(const CompilerPaths& paths)
+{
+    constexpr const IniSetting& player = iniSetting("midiplayer");
+    const QString command = gfnINIgetNoDefault(QLatin1String(player.section.data(), qsizetype(player.section.size())),
+                                               QLatin1String(player.key.data(), qsizetype(player.key.size())),
+                                               paths.gsIniFile);
+    ProgramCall call = commandWithFile(command, gfnAddBackslash(paths.gsCompilerFolder) + kTestMidiFileName);
+    call.workingDirectory = paths.gsCompilerFolder;
+    return call;
 }
 
 QString compilerFailureText(int exitCode, bool crashed, const QString& output)
 {
-    QString text = QString::fromStdString(compilerEndText(exitCode, crashed));
+    // Status 0 without the success line: what it printed says why.
+    QString text = !crashed && exitCode == 0
+                       ? QStringLiteral("BEATSMITH.EXE ended without the line \"%1\".")
+                             .arg(QLatin1String(kSuccessLine.data(), qsizetype(kSuccessLine.size())))
+                       : QString::fromStdString(compilerEndText(exitCode, crashed));
     const QString shown = lastLines(output, kShownOutputLines);
     if (!shown.isEmpty())
         text += QStringLiteral("\n\n") + shown;
@@ -54,8 +114,7 @@ QString compilerFailureText(int exitCode, bool crashed, const QString& output)
 
 TestRun::TestRun(QObject* parent) : QObject(parent) {}
 
-TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header,
-                               const QString& rawLine)
+TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header, const QString& rawLine)
 {
     Result result;
     const QString path = testFilePath(paths);
@@ -66,13 +125,20 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
         return result;
     }
     const ProgramCall call = compilerCall(paths.gsCompilerFolder, path);
-    auto* runner = new ProcessRunner(this);
-    connect(runner, &ProcessRunner::finished, this,
-            [this, runner](int exitCode, bool crashed) { onFinished(runner, exitCode, crashed); });
-    if (!runner->start(call)) {
+    auto* run = new CompileRun(this);
+    connect(run, &CompileRun::finished, this, [this, run, paths](const CompileEnd& end) {
+        const QString output = run->capturedText();
+        run->deleteLater();
+        if (end.succeeded)
+            Q_EMIT playerReady(testPlayerCall(paths));
+        else
+            Q_EMIT compilerFailed(compilerFailureText(end.exitCode, end.crashed, output));
+        Q_EMIT compilerEnded(end.exitCode, end.crashed);
+    });
+    if (!run->start(call, path)) {
         result.outcome = Outcome::CompilerNotStarted;
-        result.message = startFailureText(call, runner->startFailure());
-        delete runner;
+        result.message = startFailureText(call, run->startFailure());
+        delete run;
     }
     return result;
 }
@@ -80,16 +146,7 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
 int TestRun::runningCount() const
 {
     int count = 0;
-    for (const ProcessRunner* runner : findChildren<ProcessRunner*>(QString(), Qt::FindDirectChildrenOnly))
-        count += runner->isRunning() ? 1 : 0;
+    for (const CompileRun* run : findChildren<CompileRun*>(QString(), Qt::FindDirectChildrenOnly))
+        count += run->isRunning() ? 1 : 0;
     return count;
-}
-
-void TestRun::onFinished(ProcessRunner* runner, int exitCode, bool crashed)
-{
-    const QString output = runner->capturedText();
-    runner->deleteLater();
-    if (crashed || exitCode != 0)
-        Q_EMIT compilerFailed(compilerFailureText(exitCode, crashed, output));
-    Q_EMIT compilerEnded(exitCode, crashed);
 }

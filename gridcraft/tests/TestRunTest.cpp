@@ -1,3 +1,4 @@
+#include "RawDefinitionFile.h"
 #include "RawLine.h"
 #include "TestFiles.h"
 #include "TestHeader.h"
@@ -61,6 +62,69 @@ TEST_F(TestRunFixture, UnwritableOrUndeletableTestFileIsReported)
     EXPECT_FALSE(writeTestFile(testFile, QStringLiteral("h"), QStringLiteral("45")));
 }
 
+TEST(SongSettingsHeader, TakesTheFilesSetStatementsAndClearsIntroAndTransition)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString header;
+    };
+    const Case cases[] = {
+        {"a song at 112 bpm with its kick on 36",
+         "' Rock at 112\r\nSET TEMPO=112\r\nSET TRACKVOICES(1)=40,36,42,46,50,45\r\nRAW [groove]=48X,45\r\n"
+         "[groove]\r\n",
+         "SET TEMPO=112\r\nSET TRACKVOICES(1)=40,36,42,46,50,45\r\nSET INTRO=;SET TRANSITION="},
+        // Statements keep their own writing, and their lines; other statements go.
+        {"SET among other statements, LF line ends",
+         "  set Tempo = 90 ; RAW [x]=45;SET REPEATS=2\n[x]\n'SET TEMPO=1\nSet PLAYBEAT=YES",
+         "set Tempo = 90;SET REPEATS=2\r\nSet PLAYBEAT=YES\r\nSET INTRO=;SET TRANSITION="},
+        // The intro and transition name patterns the test file does not hold.
+        {"an intro and a transition",
+         "SET INTRO=[fill];SET TEMPO=80\r\nSET transition = [fill]\r\nRAW [fill]=45\r\n",
+         "SET TEMPO=80\r\nSET INTRO=;SET TRANSITION="},
+        {"no SET at all", "RAW [x]=45\r\n[x]\r\n", "SET INTRO=;SET TRANSITION="},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(songSettingsHeader(c.file), c.header) << c.what;
+}
+
+TEST_F(TestRunFixture, ALineFromAFileIsTestedWithThatFilesSettingsAsTheyAreNow)
+{
+    const QString song = dir.filePath(QStringLiteral("Rock.drum"));
+    const QByteArray opened = "SET TEMPO=112\r\nSET TRACKVOICES(1)=40,36,42,46,50,45\r\nRAW [groove]=48X,45\r\n";
+    const OpenedDefinition definition{song, "groove", opened, QStringLiteral("48X,45")};
+    const QString testHeader = QStringLiteral("' the test header\r\nSET TEMPO=100");
+
+    EXPECT_EQ(testFileHeader(testHeader, nullptr), testHeader);
+    // The file as opened, while it cannot be read...
+    EXPECT_EQ(testFileHeader(testHeader, &definition), songSettingsHeader(opened));
+    // ...and as it is now, once it has changed.
+    writeBytes(song, "SET TEMPO=120\r\nRAW [groove]=48X,45\r\n");
+    EXPECT_EQ(testFileHeader(testHeader, &definition), QStringLiteral("SET TEMPO=120\r\nSET INTRO=;SET TRANSITION="));
+
+    ASSERT_TRUE(writeTestFile(testFile, testFileHeader(testHeader, nullptr), QStringLiteral("45")));
+    EXPECT_EQ(readBytes(testFile), "' the test header\r\nSET TEMPO=100\r\nRAW [new-rud]=45\r\n[new-rud]\r\n");
+}
+
+TEST_F(TestRunFixture, ThePlayerIsTheUsersCommandOnTheTestFilesMidiFile)
+{
+    struct Case {
+        QByteArray ini;
+        ProgramCall call;
+    };
+    const QString mid = dir.filePath(QStringLiteral("RawBuilder.mid"));
+    const Case cases[] = {
+        {"[program]\r\nmidiplayer=fluidsynth -i \"/my sounds/gm.sf2\"\r\n",
+         {QStringLiteral("fluidsynth"), {QStringLiteral("-i"), QStringLiteral("/my sounds/gm.sf2"), mid}, dir.path()}},
+        // No player set: a call without a program, which cannot start and says so.
+        {"[program]\r\n", {QString(), {mid}, dir.path()}},
+    };
+    for (const Case& c : cases) {
+        writeBytes(paths.gsIniFile, c.ini);
+        EXPECT_EQ(testPlayerCall(paths), c.call) << c.ini.constData();
+    }
+}
+
 TEST(CompilerCommand, ProgramInTheFolderOnTheDrumFileAsOneArgument)
 {
     const QString drum = QStringLiteral("/home/me/Beat smith/RawBuilder.drum");
@@ -68,7 +132,9 @@ TEST(CompilerCommand, ProgramInTheFolderOnTheDrumFileAsOneArgument)
     for (const QString& folder : {QStringLiteral("/home/me/Beat smith"), QStringLiteral("/home/me/Beat smith/")}) {
         const ProgramCall call = compilerCall(folder, drum);
         EXPECT_EQ(call.program, folder + QStringLiteral("/BEATSMITH.EXE"));
-        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), drum}));
+        // Its output is read back, and the builder plays the .mid itself.
+        EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), QStringLiteral("-nowait"),
+                                               QStringLiteral("-noplay"), drum}));
         EXPECT_EQ(call.workingDirectory, folder);
     }
 }
@@ -83,36 +149,50 @@ TEST_F(TestRunFixture, StartsTheCompilerInItsFolderOnTheTestFileWithoutWaiting)
     ASSERT_TRUE(compiler.waitForCalls(1));
     const FakeProgram::Call call = compiler.calls().front();
     EXPECT_EQ(QDir(call.currentFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
-    EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), testFile}));
+    EXPECT_EQ(call.arguments, (QStringList{QStringLiteral("-notimesig"), QStringLiteral("-nowait"),
+                                           QStringLiteral("-noplay"), testFile}));
     EXPECT_EQ(readBytes(testFile), "' h\r\nRAW [new-rud]=45\r\n[new-rud]\r\n");
 }
 
-TEST_F(TestRunFixture, ReportsWhatAFailingCompilerPrintedAndNothingOnSuccess)
+TEST_F(TestRunFixture, ReportsWhatAFailingCompilerPrintedAndPlaysOnlyASuccess)
 {
+    writeBytes(paths.gsIniFile, "[program]\r\nmidiplayer=aplaymidi --port \"14:0\"\r\n");
+    const ProgramCall player{QStringLiteral("aplaymidi"),
+                             {QStringLiteral("--port"), QStringLiteral("14:0"), dir.filePath(QStringLiteral("RawBuilder.mid"))},
+                             dir.path()};
     struct Case {
         QByteArray body;
-        int exitCode;
-        QString failure; // empty: no report
+        QString failure; // empty: a success, the player follows
     };
     const Case cases[] = {
-        {"echo 'Line 11: unknown note'; exit 3", 3,
+        {"echo 'Line 11: unknown note'; exit 3",
          QStringLiteral("BEATSMITH.EXE ended with exit code 3.\n\nLine 11: unknown note")},
-        {"echo 'Playing'; exit 0", 0, QString()},
-        {"kill -9 $$", 0, QStringLiteral("BEATSMITH.EXE stopped abnormally.")},
+        {"echo '***   File Successfully created   ***'; exit 0", QString()},
+        {"kill -9 $$", QStringLiteral("BEATSMITH.EXE stopped abnormally.")},
+        // The exit status alone is no success: the success line must be there too.
+        {"echo 'Playing'; exit 0",
+         QStringLiteral("BEATSMITH.EXE ended without the line \"***   File Successfully created   ***\".\n\nPlaying")},
+        {"echo '***   File Successfully created   ***'; exit 1",
+         QStringLiteral("BEATSMITH.EXE ended with exit code 1.\n\n***   File Successfully created   ***")},
     };
     for (const Case& c : cases) {
         FakeProgram compiler(compilerPath, c.body);
         TestRun run;
         QSignalSpy failed(&run, &TestRun::compilerFailed);
+        std::vector<ProgramCall> players;
+        QObject::connect(&run, &TestRun::playerReady, &run,
+                         [&players](const ProgramCall& call) { players.push_back(call); });
         QSignalSpy ended(&run, &TestRun::compilerEnded);
         ASSERT_EQ(run.start(paths, QStringLiteral("' h"), QStringLiteral("45")).outcome,
                   TestRun::Outcome::Started);
         ASSERT_TRUE(ended.wait(10000)) << c.body.constData();
         if (c.failure.isEmpty()) {
             EXPECT_EQ(failed.count(), 0) << c.body.constData();
+            EXPECT_EQ(players, std::vector<ProgramCall>{player});
         } else {
             ASSERT_EQ(failed.count(), 1) << c.body.constData();
             EXPECT_EQ(failed.front().front().toString(), c.failure);
+            EXPECT_TRUE(players.empty()) << c.body.constData();
         }
     }
 }

@@ -20,10 +20,14 @@ protected:
         QString delivered;
         const QMetaObject::Connection collect = QObject::connect(
             &runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
+        rawBytes.clear();
+        const QMetaObject::Connection collectBytes = QObject::connect(
+            &runner, &ProcessRunner::bytesRead, [&](const QByteArray& bytes) { rawBytes += bytes; });
         EXPECT_TRUE(runner.start({program.path(), arguments, dir.path()}));
         EXPECT_TRUE(finished.wait(30000));
         exitCode = finished.isEmpty() ? -1 : finished.first().at(0).toInt();
         QObject::disconnect(collect);
+        QObject::disconnect(collectBytes);
         EXPECT_TRUE(delivered.endsWith(runner.capturedText()));
         return delivered;
     }
@@ -31,6 +35,7 @@ protected:
     QTemporaryDir dir;
     ProcessRunner runner;
     int exitCode = -1;
+    QByteArray rawBytes; // as the child wrote them
 };
 } // namespace
 
@@ -38,6 +43,7 @@ TEST_F(ProcessRunnerTest, FixesLineEndsAndReportsTheExitCode)
 {
     EXPECT_EQ(runToEnd("printf 'abc\\n'; exit 3"), QStringLiteral("abc\r\n"));
     EXPECT_EQ(exitCode, 3);
+    EXPECT_EQ(rawBytes, "abc\n"); // the bytes as written, for a reader of its own
 }
 
 TEST_F(ProcessRunnerTest, DeliversAllOutputWithStandardErrorAndKeepsItsEnd)
@@ -47,7 +53,6 @@ TEST_F(ProcessRunnerTest, DeliversAllOutputWithStandardErrorAndKeepsItsEnd)
                                  " echo oops >&2; echo '***   File Successfully created   ***'");
     EXPECT_EQ(out.size(), 2000 * 101 + QStringLiteral("oops\r\n***   File Successfully created   ***\r\n").size());
     EXPECT_TRUE(out.endsWith(QStringLiteral("oops\r\n***   File Successfully created   ***\r\n")));
-    EXPECT_TRUE(runner.successLine().seen());
 
     // Only the end is kept, cut at a line start.
     const QString kept = runner.capturedText();
@@ -55,16 +60,6 @@ TEST_F(ProcessRunnerTest, DeliversAllOutputWithStandardErrorAndKeepsItsEnd)
     EXPECT_GT(kept.size(), ProcessRunner::kCapturedTailChars - 200);
     EXPECT_TRUE(out.endsWith(kept));
     EXPECT_EQ(out[out.size() - kept.size() - 1], u'\n');
-}
-
-TEST_F(ProcessRunnerTest, SuccessLineCountsOnlyOnALineOfItsOwn)
-{
-    runToEnd("echo 'error: bad line [***   File Successfully created   ***]'; exit 1");
-    EXPECT_FALSE(runner.successLine().seen());
-    runToEnd("printf '***   File Successfully created   ***'"); // the last line, unended
-    EXPECT_TRUE(runner.successLine().seen());
-    runToEnd("echo other");
-    EXPECT_FALSE(runner.successLine().seen()) << "each run starts afresh";
 }
 
 TEST_F(ProcessRunnerTest, SilentChildFinishesWithNoOutput)

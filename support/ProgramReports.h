@@ -1,7 +1,8 @@
 #pragma once
-// What the results box says about the programs the runner starts (the
-// player, the editor, the help viewer) when one fails: which program, how
-// it ended, and the last lines of its error output.
+// What the tools say about the programs they start (the player, the editor,
+// the help viewer) when one fails: which program, how it ended, and the
+// last lines of its error output. The runner writes it in its results box,
+// the builder's TEST shows it in a box.
 #include "ProgramCall.h"
 #include "WatchedProgram.h"
 
