@@ -27,8 +27,13 @@ std::optional<Mark> nextMark(QStringView line, qsizetype from)
     return Mark{warning, MessageKind::Warning};
 }
 
-// "PATH:LINE" read as the path and the line, when it ends in ":" and digits.
-std::optional<ErrorPlace> splitLineNumber(QStringView head)
+struct NumberAtEnd {
+    QStringView before;
+    int number = 0;
+};
+
+// "TEXT:N" read as the text and the number, when it ends in ":" and digits.
+std::optional<NumberAtEnd> splitNumberAtEnd(QStringView head)
 {
     const qsizetype colon = head.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0 || colon == head.size() - 1)
@@ -39,10 +44,10 @@ std::optional<ErrorPlace> splitLineNumber(QStringView head)
             return std::nullopt;
     }
     bool ok = false;
-    const int line = digits.toInt(&ok);
+    const int number = digits.toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return ErrorPlace{head.left(colon).toString(), line};
+    return NumberAtEnd{head.left(colon), number};
 }
 
 enum class LineForm { None, Plus, DashL, VsCodeGoto };
@@ -84,9 +89,14 @@ std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(
 {
     QVector<ErrorPlace> readings;
     for (std::optional<Mark> mark = nextMark(line, 1); mark; mark = nextMark(line, mark->at + 1)) {
+        // "PATH:LINE:COLUMN", "PATH:LINE" and "PATH", in that order: a
+        // path may itself end in ":" and digits.
         const QStringView head = line.left(mark->at);
-        if (const std::optional<ErrorPlace> split = splitLineNumber(head))
-            readings << *split;
+        if (const std::optional<NumberAtEnd> last = splitNumberAtEnd(head)) {
+            if (const std::optional<NumberAtEnd> first = splitNumberAtEnd(last->before))
+                readings << ErrorPlace{first->before.toString(), first->number, last->number};
+            readings << ErrorPlace{last->before.toString(), last->number};
+        }
         readings << ErrorPlace{head.toString(), 0};
     }
     if (readings.isEmpty())

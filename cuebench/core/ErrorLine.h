@@ -1,7 +1,8 @@
 #pragma once
-// The compiler's messages about a file ("PATH:LINE: error: ...",
-// "PATH: error: ...", and the same with "warning") lead to that place: the
-// results box shows them apart, and opens the file in the editor at the line.
+// The compiler's messages about a file ("PATH:LINE:COLUMN: error: ...",
+// "PATH:LINE: error: ...", "PATH: error: ...", and the same with "warning")
+// lead to that place: the results box shows them apart, and opens the file
+// in the editor at the line and, where the editor takes one, the column.
 #include "ProgramCall.h"
 
 #include <QString>
@@ -11,7 +12,8 @@
 
 struct ErrorPlace {
     QString file;
-    int line = 0; // 0: the file as a whole
+    int line = 0;   // 0: the file as a whole
+    int column = 0; // 0: none given
     bool operator==(const ErrorPlace&) const = default;
 };
 

@@ -12,6 +12,8 @@ TEST(ErrorLine, MessageKindOfALine)
 {
     const std::pair<const char*, std::optional<MessageKind>> cases[] = {
         {"/d/Groove.drum:12: error: unknown rudiment [x]", MessageKind::Error},
+        {"/d/Groove.drum:12:7: error: unknown rudiment [x]", MessageKind::Error},
+        {"/d/Groove.drum:4:1: warning: REPEATS set twice", MessageKind::Warning},
         {"/d/Groove.drum: error: 3 more errors not shown", MessageKind::Error},
         {"/d/Groove.drum:4: warning: REPEATS set twice", MessageKind::Warning},
         {"/d/a: warning: b: error: c", MessageKind::Warning}, // the first mark counts
@@ -35,6 +37,12 @@ TEST(ErrorLine, PlaceTheMessageNames)
         {"/d/Groove.drum:12: error: unknown rudiment [x]", ErrorPlace{"/d/Groove.drum", 12}},
         {"/d/Groove.drum: error: 3 more errors not shown", ErrorPlace{"/d/Groove.drum", 0}},
         {"/d/Groove.drum:7: warning: x", ErrorPlace{"/d/Groove.drum", 7}},
+        // With the column where the compiler knows it.
+        {"/d/Groove.drum:12:7: error: unknown rudiment [x]", ErrorPlace{"/d/Groove.drum", 12, 7}},
+        {"/d/Groove.drum:7:1: warning: x", ErrorPlace{"/d/Groove.drum", 7, 1}},
+        {"/My Drums/set 2: live.drum:3:14: error: bad token [48Q]", ErrorPlace{"/My Drums/set 2: live.drum", 3, 14}},
+        {"/d/x.drum:9:12: error: unknown statement \"a:1:2: error: b\"", ErrorPlace{"/d/x.drum", 9, 12}},
+        {"/d/x.drum:3:99999999999: error: x", ErrorPlace{"/d/x.drum:3:99999999999", 0}},
         // Blanks and colons in the path.
         {"/My Drums/set 2: live.drum:3: error: bad token [48Q]", ErrorPlace{"/My Drums/set 2: live.drum", 3}},
         {"/My Drums/a:b.drum: error: cannot read", ErrorPlace{"/My Drums/a:b.drum", 0}},
@@ -51,15 +59,19 @@ TEST(ErrorLine, PlaceTheMessageNames)
 
 TEST(ErrorLine, ExistingFileDecidesBetweenReadings)
 {
-    const QSet<QString> files = {"/d/odd: error: name.drum", "/d/x.drum:12"};
+    const QSet<QString> files = {"/d/odd: error: name.drum", "/d/x.drum:12", "/d/y.drum:4"};
     const auto exists = [&](const QString& path) { return files.contains(path); };
     // A path holding the mark itself.
     EXPECT_EQ(errorPlace(u"/d/odd: error: name.drum:4: error: bad", exists),
               (ErrorPlace{"/d/odd: error: name.drum", 4}));
     // A file whose name ends in ":12", named without a line.
     EXPECT_EQ(errorPlace(u"/d/x.drum:12: error: cannot read", exists), (ErrorPlace{"/d/x.drum:12", 0}));
+    // A file whose name ends in ":4", named with a line and no column; and with both.
+    EXPECT_EQ(errorPlace(u"/d/y.drum:4:9: error: x", exists), (ErrorPlace{"/d/y.drum:4", 9}));
+    EXPECT_EQ(errorPlace(u"/d/y.drum:4:9:2: error: x", exists), (ErrorPlace{"/d/y.drum:4", 9, 2}));
     // No reading names a file: the first one.
     EXPECT_EQ(errorPlace(u"/gone/y.drum:5: error: x", exists), (ErrorPlace{"/gone/y.drum", 5}));
+    EXPECT_EQ(errorPlace(u"/gone/y.drum:5:3: error: x", exists), (ErrorPlace{"/gone/y.drum", 5, 3}));
 }
 
 TEST(ErrorLine, FileAsTheRunnerOpensIt)
