@@ -937,8 +937,16 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
     if (!loadPastedLine(definitionNotes(*bytes, *chosen)))
         return false;
     m_opened = OpenedDefinition{path, chosen->name, *bytes, rawLine()};
-    updateCaption();
+    startDefinition();
     return true;
+}
+
+void frmGridcraft::startDefinition()
+{
+    // Undo never goes back to another definition's line under this name.
+    m_history.reset(lineState());
+    updateCommands();
+    updateCaption();
 }
 
 bool frmGridcraft::hasUnsavedChanges() const
@@ -1035,7 +1043,15 @@ bool frmGridcraft::writeDefinition(const QString& path, const std::optional<QByt
     // The name as the file writes it, which may differ in case.
     const std::vector<RawDefinition> definitions = findRawDefinitions(byteView(bytes));
     const RawDefinition* written = findRawDefinition(definitions, name);
-    m_opened = OpenedDefinition{path, written ? written->name : name, bytes, rawLine()};
+    const std::string writtenName = written ? written->name : name;
+    const bool another =
+        !m_opened || m_opened->name != writtenName || QFileInfo(m_opened->path) != QFileInfo(path);
+    m_opened = OpenedDefinition{path, writtenName, bytes, rawLine()};
+    if (another) {
+        // Saved as another definition: its history starts here.
+        m_history.reset(lineState());
+        updateCommands();
+    }
     updateCaption();
     return true;
 }
@@ -1087,9 +1103,7 @@ bool frmGridcraft::restoreHandedOver(const QString& stateFile)
     }
     m_opened = state->opened;
     // Undo starts here, as after any start.
-    m_history.reset(lineState());
-    updateCommands();
-    updateCaption();
+    startDefinition();
     return true;
 }
 
