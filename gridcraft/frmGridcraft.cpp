@@ -943,6 +943,12 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
 
 void frmGridcraft::startDefinition()
 {
+    // The columns past its end hold nothing of the line shown before: a
+    // larger count adds new columns, not another pattern's notes.
+    fbNoUpdate = true;
+    for (qint16 index = fiNumNotes; index < columnCount(); ++index)
+        setColumnState(index, NoteColumnState());
+    fbNoUpdate = false;
     // Undo never goes back to another definition's line under this name.
     m_history.reset(lineState());
     updateCommands();

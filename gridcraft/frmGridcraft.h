@@ -160,7 +160,8 @@ private:
     // The bytes of the file a save goes into, nothing for a new one; false,
     // after a box, for a file that is there but cannot be read.
     bool readFileToSaveInto(const QString& path, const QString& title, std::optional<QByteArray>& current);
-    // After an open or a restore: a new undo history.
+    // After an open or a restore: the columns past the line as new ones,
+    // and a new undo history.
     void startDefinition();
     bool saveDefinition();
     bool saveDefinitionAs();

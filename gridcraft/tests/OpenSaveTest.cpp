@@ -3,7 +3,9 @@
 // byte stays; Save As, names, a file changed on disk, unsaved changes.
 #include "CommandWindowFixture.h"
 #include "FileCommands.h"
+#include "NoteColumn.h"
 #include "RawLine.h"
+#include "RestartState.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -307,6 +309,58 @@ TEST_F(OpenSave, OpenedByNameAsTheCommandLineDoes)
     EXPECT_FALSE(w().openRawDefinition(path, QStringLiteral("outro")));
     EXPECT_EQ(desktop.boxes.back().text, QStringLiteral("three.drum holds no RAW definition named [outro]."));
     EXPECT_EQ(rawLine(), QStringLiteral("C7>B+D"));
+}
+
+// A larger count after a line came in: an opened or handed-over definition
+// grows by new columns; a paste (and a shrink) keeps the notes the columns
+// held, which come back.
+TEST_F(OpenSave, ColumnsPastAnOpenedDefinitionStartAsNewOnes)
+{
+    const QString path = drumFile("short.drum", "RAW [short]=48X,45,C7>B\r\n");
+    const QString fresh = columnText(0, NoteColumnState(), kMaxResValue).token;
+    const QStringList demo = kDefaultRawLine.split(QLatin1Char(','));
+    struct Case {
+        const char* how;
+        std::function<void()> load;
+        bool newColumns;
+    };
+    const Case cases[] = {
+        {"opened", [&] { ASSERT_TRUE(w().openRawDefinition(path, QStringLiteral("short"))); }, true},
+        {"handed over",
+         [&] {
+             const QString state = writeRestartFile(
+                 RestartState{QStringLiteral("48X,45,C7>B"), globals.gsTestHeader, std::nullopt}, folder.path());
+             ASSERT_TRUE(w().restoreHandedOver(state));
+         },
+         true},
+        {"pasted",
+         [&] {
+             desktop.inputAnswers.push_back(QStringLiteral("48X,45,C7>B"));
+             menu("mnuPaste")->trigger();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        open();
+        c.load();
+        ASSERT_EQ(w().noteCount(), 3);
+        desktop.inputAnswers.push_back(QStringLiteral("16"));
+        menu("mnuSetNumber")->trigger();
+        const QStringList tokens = rawLine().split(QLatin1Char(','));
+        ASSERT_EQ(tokens.size(), 16);
+        EXPECT_EQ(tokens.mid(0, 3).join(QLatin1Char(',')), QStringLiteral("48X,45,C7>B"));
+        for (int i = 3; i < 16; ++i)
+            EXPECT_EQ(tokens[i], c.newColumns ? fresh : demo[i]) << "column " << i + 1;
+    }
+
+    // A shrink and a grow of an opened definition brings its notes back.
+    open();
+    ASSERT_TRUE(w().openRawDefinition(path, QStringLiteral("short")));
+    w().SetNumberOfNotes(1);
+    w().SetNumberOfNotes(3);
+    EXPECT_EQ(rawLine(), QStringLiteral("48X,45,C7>B"));
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 } // namespace
