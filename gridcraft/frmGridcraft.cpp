@@ -995,12 +995,17 @@ bool frmGridcraft::saveDefinition()
     std::optional<QByteArray> current;
     if (!readFileToSaveInto(path, FileCommands::kSaveTitle, current))
         return false;
-    // Someone else's changes are kept, but only when the user says so.
-    if ((!current || *current != m_opened->fileBytes)
-        && m_desktop.messageBox(this, FileCommands::changedOnDiskText(path), FileCommands::kChangedTitle,
-                                BoxIcon::Warning, BoxButtons::YesNo)
-               != BoxAnswer::Yes)
-        return false;
+    // Someone else's changes are kept, but only when the user says so; the
+    // line goes into the file as it is after the answer, so that a change
+    // made while the question was open is kept too.
+    if (!current || *current != m_opened->fileBytes) {
+        if (m_desktop.messageBox(this, FileCommands::changedOnDiskText(path), FileCommands::kChangedTitle,
+                                 BoxIcon::Warning, BoxButtons::YesNo)
+            != BoxAnswer::Yes)
+            return false;
+        if (!readFileToSaveInto(path, FileCommands::kSaveTitle, current))
+            return false;
+    }
     return writeDefinition(path, current, m_opened->name);
 }
 
@@ -1033,6 +1038,9 @@ bool frmGridcraft::saveDefinitionAs()
                    != BoxAnswer::Yes)
             return false;
     }
+    // The file as it is after the questions.
+    if (!readFileToSaveInto(path, FileCommands::kSaveAsTitle, current))
+        return false;
     return writeDefinition(path, current, nameBytes);
 }
 

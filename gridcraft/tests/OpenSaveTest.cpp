@@ -213,6 +213,53 @@ TEST_F(OpenSave, AFileChangedOnDiskIsOnlyWrittenWhenTheUserSaysSo)
     EXPECT_EQ(readBytes(path), expected);
 }
 
+// The question is open for as long as the user likes: what changes in the
+// file meanwhile stays, as the question says.
+TEST_F(OpenSave, AChangeMadeWhileTheQuestionIsOpenIsKept)
+{
+    QByteArray changed = kThreeDefinitions;
+    changed.replace("SET TEMPO=90", "SET TEMPO=120");
+    QByteArray meanwhile = kThreeDefinitions;
+    meanwhile.replace("SET TEMPO=90", "SET TEMPO=140");
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> save;
+        QByteArray from, to; // the definition's notes in the file before and after
+    };
+    const Case cases[] = {
+        {"Save into a file changed on disk",
+         [this, &changed](const QString& path) {
+             openThrough(path, 1);
+             VertVolume(0)->setValue(0);
+             writeBytes(path, changed); // asks
+             menu("mnuSave")->trigger();
+         },
+         "[groove]=48x,45,45,48X ;", "[groove]=49X,45,45,48X ;"},
+        {"Save As over a name the file holds",
+         [this](const QString& path) {
+             w().ReadRawText(QStringLiteral("11"));
+             w().SetNumberOfNotes(1);
+             saveAs(path, {QStringLiteral("fill")}); // asks
+         },
+         "[fill]=C7>B+D", "[fill]=11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        desktop.boxes.clear();
+        const QString path = drumFile("three.drum", kThreeDefinitions);
+        desktop.boxAnswers = {BoxAnswer::Yes};
+        desktop.onMessageBox = [&](const MessageBoxRequest&) { writeBytes(path, meanwhile); };
+        c.save(path);
+        desktop.onMessageBox = nullptr;
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        QByteArray expected = meanwhile;
+        expected.replace(c.from, c.to);
+        EXPECT_EQ(readBytes(path), expected);
+        EXPECT_FALSE(w().hasUnsavedChanges());
+    }
+}
+
 TEST_F(OpenSave, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
 {
     const QString path = drumFile("three.drum", kThreeDefinitions);
