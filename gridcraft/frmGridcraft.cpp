@@ -1047,6 +1047,12 @@ bool frmGridcraft::saveDefinitionAs()
 bool frmGridcraft::writeDefinition(const QString& path, const std::optional<QByteArray>& current,
                                    const std::string& name)
 {
+    // A read-only file is replaced only when the user says so, as editors ask.
+    if (current && isReadOnlyFile(path)
+        && m_desktop.messageBox(this, FileCommands::readOnlyText(path), FileCommands::kReadOnlyTitle,
+                                BoxIcon::Warning, BoxButtons::YesNo)
+               != BoxAnswer::Yes)
+        return false;
     const QByteArray bytes = bytesWithDefinition(current, name, rawLine(), m_globals.gsTestHeader);
     QString error;
     if (!writeDrumFile(path, bytes, error)) {

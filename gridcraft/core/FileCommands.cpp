@@ -42,6 +42,13 @@ QString changedOnDiskText(const QString& path)
         .arg(fileName(path));
 }
 
+QString readOnlyText(const QString& path)
+{
+    return QStringLiteral("%1 is read-only.\n\n"
+                          "Save the RAW line into it all the same? The file keeps its permissions.")
+        .arg(fileName(path));
+}
+
 QString namePrompt(const QString& path)
 {
     return QStringLiteral("Save the RAW line in %1 as RAW [name]= with the name:").arg(fileName(path));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::string nativePath(const QString& path)
@@ -31,6 +32,16 @@ std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool
         return std::nullopt;
     }
     return QByteArray::fromStdString(*content);
+}
+
+bool isReadOnlyFile(const QString& path)
+{
+    const std::string native = nativePath(path);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0)
+        return false;
+    // The permission bits too: the superuser may write any file.
+    return (info.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0;
 }
 
 bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error)

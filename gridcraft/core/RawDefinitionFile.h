@@ -18,6 +18,9 @@ inline const QString kDrumFileFilter = QStringLiteral("Drum Files|*.drum|All Fil
 // The file's bytes; nothing with the reason in `error`. `missing` tells
 // whether there is no file of that name at all.
 std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool* missing = nullptr);
+// A file there that the user may not write, as editors judge it: no write
+// permission for anyone, or none for this user (through a link, its target's).
+bool isReadOnlyFile(const QString& path);
 // Replaces the file atomically, keeping its permissions (a new one gets the
 // usual ones). False with the reason in `error`.
 bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error);

@@ -260,6 +260,35 @@ TEST_F(OpenSave, AChangeMadeWhileTheQuestionIsOpenIsKept)
     }
 }
 
+TEST_F(OpenSave, AReadOnlyFileIsOnlyReplacedWhenTheUserSaysSo)
+{
+    const QString path = drumFile("three.drum", kThreeDefinitions);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    openThrough(path, 2);
+    VertVolume(0)->setValue(0);
+    const MessageBoxRequest question{
+        QStringLiteral("three.drum is read-only.\n\nSave the RAW line into it all the same? The file keeps its "
+                       "permissions."),
+        QStringLiteral("Read-Only File"), BoxIcon::Warning, BoxButtons::YesNo};
+
+    desktop.boxAnswers = {BoxAnswer::No};
+    menu("mnuSave")->trigger();
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{question});
+    EXPECT_EQ(readBytes(path), kThreeDefinitions);
+    EXPECT_TRUE(w().hasUnsavedChanges());
+
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    menu("mnuSave")->trigger();
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+    QByteArray expected = kThreeDefinitions;
+    expected.replace("[fill]=C7>B+D", "[fill]=C9>B+D");
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_FALSE(w().hasUnsavedChanges());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
 TEST_F(OpenSave, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
 {
     const QString path = drumFile("three.drum", kThreeDefinitions);
