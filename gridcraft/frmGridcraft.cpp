@@ -936,7 +936,7 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
     }
     if (!loadPastedLine(definitionNotes(*bytes, *chosen)))
         return false;
-    m_opened = OpenedDefinition{path, chosen->name, *bytes, rawLine()};
+    m_opened = OpenedDefinition{path, chosen->name, fileDigest(*bytes), rawLine()};
     startDefinition();
     return true;
 }
@@ -998,7 +998,7 @@ bool frmGridcraft::saveDefinition()
     // Someone else's changes are kept, but only when the user says so; the
     // line goes into the file as it is after the answer, so that a change
     // made while the question was open is kept too.
-    if (!current || *current != m_opened->fileBytes) {
+    if (!current || fileDigest(*current) != m_opened->fileDigest) {
         if (m_desktop.messageBox(this, FileCommands::changedOnDiskText(path), FileCommands::kChangedTitle,
                                  BoxIcon::Warning, BoxButtons::YesNo)
             != BoxAnswer::Yes)
@@ -1066,7 +1066,7 @@ bool frmGridcraft::writeDefinition(const QString& path, const std::optional<QByt
     const std::string writtenName = written ? written->name : name;
     const bool another =
         !m_opened || m_opened->name != writtenName || QFileInfo(m_opened->path) != QFileInfo(path);
-    m_opened = OpenedDefinition{path, writtenName, bytes, rawLine()};
+    m_opened = OpenedDefinition{path, writtenName, fileDigest(bytes), rawLine()};
     if (another) {
         // Saved as another definition: its history starts here.
         m_history.reset(lineState());
@@ -1122,6 +1122,11 @@ bool frmGridcraft::restoreHandedOver(const QString& stateFile)
             SetNumberOfNotes(fiNumNotes);
     }
     m_opened = state->opened;
+    if (m_opened && !isRegularDrumFile(m_opened->path)) {
+        // A later Save would write there: only into a .drum file.
+        m_desktop.messageBox(this, FileCommands::notADrumFileText(m_opened->path), QString(), BoxIcon::Warning);
+        m_opened.reset();
+    }
     // Undo starts here, as after any start.
     startDefinition();
     return true;

@@ -71,6 +71,13 @@ QString restoreFailedText(const QString& stateFile)
     return QStringLiteral("The RAW line handed over from the last start could not be read from %1.").arg(stateFile);
 }
 
+QString notADrumFileText(const QString& path)
+{
+    return QStringLiteral("The RAW line handed over from the last start belongs to %1, which is not a .drum file: "
+                          "the line is here, but Save asks where to put it.")
+        .arg(path);
+}
+
 QString handOverFailedText(const QString& folder)
 {
     return QStringLiteral("The RAW line could not be handed over to a new start: nothing can be written in %1.")

@@ -29,6 +29,7 @@ QString namePrompt(const QString& path);
 QString replaceExistingText(const QString& path, const QString& name);
 QString unsavedChangesText(const QString& path, const QString& name);
 QString restoreFailedText(const QString& stateFile);
+QString notADrumFileText(const QString& path);
 QString handOverFailedText(const QString& folder);
 
 } // namespace FileCommands

@@ -4,6 +4,7 @@
 #include "TextUtils.h"
 #include "WholeFile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -51,6 +52,11 @@ bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error)
         return true;
     error = QString::fromStdString(reason);
     return false;
+}
+
+QByteArray fileDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString rudimentNameText(const std::string& name)

@@ -35,11 +35,15 @@ QStringList definitionEntries(const std::vector<RawDefinition>& definitions);
 // The definition being edited.
 struct OpenedDefinition {
     QString path;
-    std::string name;     // as the file writes it
-    QByteArray fileBytes; // the whole file as opened or last saved
-    QString savedLine;    // the line the definition holds there
+    std::string name;      // as the file writes it
+    QByteArray fileDigest; // fileDigest() of the file as opened or last saved
+    QString savedLine;     // the line the definition holds there
     bool operator==(const OpenedDefinition&) const = default;
 };
+
+// What tells a file's bytes from any other bytes: whether the file changed
+// on disk needs no copy of it (a .drum file may hold many megabytes).
+QByteArray fileDigest(const QByteArray& bytes);
 
 // The file's bytes with `line` as the notes of the first definition named
 // `name` (letter case ignored), or with a new definition line when it has

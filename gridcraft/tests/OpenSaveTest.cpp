@@ -405,7 +405,7 @@ TEST_F(OpenSave, ColumnsPastAnOpenedDefinitionStartAsNewOnes)
         {"handed over",
          [&] {
              const QString state = writeRestartFile(
-                 RestartState{QStringLiteral("48X,45,C7>B"), globals.gsTestHeader, std::nullopt}, folder.path());
+                 RestartState{QStringLiteral("48X,45,C7>B"), globals.gsTestHeader, std::nullopt}, restartFolder());
              ASSERT_TRUE(w().restoreHandedOver(state));
          },
          true},

@@ -1,6 +1,7 @@
 // A new number of columns: the builder still ends, but first starts the
 // next one, which takes over the line, the header and the opened definition.
 #include "CommandWindowFixture.h"
+#include "FileCommands.h"
 #include "RawLine.h"
 #include "RestartState.h"
 #include "TestFiles.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +146,23 @@ TEST_F(Restart, AStateFileThatCannotBeReadIsSaid)
     EXPECT_EQ(rawLine(), kDefaultRawLine);
 }
 
+// A Save of the restored line goes only into a .drum file: the state names
+// the file, and anyone could have written it.
+TEST_F(Restart, ARestoredDefinitionThatIsNoDrumFileKeepsOnlyTheLine)
+{
+    const QString notes = drums.filePath(QStringLiteral("notes.txt"));
+    writeBytes(notes, "RAW [groove]=48X\r\n");
+    const RestartState state{QStringLiteral("48X,45"), QString(),
+                             OpenedDefinition{notes, "groove", fileDigest("RAW [groove]=48X\r\n"), QStringLiteral("48X")}};
+    open();
+    ASSERT_TRUE(w().restoreHandedOver(writeRestartFile(state, restartFolder())));
+    EXPECT_EQ(rawLine(), QStringLiteral("48X,45"));
+    EXPECT_EQ(w().openedDefinition(), nullptr);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, FileCommands::notADrumFileText(notes));
+    EXPECT_EQ(readBytes(notes), "RAW [groove]=48X\r\n");
+}
+
 // The real program as a user starts it: a definition opened from the
 // command line, SETUP with a new maximum, Yes; the builder it starts shows
 // the line with the new number of columns. The user's part is played inside
@@ -189,7 +209,9 @@ TEST(GridcraftProgram, ANewMaximumRestartsTheRealProgramWithTheLine)
                         QStringLiteral("MaxGridcraftNotes")),
               QStringLiteral("48"));
     // The handed-over state is gone with it.
-    EXPECT_EQ(QDir(runtime.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    EXPECT_EQ(QDir(runtime.filePath(QStringLiteral("gridcraft-%1").arg(::geteuid())))
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList());
 }
 
 } // namespace
