@@ -921,7 +921,7 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
     }
     const RawDefinition* chosen = nullptr;
     if (!name.isEmpty()) {
-        chosen = findRawDefinition(definitions, name.toStdString());
+        chosen = findRawDefinitionNamed(definitions, name);
         if (!chosen) {
             m_desktop.messageBox(this, FileCommands::noSuchDefinitionText(path, name), FileCommands::kOpenTitle,
                                  BoxIcon::Information);
@@ -1026,10 +1026,10 @@ bool frmGridcraft::saveDefinitionAs()
             break;
         m_desktop.messageBox(this, rudimentNameProblemText(problem), FileCommands::kNameTitle, BoxIcon::Critical);
     }
-    const std::string nameBytes = name.toStdString();
+    std::string nameBytes = name.toStdString();
     if (current) {
         const std::vector<RawDefinition> definitions = findRawDefinitions(byteView(*current));
-        const RawDefinition* existing = findRawDefinition(definitions, nameBytes);
+        const RawDefinition* existing = findRawDefinitionNamed(definitions, name);
         const bool opened = m_opened && QFileInfo(m_opened->path) == QFileInfo(path)
             && findRawDefinition(definitions, m_opened->name) == existing;
         if (existing && !opened
@@ -1037,6 +1037,9 @@ bool frmGridcraft::saveDefinitionAs()
                                     FileCommands::kSaveAsTitle, BoxIcon::Question, BoxButtons::YesNo)
                    != BoxAnswer::Yes)
             return false;
+        // Replaced under the name as the file writes it, whatever its encoding.
+        if (existing)
+            nameBytes = existing->name;
     }
     // The file as it is after the questions.
     if (!readFileToSaveInto(path, FileCommands::kSaveAsTitle, current))

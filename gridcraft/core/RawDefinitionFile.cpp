@@ -70,6 +70,17 @@ QString definitionNotes(const QByteArray& file, const RawDefinition& definition)
                                      static_cast<qsizetype>(definition.notesEnd - definition.notesBegin)));
 }
 
+const RawDefinition* findRawDefinitionNamed(const std::vector<RawDefinition>& definitions, const QString& name)
+{
+    if (const RawDefinition* found = findRawDefinition(definitions, encodeNativePath(name).toStdString()))
+        return found;
+    for (const RawDefinition& definition : definitions) {
+        if (rudimentNameText(definition.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &definition;
+    }
+    return nullptr;
+}
+
 QStringList definitionEntries(const std::vector<RawDefinition>& definitions)
 {
     QStringList entries;

@@ -29,6 +29,11 @@ bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error)
 // are, else Windows-1252), as the list and the caption show names.
 QString rudimentNameText(const std::string& name);
 QString definitionNotes(const QByteArray& file, const RawDefinition& definition);
+// The first definition that `name` names, letter case ignored: by its bytes
+// as the file writes them (a name from the command line keeps its bytes,
+// NativePath.h), else by the text the list shows, so that a name the file
+// writes in Windows-1252 is found by the same name typed.
+const RawDefinition* findRawDefinitionNamed(const std::vector<RawDefinition>& definitions, const QString& name);
 // The list to choose from: "groove  (16 notes, line 3)" for each definition.
 QStringList definitionEntries(const std::vector<RawDefinition>& definitions);
 

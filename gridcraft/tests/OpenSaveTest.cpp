@@ -3,6 +3,7 @@
 // byte stays; Save As, names, a file changed on disk, unsaved changes.
 #include "CommandWindowFixture.h"
 #include "FileCommands.h"
+#include "NativePath.h"
 #include "NoteColumn.h"
 #include "RawLine.h"
 #include "RestartState.h"
@@ -437,6 +438,39 @@ TEST_F(OpenSave, ColumnsPastAnOpenedDefinitionStartAsNewOnes)
     w().SetNumberOfNotes(3);
     EXPECT_EQ(rawLine(), QStringLiteral("48X,45,C7>B"));
     EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// A name the file writes in Windows-1252 (an old file): found by its bytes
+// from the command line and by the name as typed, and Save As under that
+// name replaces it instead of adding one in UTF-8.
+TEST_F(OpenSave, ALatin1NameIsOpenedAndReplacedByName)
+{
+    const QByteArray original = "RAW [caf\xE9]=48X,45\r\n[caf\xE9]\r\n";
+    const QString path = drumFile("old.drum", original);
+    for (const QString& name : {decodeNativePath("caf\xE9"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9")}) {
+        SCOPED_TRACE(name.toStdString());
+        open();
+        EXPECT_TRUE(w().openRawDefinition(path, name));
+        EXPECT_EQ(rawLine(), QStringLiteral("48X,45"));
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+
+    chkFlammed(1)->click();
+    saveAs(path, {QStringLiteral("caf\u00e9")});
+    EXPECT_EQ(desktop.inputs.back().defaultText, QStringLiteral("caf\u00e9"));
+    EXPECT_EQ(readBytes(path), "RAW [caf\xE9]=48X,45X\r\n[caf\xE9]\r\n");
+
+    // Not opened, the typed name asks before replacing it, and then does.
+    open();
+    w().ReadRawText(QStringLiteral("11"));
+    w().SetNumberOfNotes(1);
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    saveAs(path, {QStringLiteral("CAF\u00c9")});
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text,
+              QStringLiteral("old.drum already holds RAW [caf\u00e9].\n\nReplace its notes with this RAW line?"));
+    EXPECT_EQ(readBytes(path), "RAW [caf\xE9]=11\r\n[caf\xE9]\r\n");
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Build RAW Patterns / Rudiments - caf\u00e9 (old.drum)"));
 }
 
 } // namespace
