@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "FileCommands.h"
 #include "GridKeys.h"
+#include "GridcraftHelp.h"
 #include "IniFile.h"
 #include "IniSettings.h"
 #include "LineCommands.h"
@@ -323,8 +324,8 @@ void frmGridcraft::buildDesignControls()
 
 void frmGridcraft::buildCommands()
 {
-    // After the bar's four commands, one menu of the file commands and undo:
-    // a bar as wide as a 32-column window holds no more.
+    // After the bar's four commands, one menu of the file commands, undo and
+    // Help: a bar as wide as a 32-column window holds no more.
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuOpen = makeMenuCommand(mnuFile, QStringLiteral("mnuOpen"), QStringLiteral("&Open RAW from .drum File..."));
@@ -338,6 +339,11 @@ void frmGridcraft::buildCommands()
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuRedo = makeMenuCommand(mnuFile, QStringLiteral("mnuRedo"), QStringLiteral("&Redo"));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Last, after the designed commands: in this menu, since the bar holds no more.
+    mnuFile->addSeparator();
+    mnuHelp = makeMenuCommand(mnuFile, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(mnuHelp, &QAction::triggered, this, &frmGridcraft::mnuHelp_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmGridcraft::mnuOpen_Click);
     connect(mnuSave, &QAction::triggered, this, [this] { saveDefinition(); });
     connect(mnuSaveAs, &QAction::triggered, this, [this] { saveDefinitionAs(); });
@@ -1186,6 +1192,21 @@ void frmGridcraft::mnuSetNumber_Click()
         return;
     }
     SetNumberOfNotes(*count);
+}
+
+void frmGridcraft::mnuHelp_Click()
+{
+    // Shown by the desktop's opener, watched: where no program can show it,
+    // a box names the file so that the user can open it elsewhere.
+    const QString folder = m_globals.paths.gsCompilerFolder;
+    const StartResult result =
+        m_desktop.startWatchedProgram(gridcraftHelpCall(folder), this, [this, folder](const ProgramEnd& end) {
+            if (helpFoundNoViewer(end))
+                m_desktop.messageBox(this, gridcraftNoHelpViewerText(folder), kGridcraftHelpTitle,
+                                     BoxIcon::Information);
+        });
+    if (!result.started)
+        m_desktop.messageBox(this, gridcraftNoHelpViewerText(folder), kGridcraftHelpTitle, BoxIcon::Information);
 }
 
 void frmGridcraft::mnuOpen_Click()

@@ -181,6 +181,7 @@ private:
     void mnuOpen_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
+    void mnuHelp_Click();
 
     GridcraftGlobals& m_globals;
     Desktop& m_desktop;
@@ -221,6 +222,7 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuHelp = nullptr;
 
     qint16 fiMaxResValue = 0;
     qint16 fiNumNotes = 0;
