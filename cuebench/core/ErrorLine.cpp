@@ -125,7 +125,7 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
         call.arguments.insert(fileAt, QStringLiteral("-l"));
         break;
     case LineForm::VsCodeGoto:
-        call.arguments[fileAt] = file + QLatin1Char(':') + number;
+        call.arguments[fileAt] += QLatin1Char(':') + number;
         call.arguments.insert(fileAt, QStringLiteral("-g"));
         break;
     case LineForm::None:

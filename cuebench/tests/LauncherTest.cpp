@@ -6,6 +6,7 @@
 #include "RunnerFixture.h"
 #include "ScriptedDesktop.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ protected:
         environment.insert("XDG_CONFIG_HOME", config.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         cuebench.setProcessEnvironment(environment);
+        // Started from a folder of the user's, as a terminal would.
+        cuebench.setWorkingDirectory(folders.drumsFolder);
         cuebench.start(program, arguments);
         EXPECT_TRUE(cuebench.waitForFinished(20000));
         EXPECT_EQ(cuebench.exitStatus(), QProcess::NormalExit);
@@ -74,17 +77,21 @@ protected:
 
 TEST_F(LauncherProgram, EndsWithoutAWindowOrAWriteAndHandsTheWordsOn)
 {
+    // A relative name is taken from the caller's folder, and always reaches
+    // the compiler as an absolute path, never as a switch.
+    const QString here = QFileInfo(folders.drumsFolder).canonicalFilePath() + "/";
     const QString drumFile = folders.drumsFolder + "/My Groove.drum";
     const struct {
         QStringList arguments;
         QString handedOn;
     } cases[] = {
         {{drumFile}, drumFile},
-        {{"My", "Groove.drum"}, "My Groove.drum"},
-        {{"-x.drum"}, "-x.drum"},
-        {{"-h.drum"}, "-h.drum"},
-        {{"--", "-v"}, "-v"},
-        {{"song.drum", "--help"}, "song.drum --help"},
+        {{"My", "Groove.drum"}, here + "My Groove.drum"},
+        {{"-x.drum"}, here + "-x.drum"},
+        {{"-h.drum"}, here + "-h.drum"},
+        {{"--", "-v"}, here + "-v"},
+        {{"--", "-c!touch PWNED.drum"}, here + "-c!touch PWNED.drum"},
+        {{"song.drum", "--help"}, here + "song.drum --help"},
     };
     FakeProgram& compiler = folders.makeCompiler("");
     std::size_t calls = 0;
