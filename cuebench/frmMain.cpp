@@ -521,12 +521,17 @@ void frmMain::openMessagePlace(const QString& line)
     const auto fileOf = [this](const QString& named) {
         return messageFilePath(named, m_compilingFile, m_state.paths.gsCompilerFolder);
     };
-    const std::optional<ErrorPlace> place =
-        errorPlace(line, [&](const QString& named) { return gfnFileExists(fileOf(named)); });
-    if (!place)
+    const std::optional<ErrorPlace> place = errorPlace(line, [&](const QString& named) {
+        const std::optional<QString> file = fileOf(named);
+        return file && gfnFileExists(*file);
+    });
+    // Only a file the compile could name opens: any other path in the
+    // output may come from the .drum file's own text.
+    const std::optional<QString> file = place ? fileOf(place->file) : std::nullopt;
+    if (!file)
         return;
-    startWatched(kEditorRole, editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")),
-                                           fileOf(place->file), place->line));
+    startWatched(kEditorRole,
+                 editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")), *file, place->line));
 }
 
 void frmMain::mnuPlay_Click()
