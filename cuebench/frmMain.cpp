@@ -451,6 +451,10 @@ void frmMain::mnuNewFile_Click()
 void frmMain::mnuMakePlay_Click()
 {
     const QString file = fileForCommand(kNoFilesMakePlayText);
+    if (file.isEmpty() && lstFiles->count() > 0) {
+        m_desktop.messageBox(this, kNothingSelectedMakePlayText, kMakePlayTitle, BoxIcon::Information);
+        return;
+    }
     if (file.isEmpty() || isCompiling())
         return;
 

@@ -4,7 +4,9 @@
 #include "ResultsBox.h"
 #include "RunnerFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -265,4 +267,43 @@ TEST_F(ErrorJump, SeparatorInAFileCannotForgeALineThroughTheRealCompiler)
     doubleClickOn(forged);
     for (const ProgramCall& call : desktop.started)
         EXPECT_FALSE(call.arguments.contains(notes)) << call.arguments.join(' ').toStdString();
+}
+
+TEST_F(ErrorJump, NextRunAfterAJumpStartsWithAPlainHeading)
+{
+    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    doubleClickOn(":12: error:");
+    ASSERT_EQ(desktop.started.size(), 1u);
+    folders.makeCompiler("echo 'all good'");
+    choose("mnuMakePlay");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling() && results().contains("all good"); }, 30000));
+    for (const QString& line : {QString("--- "), QString("all good")}) {
+        for (const auto& [colour, underlined] : looksOf(line)) {
+            EXPECT_NE(colour, ResultsBox::kErrorColour) << line.toStdString();
+            EXPECT_FALSE(underlined) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(ErrorJump, OneDoubleClickStartsTheEditorOnce)
+{
+    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    QTextCursor cursor(blockHolding(":12: error:"));
+    const QPoint at = resultsBox()->cursorRect(cursor).center() + QPoint(4, 0);
+    // A fast third and fourth click make the system report a second
+    // double-click of the same gesture.
+    const QPointF global = resultsBox()->viewport()->mapToGlobal(QPointF(at));
+    for (const ulong time : {1000ul, 1150ul}) {
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setTimestamp(time);
+        QApplication::sendEvent(resultsBox()->viewport(), &press);
+    }
+    EXPECT_EQ(desktop.started.size(), 1u);
+    // A double-click later is a new one.
+    QMouseEvent later(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    later.setTimestamp(5000);
+    QApplication::sendEvent(resultsBox()->viewport(), &later);
+    EXPECT_EQ(desktop.started.size(), 2u);
 }

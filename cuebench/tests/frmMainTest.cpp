@@ -484,16 +484,20 @@ TEST_F(MainWindow, EmptyListAnswersEveryCommandWithNoFiles)
     EXPECT_EQ(compilerCalls(), 0u);
 }
 
-TEST_F(MainWindow, NothingSelectedMeansNothingHappens)
+TEST_F(MainWindow, NothingSelectedMakeAndPlaySaysWhichFileItNeedsJustPlayDoesNothing)
 {
     folders.makeCompiler(kPrintSuccess);
     folders.makeDrumFile("Groove.drum");
     writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
     open();
-    choose("mnuMakePlay");
     choose("mnuPlay");
-    EXPECT_EQ(results(), startupHintText());
     EXPECT_TRUE(desktop.boxes.empty());
+    choose("mnuMakePlay");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{"Select the .drum file to make and play in the list, then choose "
+                                                   "\"Make & Play\" again.",
+                                                   "Make & Play", BoxIcon::Information, BoxButtons::Ok}));
+    EXPECT_EQ(results(), startupHintText());
     EXPECT_TRUE(desktop.started.empty());
     EXPECT_EQ(compilerCalls(), 0u);
 }
