@@ -304,6 +304,20 @@ void frmMain::selectEntry(const QByteArray& nativeName)
     lstFiles->scrollToItem(item);
 }
 
+void frmMain::openAndPlay(const QString& file)
+{
+    const QString path = pathForProgram(file);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QByteArray name = encodeNativePath(path.mid(slash + 1));
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (!isListedDrumFileName(name) || !drumFileIn(folder, name)) {
+        m_desktop.messageBox(this, openRefusedText(path), kMakePlayTitle, BoxIcon::Warning);
+        return;
+    }
+    showFolder(folder, name);
+    mnuMakePlay_Click();
+}
+
 bool frmMain::isCompiling() const
 {
     return m_compiler->isRunning();

@@ -17,6 +17,12 @@ inline const QString kNoFilesPlayText = QStringLiteral(
 inline const QString kMakePlayTitle = QStringLiteral("Make & Play");
 inline const QString kNothingSelectedMakePlayText =
     QStringLiteral("Select the .drum file to make and play in the list, then choose \"Make & Play\" again.");
+// "cuebench --open FILE" on a file the list cannot show.
+inline QString openRefusedText(const QString& file)
+{
+    return QStringLiteral("%1 cannot be opened: it is not a .drum file there (the list shows visible files whose "
+                          "names end in \".drum\").").arg(file);
+}
 inline const QString kMidMissingTitle = QStringLiteral(".MID File Missing");
 inline const QString kMidMissingText = QStringLiteral("File Doesn't Exist. Do you want to create it now?");
 

@@ -584,3 +584,17 @@ TEST_F(MainWindow, NameThatIsNotUtf8IsListedAndPassedOnByteForByte)
     EXPECT_EQ(compilerCalls(), 1u);
     EXPECT_TRUE(desktop.boxes.empty());
 }
+
+TEST_F(MainWindow, OpenAFileTheListCannotShowSaysSoAndCompilesNothing)
+{
+    folders.makeCompiler(kPrintSuccess);
+    writeBytes(folders.drumsFolder + "/notes.txt", "x");
+    open();
+    for (const QString& file : {folders.drumsFolder + "/gone.drum", folders.drumsFolder + "/notes.txt"}) {
+        desktop.boxes.clear();
+        form->openAndPlay(file);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, openRefusedText(file));
+    }
+    EXPECT_EQ(compilerCalls(), 0u);
+}
