@@ -277,12 +277,14 @@ int anonymousFile()
 {
     const char* folder = std::getenv("TMPDIR");
     const std::string temporary = folder && *folder ? folder : "/tmp";
-    const int fd = ::open(temporary.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Append mode, shared with the program: it writes at the end, also after
+    // the watcher has cut the file short.
+    const int fd = ::open(temporary.c_str(), O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
     // A file system without unnamed files: a named one, unlinked at once.
     std::string name = temporary + "/cuebench-errors-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    const int named = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
     if (named >= 0)
         ::unlink(name.c_str());
     return named;
