@@ -2,16 +2,19 @@
 
 #include "Desktop.h"
 #include "MakeAndPlay.h"
+#include "TerminalRun.h"
 
-bool launchCompiler(const CompilerPaths& paths, const QString& argumentText, Desktop& desktop)
+#include <unistd.h>
+
+int launchCompiler(const CompilerPaths& paths, const QString& argumentText, Desktop& desktop)
 {
-    CompileCommand command = gfnCompileDrumFile(paths.gsCompilerFolder, argumentText, false);
+    const CompileCommand command = gfnCompileDrumFile(paths.gsCompilerFolder, argumentText, false);
     // The compiler had a console window of its own; here its messages (and
-    // its wait at the end) go to the terminal Cuebench was started from.
-    command.call.inheritChannels = true;
-    const StartResult result = desktop.startProgram(command.call);
-    if (!result.started)
-        desktop.messageBox(nullptr, compilerStartFailureText(command.call, result), QString(),
-                           BoxIcon::None);
-    return result.started;
+    // its wait at the end) are in the terminal Cuebench was started from.
+    const TerminalRun run = runPassingOutput(command.call, STDOUT_FILENO);
+    if (!run.start.started) {
+        desktop.messageBox(nullptr, compilerStartFailureText(command.call, run.start), QString(), BoxIcon::None);
+        return 1;
+    }
+    return run.status;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Launcher mode: the argument goes to the compiler, and the runner ends.
+// Launcher mode: the argument goes to the compiler, and the runner ends
+// with the compile's status.
 #include "CompilerFolder.h"
 
 class Desktop;
 
-// Starts the compiler on `argumentText` in its own folder without waiting.
-// False, after a box that names the program and the reason, when it
-// cannot be started.
-bool launchCompiler(const CompilerPaths& paths, const QString& argumentText, Desktop& desktop);
+// Runs the compiler on `argumentText` (a relative name taken from the
+// current folder) in its own folder, its output on standard output, its
+// input the caller's. The status to end with: 0 only for a successful
+// compile (TerminalRun.h); 1, after a box that names the program and the
+// reason, when it cannot be started.
+int launchCompiler(const CompilerPaths& paths, const QString& argumentText, Desktop& desktop);

@@ -2,7 +2,9 @@
 
 #include "ErrorLine.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -67,6 +69,9 @@ void ResultsBox::flushOutput()
     const ResultsTail::Update update = m_tail.takeUpdate();
     int changedFrom = 0; // the first line that may have changed
     if (update.reset) {
+        // New text takes the format at the cursor, which a click on a
+        // message has put into that message's look.
+        setCurrentCharFormat(QTextCharFormat());
         setPlainText(m_tail.text());
     } else {
         // Cursors of their own, so that a selection the user is making stays.
@@ -112,5 +117,13 @@ void ResultsBox::keyPressEvent(QKeyEvent* event)
 void ResultsBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    Q_EMIT lineActivated(cursorForPosition(event->position().toPoint()).block().text());
+    const QTextBlock line = cursorForPosition(event->position().toPoint()).block();
+    // Clicks that go on fast (a third and fourth) bring a second double-click
+    // of the same gesture: the line is asked for once.
+    const bool sameGesture = line.blockNumber() == m_lastActivatedLine && event->timestamp() >= m_lastActivation
+        && event->timestamp() - m_lastActivation < ulong(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    m_lastActivatedLine = line.blockNumber();
+    m_lastActivation = event->timestamp();
+    if (!sameGesture)
+        Q_EMIT lineActivated(line.text());
 }

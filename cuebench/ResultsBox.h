@@ -46,4 +46,7 @@ private:
 
     ResultsTail m_tail;
     QTimer* m_batch = nullptr;
+    // The last line a double-click asked for, and when.
+    int m_lastActivatedLine = -1;
+    ulong m_lastActivation = 0;
 };

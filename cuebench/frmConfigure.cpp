@@ -2,6 +2,7 @@
 
 #include "ConfigureValues.h"
 #include "DesignFont.h"
+#include "IniSettings.h"
 #include "Desktop.h"
 #include "TextUtils.h"
 #include "Twips.h"
@@ -219,6 +220,10 @@ void frmConfigure::createControls()
     txtStartTemp = makeText(QStringLiteral("txtStartTemp"), QStringLiteral("starttempo"), {5280, 1800, 435, 285}, 3);
     makeLabel(9, QStringLiteral("Tempo C&hange:"), {5880, 1860, 1155, 255});
     txtDeltaTempo = makeText(QStringLiteral("txtDeltaTempo"), QStringLiteral("deltatempo"), {7050, 1830, 435, 285}, 3);
+    // In the room below the tempo row: the INI's tempo is only the start.
+    lblTempoNote = makeControl<QLabel>(page, QStringLiteral("lblTempoNote"));
+    lblTempoNote->setText(kTempoNoteText);
+    place(lblTempoNote, {4080, 2160, 4500, 255});
 
     makeLabel(4, QStringLiteral("&Intro Pattern:"), {300, 2520, 1185, 255});
     cboIntro = makeList(QStringLiteral("cboIntro"), QStringLiteral("intro"), {1530, 2460, 3165, 315});
@@ -252,6 +257,7 @@ void frmConfigure::createControls()
     // Two buttons of the same caption say what each is for.
     cmdBrowse->setAccessibleName(QStringLiteral("Browse for the MIDI player"));
     cmdBrowseEditor->setAccessibleName(QStringLiteral("Browse for the text editor"));
+    txtStartTemp->setAccessibleDescription(kTempoNoteText);
 
     // Measured with their buddies set: the "&" of an access key takes no room then.
     for (QLabel* label : Label1)
@@ -287,6 +293,9 @@ void frmConfigure::setFocusOrder()
 
 void frmConfigure::Form_Load()
 {
+    // The file as it is now: a value set by hand or by another program since
+    // start-up is shown, and SAVE does not write the old one back.
+    reloadIniItems(m_state.gcolIniItems, m_state.paths.gsIniFile);
     const IniItems& items = m_state.gcolIniItems;
     // The only controls referred to by name: their entries come from the pattern list.
     fillPatternList(cboIntro, patternChoices(m_state.gsPatterns, PatternRole::Intro,
@@ -309,27 +318,64 @@ void frmConfigure::Form_Load()
     });
 }
 
-void frmConfigure::saveTaggedControls()
+bool frmConfigure::saveTaggedControls()
 {
-    forEachTaggedControl([this](QWidget* control, clsIniItem& item) {
+    struct Edit {
+        QWidget* control;
+        clsIniItem* item;
+        QString value;
+    };
+    QList<Edit> edits;
+    forEachTaggedControl([this, &edits](QWidget* control, clsIniItem& item) {
+        QString value;
         if (auto* list = qobject_cast<QComboBox*>(control)) {
             if (list == cboIntro || list == cboTrans) {
-                item.Value = list->currentText();
+                value = list->currentText();
             } else {
                 const QVariant note = list->currentData();
-                item.Value = voiceValueToSave(
-                    note.isValid() ? std::optional<int>(note.toInt()) : std::nullopt, item.Value);
+                value = voiceValueToSave(note.isValid() ? std::optional<int>(note.toInt()) : std::nullopt,
+                                         item.Value);
             }
         } else if (auto* text = qobject_cast<QLineEdit*>(control)) {
-            item.Value = text->text();
+            value = text->text();
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-            item.Value = gfnBooleanToText(box->isChecked());
+            value = gfnBooleanToText(box->isChecked());
         } else {
             return;
         }
-        // Written even when unchanged, so the INI file holds every setting.
-        item.Save();
+        edits.push_back({control, &item, value});
     });
+
+    // Nothing is written while a value is one the compiler would refuse.
+    for (const Edit& edit : std::as_const(edits)) {
+        const QByteArray key = edit.item->Keyword.toUtf8();
+        if (iniValueAccepted(key.toStdString(), edit.value.toUtf8().toStdString()))
+            continue;
+        m_desktop.messageBox(this, refusedValueText(edit.control->accessibleName(), edit.value,
+                                                    QString::fromStdString(iniValueRule(key.toStdString()))),
+                             windowTitle(), BoxIcon::Warning);
+        edit.control->setFocus();
+        if (auto* text = qobject_cast<QLineEdit*>(edit.control))
+            text->selectAll();
+        return false;
+    }
+
+    // Written even when unchanged, so the INI file holds every setting.
+    QStringList before;
+    for (const Edit& edit : std::as_const(edits))
+        before << edit.item->Value;
+    for (const Edit& edit : std::as_const(edits)) {
+        if (edit.item->Save(edit.value))
+            continue;
+        const QString reason = edit.item->saveError();
+        // The items keep what they held; the form keeps the user's values.
+        for (qsizetype i = 0; i < edits.size(); ++i)
+            edits[i].item->Value = before[i];
+        m_desktop.messageBox(this, saveFailedText(m_state.paths.gsIniFile, reason), windowTitle(),
+                             BoxIcon::Warning);
+        return false;
+    }
+    return true;
 }
 
 // Every control bound to a setting that has an item; a tag without an item
@@ -347,8 +393,8 @@ void frmConfigure::forEachTaggedControl(const std::function<void(QWidget*, clsIn
 
 void frmConfigure::cmdSave_Click()
 {
-    saveTaggedControls();
-    accept();
+    if (saveTaggedControls())
+        accept();
 }
 
 void frmConfigure::cmdBrowse_Click()

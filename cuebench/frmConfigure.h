@@ -26,7 +26,9 @@ private:
     void createControls();
     void setFocusOrder();
     void Form_Load();
-    void saveTaggedControls();
+    // Checks every value, then writes them all; false, after a box that says
+    // why, when a value is refused or a write fails (the form stays open).
+    bool saveTaggedControls();
     void forEachTaggedControl(const std::function<void(QWidget*, clsIniItem&)>& visit);
 
     void cmdSave_Click();
@@ -61,4 +63,5 @@ private:
     QCheckBox* chkPlayBeat = nullptr;
     QComboBox* cboVoiceBar = nullptr;
     QCheckBox* chkPlayBarIndicator = nullptr;
+    QLabel* lblTempoNote = nullptr;
 };

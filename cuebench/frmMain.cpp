@@ -299,6 +299,20 @@ void frmMain::selectEntry(const QByteArray& nativeName)
     lstFiles->scrollToItem(item);
 }
 
+void frmMain::openAndPlay(const QString& file)
+{
+    const QString path = pathForProgram(file);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QByteArray name = encodeNativePath(path.mid(slash + 1));
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (!isListedDrumFileName(name) || !drumFileIn(folder, name)) {
+        m_desktop.messageBox(this, openRefusedText(path), kMakePlayTitle, BoxIcon::Warning);
+        return;
+    }
+    showFolder(folder, name);
+    mnuMakePlay_Click();
+}
+
 bool frmMain::isCompiling() const
 {
     return m_compileRun->isRunning();
@@ -446,6 +460,10 @@ void frmMain::mnuNewFile_Click()
 void frmMain::mnuMakePlay_Click()
 {
     const QString file = fileForCommand(kNoFilesMakePlayText);
+    if (file.isEmpty() && lstFiles->count() > 0) {
+        m_desktop.messageBox(this, kNothingSelectedMakePlayText, kMakePlayTitle, BoxIcon::Information);
+        return;
+    }
     if (file.isEmpty() || isCompiling())
         return;
 
@@ -510,12 +528,17 @@ void frmMain::openMessagePlace(const QString& line)
     const auto fileOf = [this](const QString& named) {
         return messageFilePath(named, m_compileRun->drumFile(), m_state.paths.gsCompilerFolder);
     };
-    const std::optional<ErrorPlace> place =
-        errorPlace(line, [&](const QString& named) { return gfnFileExists(fileOf(named)); });
-    if (!place)
+    const std::optional<ErrorPlace> place = errorPlace(line, [&](const QString& named) {
+        const std::optional<QString> file = fileOf(named);
+        return file && gfnFileExists(*file);
+    });
+    // Only a file the compile could name opens: any other path in the
+    // output may come from the .drum file's own text.
+    const std::optional<QString> file = place ? fileOf(place->file) : std::nullopt;
+    if (!file)
         return;
-    startWatched(kEditorRole, editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")),
-                                           fileOf(place->file), place->line));
+    startWatched(kEditorRole,
+                 editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")), *file, place->line));
 }
 
 void frmMain::mnuPlay_Click()

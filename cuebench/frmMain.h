@@ -34,6 +34,10 @@ public:
     // Rebuilds the list from gsLastFolder, and watches the folder from now on.
     void RefreshList();
     bool isCompiling() const;
+    // "cuebench --open FILE": lists the file's folder, selects the file and
+    // makes and plays it, the output in the results box. A file the list
+    // cannot show gets a box that says so.
+    void openAndPlay(const QString& file);
     // How long a compiler runs before the user is offered to stop it.
     void setStopOfferDelay(int milliseconds);
 

@@ -1,5 +1,7 @@
 // Cuebench, the runner: with one argument it hands that .drum file to the
-// compiler and ends; without, it shows the drum file list.
+// compiler and ends with the compile's status; without, it shows the drum
+// file list; with "--open FILE" the list of the file's folder, making and
+// playing the file.
 #include "CuebenchLauncher.h"
 #include "NativePath.h"
 #include "QtDesktop.h"
@@ -17,9 +19,11 @@ int main(int argc, char** argv)
         QStringLiteral("cuebench"), QStringLiteral("Cuebench"),
         QStringLiteral("Cuebench, the runner: lists the .drum files of a folder, compiles them with BEATSMITH.EXE "
                        "and plays them."),
-        QStringLiteral("[FILE.drum]"),
-        QStringLiteral("open no window: hand the file to BEATSMITH.EXE, which compiles and plays it, and end "
-                       "(a relative name is taken in the compiler folder)")};
+        QStringLiteral("[FILE.drum | --open FILE.drum]"),
+        QStringLiteral("open no window: hand the file to BEATSMITH.EXE, which compiles and plays it with its "
+                       "output here, and end with its status, 0 only when the .mid file was made (a relative "
+                       "name is taken from the current folder). With --open: show the window, list the "
+                       "file's folder, select the file and make and play it, the output in the results box")};
     if (printHelpOrVersion(argc, argv, tool))
         return 0;
     QApplication app(argc, argv);
@@ -37,13 +41,16 @@ int main(int argc, char** argv)
     QStringList words;
     for (int i = 1; i < argc; ++i)
         words << decodeNativePath(argv[i]);
-    const QString argument = launcherArgument(words);
+    const std::optional<QString> opened = openArgument(words);
+    const QString argument = opened ? QString() : launcherArgument(words);
     if (!argument.isEmpty())
-        return launchCompiler(*paths, argument, desktop) ? 0 : 1;
+        return launchCompiler(*paths, argument, desktop);
 
     RunnerState state = loadRunnerState(*paths);
     RunnerPreferences preferences;
     frmMain window(state, desktop, preferences);
     window.show();
+    if (opened && !opened->isEmpty())
+        window.openAndPlay(*opened);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "FileCommands.h"
 #include "GridKeys.h"
+#include "GridcraftHelp.h"
 #include "IniFile.h"
 #include "IniSettings.h"
 #include "LineCommands.h"
@@ -334,8 +335,8 @@ void frmGridcraft::buildDesignControls()
 
 void frmGridcraft::buildCommands()
 {
-    // After the bar's four commands, one menu of the file commands and undo:
-    // a bar as wide as a 32-column window holds no more.
+    // After the bar's four commands, one menu of the file commands, undo and
+    // Help: a bar as wide as a 32-column window holds no more.
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuOpen = makeMenuCommand(mnuFile, QStringLiteral("mnuOpen"), QStringLiteral("&Open RAW from .drum File..."));
@@ -349,6 +350,11 @@ void frmGridcraft::buildCommands()
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuRedo = makeMenuCommand(mnuFile, QStringLiteral("mnuRedo"), QStringLiteral("&Redo"));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Last, after the designed commands: in this menu, since the bar holds no more.
+    mnuFile->addSeparator();
+    mnuHelp = makeMenuCommand(mnuFile, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(mnuHelp, &QAction::triggered, this, &frmGridcraft::mnuHelp_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmGridcraft::mnuOpen_Click);
     connect(mnuSave, &QAction::triggered, this, [this] { saveDefinition(); });
     connect(mnuSaveAs, &QAction::triggered, this, [this] { saveDefinitionAs(); });
@@ -932,7 +938,7 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
     }
     const RawDefinition* chosen = nullptr;
     if (!name.isEmpty()) {
-        chosen = findRawDefinition(definitions, name.toStdString());
+        chosen = findRawDefinitionNamed(definitions, name);
         if (!chosen) {
             m_desktop.messageBox(this, FileCommands::noSuchDefinitionText(path, name), FileCommands::kOpenTitle,
                                  BoxIcon::Information);
@@ -947,9 +953,23 @@ bool frmGridcraft::openRawDefinition(const QString& path, const QString& name)
     }
     if (!loadPastedLine(definitionNotes(*bytes, *chosen)))
         return false;
-    m_opened = OpenedDefinition{path, chosen->name, *bytes, rawLine()};
-    updateCaption();
+    m_opened = OpenedDefinition{path, chosen->name, fileDigest(*bytes), rawLine()};
+    startDefinition();
     return true;
+}
+
+void frmGridcraft::startDefinition()
+{
+    // The columns past its end hold nothing of the line shown before: a
+    // larger count adds new columns, not another pattern's notes.
+    fbNoUpdate = true;
+    for (qint16 index = fiNumNotes; index < columnCount(); ++index)
+        setColumnState(index, NoteColumnState());
+    fbNoUpdate = false;
+    // Undo never goes back to another definition's line under this name.
+    m_history.reset(lineState());
+    updateCommands();
+    updateCaption();
 }
 
 bool frmGridcraft::hasUnsavedChanges() const
@@ -992,12 +1012,17 @@ bool frmGridcraft::saveDefinition()
     std::optional<QByteArray> current;
     if (!readFileToSaveInto(path, FileCommands::kSaveTitle, current))
         return false;
-    // Someone else's changes are kept, but only when the user says so.
-    if ((!current || *current != m_opened->fileBytes)
-        && m_desktop.messageBox(this, FileCommands::changedOnDiskText(path), FileCommands::kChangedTitle,
-                                BoxIcon::Warning, BoxButtons::YesNo)
-               != BoxAnswer::Yes)
-        return false;
+    // Someone else's changes are kept, but only when the user says so; the
+    // line goes into the file as it is after the answer, so that a change
+    // made while the question was open is kept too.
+    if (!current || fileDigest(*current) != m_opened->fileDigest) {
+        if (m_desktop.messageBox(this, FileCommands::changedOnDiskText(path), FileCommands::kChangedTitle,
+                                 BoxIcon::Warning, BoxButtons::YesNo)
+            != BoxAnswer::Yes)
+            return false;
+        if (!readFileToSaveInto(path, FileCommands::kSaveTitle, current))
+            return false;
+    }
     return writeDefinition(path, current, m_opened->name);
 }
 
@@ -1018,10 +1043,10 @@ bool frmGridcraft::saveDefinitionAs()
             break;
         m_desktop.messageBox(this, rudimentNameProblemText(problem), FileCommands::kNameTitle, BoxIcon::Critical);
     }
-    const std::string nameBytes = name.toStdString();
+    std::string nameBytes = name.toStdString();
     if (current) {
         const std::vector<RawDefinition> definitions = findRawDefinitions(byteView(*current));
-        const RawDefinition* existing = findRawDefinition(definitions, nameBytes);
+        const RawDefinition* existing = findRawDefinitionNamed(definitions, name);
         const bool opened = m_opened && QFileInfo(m_opened->path) == QFileInfo(path)
             && findRawDefinition(definitions, m_opened->name) == existing;
         if (existing && !opened
@@ -1029,13 +1054,25 @@ bool frmGridcraft::saveDefinitionAs()
                                     FileCommands::kSaveAsTitle, BoxIcon::Question, BoxButtons::YesNo)
                    != BoxAnswer::Yes)
             return false;
+        // Replaced under the name as the file writes it, whatever its encoding.
+        if (existing)
+            nameBytes = existing->name;
     }
+    // The file as it is after the questions.
+    if (!readFileToSaveInto(path, FileCommands::kSaveAsTitle, current))
+        return false;
     return writeDefinition(path, current, nameBytes);
 }
 
 bool frmGridcraft::writeDefinition(const QString& path, const std::optional<QByteArray>& current,
                                    const std::string& name)
 {
+    // A read-only file is replaced only when the user says so, as editors ask.
+    if (current && isReadOnlyFile(path)
+        && m_desktop.messageBox(this, FileCommands::readOnlyText(path), FileCommands::kReadOnlyTitle,
+                                BoxIcon::Warning, BoxButtons::YesNo)
+               != BoxAnswer::Yes)
+        return false;
     const QByteArray bytes = bytesWithDefinition(current, name, rawLine(), m_globals.gsTestHeader);
     QString error;
     if (!writeDrumFile(path, bytes, error)) {
@@ -1046,7 +1083,15 @@ bool frmGridcraft::writeDefinition(const QString& path, const std::optional<QByt
     // The name as the file writes it, which may differ in case.
     const std::vector<RawDefinition> definitions = findRawDefinitions(byteView(bytes));
     const RawDefinition* written = findRawDefinition(definitions, name);
-    m_opened = OpenedDefinition{path, written ? written->name : name, bytes, rawLine()};
+    const std::string writtenName = written ? written->name : name;
+    const bool another =
+        !m_opened || m_opened->name != writtenName || QFileInfo(m_opened->path) != QFileInfo(path);
+    m_opened = OpenedDefinition{path, writtenName, fileDigest(bytes), rawLine()};
+    if (another) {
+        // Saved as another definition: its history starts here.
+        m_history.reset(lineState());
+        updateCommands();
+    }
     updateCaption();
     return true;
 }
@@ -1097,10 +1142,13 @@ bool frmGridcraft::restoreHandedOver(const QString& stateFile)
             SetNumberOfNotes(fiNumNotes);
     }
     m_opened = state->opened;
+    if (m_opened && !isRegularDrumFile(m_opened->path)) {
+        // A later Save would write there: only into a .drum file.
+        m_desktop.messageBox(this, FileCommands::notADrumFileText(m_opened->path), QString(), BoxIcon::Warning);
+        m_opened.reset();
+    }
     // Undo starts here, as after any start.
-    m_history.reset(lineState());
-    updateCommands();
-    updateCaption();
+    startDefinition();
     return true;
 }
 
@@ -1156,6 +1204,21 @@ void frmGridcraft::mnuSetNumber_Click()
         return;
     }
     SetNumberOfNotes(*count);
+}
+
+void frmGridcraft::mnuHelp_Click()
+{
+    // Shown by the desktop's opener, watched: where no program can show it,
+    // a box names the file so that the user can open it elsewhere.
+    const QString folder = m_globals.paths.gsCompilerFolder;
+    const StartResult result =
+        m_desktop.startWatchedProgram(gridcraftHelpCall(folder), this, [this, folder](const ProgramEnd& end) {
+            if (helpFoundNoViewer(end))
+                m_desktop.messageBox(this, gridcraftNoHelpViewerText(folder), kGridcraftHelpTitle,
+                                     BoxIcon::Information);
+        });
+    if (!result.started)
+        m_desktop.messageBox(this, gridcraftNoHelpViewerText(folder), kGridcraftHelpTitle, BoxIcon::Information);
 }
 
 void frmGridcraft::mnuOpen_Click()

@@ -160,6 +160,9 @@ private:
     // The bytes of the file a save goes into, nothing for a new one; false,
     // after a box, for a file that is there but cannot be read.
     bool readFileToSaveInto(const QString& path, const QString& title, std::optional<QByteArray>& current);
+    // After an open or a restore: the columns past the line as new ones,
+    // and a new undo history.
+    void startDefinition();
     bool saveDefinition();
     bool saveDefinitionAs();
     bool writeDefinition(const QString& path, const std::optional<QByteArray>& current, const std::string& name);
@@ -178,6 +181,7 @@ private:
     void mnuOpen_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
+    void mnuHelp_Click();
 
     GridcraftGlobals& m_globals;
     Desktop& m_desktop;
@@ -218,6 +222,7 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuHelp = nullptr;
 
     qint16 fiMaxResValue = 0;
     qint16 fiNumNotes = 0;

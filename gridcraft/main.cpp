@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     setUpGridcraftApplication();
     QtDesktop desktop;
     GridcraftGlobals globals;
+    // A new number of columns starts this same program again.
+    globals.programFile = QCoreApplication::applicationFilePath();
     const std::unique_ptr<frmGridcraft> window =
         startGridcraft(globals, desktop, QCoreApplication::applicationDirPath(), arguments);
     if (!window)

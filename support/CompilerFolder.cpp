@@ -73,7 +73,8 @@ ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList
     ProgramCall call;
     call.program = compilerProgramPath(compilerFolder);
     call.arguments = switches;
-    call.arguments << drumFile;
+    // From the caller's folder, not the compiler's, where it runs.
+    call.arguments << pathForProgram(drumFile);
     call.workingDirectory = compilerFolder;
     return call;
 }

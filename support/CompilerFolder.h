@@ -40,7 +40,8 @@ QString compilerProgramPath(const QString& compilerFolder);
 inline const QString kNoWaitSwitch = QStringLiteral("-nowait");
 inline const QString kNoPlaySwitch = QStringLiteral("-noplay");
 
-// The compiler started in its own folder on `drumFile` (one whole argument),
+// The compiler started in its own folder on `drumFile` (one whole argument,
+// absolute: a relative one is taken from the caller's current folder),
 // after `switches`.
 ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches,
                                 const QString& drumFile);

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include <cerrno>
+
 #include "CompilerFolder.h"
 #include "TextUtils.h"
 
@@ -61,12 +63,18 @@ QString gfnINIgetNoDefault(const QString& section, const QString& key, const QSt
 }
 
 bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
-                    const QString& iniFile)
+                    const QString& iniFile, int* errorNumber)
 {
-    return initext::writeValue(pathBytes(iniFile), nameBytes(section), nameBytes(key), nameBytes(value));
+    errno = 0;
+    const bool written =
+        initext::writeValue(pathBytes(iniFile), nameBytes(section), nameBytes(key), nameBytes(value));
+    if (!written && errorNumber)
+        *errorNumber = errno != 0 ? errno : EIO;
+    return written;
 }
 
-void gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value)
+bool gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value,
+               int* errorNumber)
 {
-    gfnINIputBasic(section, key, value, paths.gsIniFile);
+    return gfnINIputBasic(section, key, value, paths.gsIniFile, errorNumber);
 }

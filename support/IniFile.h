@@ -22,15 +22,18 @@ public:
     explicit IniFileCopy(const QString& iniFile);
     // gfnINIgetNoDefault on the file as it was read.
     QString getNoDefault(const QString& section, const QString& key) const;
+    // False when the file could not be read (then every key reads as missing).
+    bool wasRead() const { return m_content.has_value(); }
 
 private:
     std::optional<std::string> m_content;
 };
 // Writes one key: replaced in place, else added at the end of its section,
-// else a new section at the end; creates the file. True on success.
+// else a new section at the end; creates the file. True on success; on a
+// failure `errorNumber` (when given) gets the system's error number.
 bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
-                    const QString& iniFile);
-// gfnINIputBasic on the INI file of `paths`. No caller looks at a failed
-// write (it changes nothing the user sees), so there is no result.
-void gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value);
+                    const QString& iniFile, int* errorNumber = nullptr);
+// gfnINIputBasic on the INI file of `paths`.
+bool gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value,
+               int* errorNumber = nullptr);
 

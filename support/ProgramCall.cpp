@@ -3,7 +3,9 @@
 #include "NativePath.h"
 #include "Spawn.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 std::string pathBytes(const QString& path)
@@ -17,6 +19,23 @@ QString systemErrorText(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+QString pathForProgram(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return path;
+    // Bytes as the system holds them: the current folder's name need not be UTF-8.
+    QByteArray folder(4096, '\0');
+    while (::getcwd(folder.data(), std::size_t(folder.size())) == nullptr) {
+        if (errno != ERANGE || folder.size() > (1 << 20))
+            return QStringLiteral("./") + path;
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qsizetype(std::strlen(folder.constData())));
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return decodeNativePath(folder) + path;
+}
+
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
 {
     ProgramCall call;
@@ -27,7 +46,7 @@ ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
         else
             call.arguments << text;
     }
-    call.arguments << filePath;
+    call.arguments << pathForProgram(filePath);
     return call;
 }
 

@@ -20,8 +20,15 @@ struct StartResult {
     QString errorText;   // the reason, for the user
 };
 
+// A path as it is handed to another program: absolute, a relative one taken
+// from the current folder, so that no program can read a file name such as
+// "-c!cmd.drum" as an option. Starts with "./" when the current folder is
+// gone; "" stays "".
+QString pathForProgram(const QString& path);
+
 // A user-configured command ("midiplayer", "texteditor") split by
-// shell-like quoting, with the file path appended as one more argument.
+// shell-like quoting, with the file path appended (by pathForProgram) as
+// one more argument.
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath);
 
 // 0 when `program` names an executable file (a path, taken relative to

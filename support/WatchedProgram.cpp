@@ -42,12 +42,37 @@ QString fileTail(int fd, qint64 limit)
     }
     return QString::fromLocal8Bit(bytes);
 }
+
+// Cuts the file to its last `keep` bytes once it holds more than `limit`.
+// The program writes in append mode, so it goes on at the new end; what it
+// writes during the cut may be lost, which a tail for a report can afford.
+void trimFile(int fd, qint64 limit, qint64 keep)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size <= limit)
+        return;
+    QByteArray tail(keep, Qt::Uninitialized);
+    const ssize_t count = ::pread(fd, tail.data(), std::size_t(keep), off_t(info.st_size - keep));
+    if (count < 0 || ::ftruncate(fd, 0) != 0)
+        return;
+    const char* data = tail.constData();
+    for (ssize_t left = count; left > 0;) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= written;
+    }
+}
 } // namespace
 
 struct ProgramWatcher::Child {
     pid_t pid = -1;
     int endHandle = -1;  // a pidfd: readable once the program has ended
-    int errorFile = -1;  // open while the program is watched
+    int errorFile = -1;  // open, for the report and the cutting, until the program ends
+    bool watched = true; // within its watch time
     QSocketNotifier* endNotifier = nullptr;
     QTimer* endPoll = nullptr;
     QTimer* watchTimer = nullptr;
@@ -56,7 +81,12 @@ struct ProgramWatcher::Child {
     EarlyFailure onEarlyFailure;
 };
 
-ProgramWatcher::ProgramWatcher(int watchMs, QObject* parent) : QObject(parent), m_watchMs(watchMs) {}
+ProgramWatcher::ProgramWatcher(int watchMs, QObject* parent) : QObject(parent), m_watchMs(watchMs)
+{
+    m_trimTimer = new QTimer(this);
+    m_trimTimer->setInterval(kTrimMs);
+    connect(m_trimTimer, &QTimer::timeout, this, &ProgramWatcher::trimErrorFiles);
+}
 
 ProgramWatcher::~ProgramWatcher()
 {
@@ -105,13 +135,14 @@ StartResult ProgramWatcher::start(const ProgramCall& call, QObject* context, Ear
     connect(raw->watchTimer, &QTimer::timeout, this, [this, raw] { endWatch(raw); });
     raw->watchTimer->start(m_watchMs);
     m_children.push_back(std::move(child));
+    m_trimTimer->start();
     return result;
 }
 
 int ProgramWatcher::watchedCount() const
 {
     return int(std::count_if(m_children.begin(), m_children.end(),
-                             [](const auto& child) { return child->errorFile >= 0; }));
+                             [](const auto& child) { return child->watched; }));
 }
 
 void ProgramWatcher::checkEnd(Child* child)
@@ -124,7 +155,7 @@ void ProgramWatcher::checkEnd(Child* child)
     if (reaped == 0)
         return;
     // Where someone else reaped it (reaped < 0), how it ended is not known.
-    const bool watched = child->errorFile >= 0;
+    const bool watched = child->watched;
     const bool failed = reaped > 0 && (WIFSIGNALED(status) || WEXITSTATUS(status) != 0);
     const bool contextLives = !child->hasContext || child->context;
     ProgramEnd end;
@@ -144,11 +175,19 @@ void ProgramWatcher::checkEnd(Child* child)
 
 void ProgramWatcher::endWatch(Child* child)
 {
-    // From now on its end is only reaped, and its error output is its own.
-    if (child->errorFile >= 0)
-        ::close(child->errorFile);
-    child->errorFile = -1;
+    // From now on its end is only reaped, and its error output only kept short.
+    child->watched = false;
     child->onEarlyFailure = nullptr;
+}
+
+void ProgramWatcher::trimErrorFiles()
+{
+    for (const auto& child : m_children) {
+        if (child->errorFile >= 0)
+            trimFile(child->errorFile, kErrorFileBytes, kErrorTailBytes);
+    }
+    if (m_children.empty())
+        m_trimTimer->stop();
 }
 
 void ProgramWatcher::forget(Child* child)

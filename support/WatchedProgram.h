@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +29,11 @@ public:
     static constexpr int kDefaultWatchMs = 5000;
     // How much of the end of a program's error output a report reads.
     static constexpr qint64 kErrorTailBytes = 8192;
+    // The error output goes to a temporary file; past this size it is cut
+    // to its last kErrorTailBytes, so a chatty program cannot fill the
+    // disk, for as long as the program runs and this watcher lives.
+    static constexpr qint64 kErrorFileBytes = 256 * 1024;
+    static constexpr int kTrimMs = 500;
 
     using EarlyFailure = std::function<void(const ProgramEnd&)>;
 
@@ -52,7 +59,9 @@ private:
     void checkEnd(Child* child);
     void endWatch(Child* child);
     void forget(Child* child);
+    void trimErrorFiles();
 
     int m_watchMs;
+    QTimer* m_trimTimer = nullptr;
     std::vector<std::unique_ptr<Child>> m_children;
 };

@@ -3,8 +3,6 @@
 #include "AsciiText.h"
 #include "BooleanWords.h"
 
-#include <charconv>
-
 namespace {
 struct NamedSetting {
     const char* name;
@@ -102,17 +100,11 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
         out.reset();
         return {};
     }
-    const std::size_t slash = text.find('/');
-    const std::optional<int> numerator = parseInteger(text.substr(0, slash));
-    const std::optional<int> denominator = slash == std::string_view::npos
-        ? std::nullopt
-        : parseInteger(text.substr(slash + 1));
-    const bool powerOfTwo = denominator && *denominator >= 1 && *denominator <= 32
-        && (*denominator & (*denominator - 1)) == 0;
-    if (!numerator || *numerator < 1 || *numerator > 32 || !powerOfTwo)
+    const std::optional<TimeSigValue> parsed = parseTimeSignature(text);
+    if (!parsed)
         return inQuotes(value)
             + " is not a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32)";
-    out = TimeSignature{*numerator, *denominator};
+    out = TimeSignature{parsed->numerator, parsed->denominator};
     return {};
 }
 } // namespace
@@ -125,18 +117,6 @@ std::string inQuotes(std::string_view text)
     result += text;
     result += '"';
     return result;
-}
-
-std::optional<int> parseInteger(std::string_view text)
-{
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string patternNameOf(std::string_view value)

@@ -38,9 +38,6 @@ enum class SettingId {
 };
 inline constexpr int kSettingCount = static_cast<int>(SettingId::Count);
 
-inline constexpr int kMinTempo = 4; // slower does not fit a MIDI tempo event
-inline constexpr int kMaxTempo = 999;
-inline constexpr int kMaxRepeats = 99;
 inline constexpr int kMaxOddTicks = 30720; // sixteen whole notes
 
 struct DrumSettings {
@@ -78,7 +75,5 @@ const IniSetting* iniSettingOf(SettingId id);
 // temporary string for an overlapping copy (a false -Wrestrict).
 std::string inQuotes(std::string_view text);
 
-// A whole decimal integer (optional sign, blanks around it allowed).
-std::optional<int> parseInteger(std::string_view text);
 // "PATTERN" or "[pattern]" -> the name between optional brackets; "" and "{none}" give "".
 std::string patternNameOf(std::string_view value);

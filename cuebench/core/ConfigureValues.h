@@ -23,6 +23,22 @@ std::optional<int> voiceEntryIndex(const QString& storedValue, int firstNote, in
 // stored value unchanged when nothing is selected.
 QString voiceValueToSave(std::optional<int> selectedNote, const QString& storedValue);
 
+// Below the start tempo: a file's own SET TEMPO wins.
+inline const QString kTempoNoteText = QStringLiteral("A file's own SET TEMPO wins over this start tempo.");
+
+// The box when SAVE refuses a value: the field, the value, what the compiler takes.
+inline QString refusedValueText(const QString& field, const QString& value, const QString& rule)
+{
+    return QStringLiteral("%1: \"%2\" is not a value the compiler takes. It takes %3.").arg(field, value, rule);
+}
+
+// The box when the settings cannot be written.
+inline QString saveFailedText(const QString& iniFile, const QString& reason)
+{
+    return QStringLiteral("The settings could not be saved in %1: %2\n\nYour changes are still in the form.")
+        .arg(iniFile, reason);
+}
+
 enum class PatternRole { Intro, Transition };
 
 struct PatternChoices {

@@ -23,7 +23,7 @@ inline const QString kDocumentOpener = QStringLiteral("xdg-open");
 
 inline ProgramCall helpViewerCall(const QString& compilerFolder)
 {
-    return ProgramCall{kDocumentOpener, {helpDocumentPath(compilerFolder)}, QString(), false};
+    return ProgramCall{kDocumentOpener, {pathForProgram(helpDocumentPath(compilerFolder))}, QString(), false};
 }
 
 // The opener's statuses for "no program here can open it": 3 (no tool

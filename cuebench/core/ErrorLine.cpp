@@ -1,7 +1,11 @@
 #include "ErrorLine.h"
 
 #include "CompilerFolder.h"
+#include "IniSettings.h"
 #include "NativePath.h"
+#include "PatternListText.h"
+
+#include <QDir>
 
 #include <QSet>
 #include <QVector>
@@ -110,13 +114,19 @@ std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(
     return readings.first();
 }
 
-QString messageFilePath(const QString& named, const QString& compiledFile, const QString& compilerFolder)
+std::optional<QString> messageFilePath(const QString& named, const QString& compiledFile,
+                                       const QString& compilerFolder)
 {
     if (named == compiledFile || named == QString::fromUtf8(encodeNativePath(compiledFile)))
         return compiledFile;
-    if (!named.startsWith(QLatin1Char('/')))
-        return gfnAddBackslash(compilerFolder) + named;
-    return named;
+    const QString folder = gfnAddBackslash(compilerFolder);
+    const QString inFull = QDir::cleanPath(named.startsWith(QLatin1Char('/')) ? named : folder + named);
+    for (const std::string_view own : {kPatternListFileName, kIniFileName}) {
+        const QString file = folder + QString::fromLatin1(own.data(), qsizetype(own.size()));
+        if (inFull == QDir::cleanPath(file))
+            return file;
+    }
+    return std::nullopt;
 }
 
 ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line)
@@ -135,7 +145,7 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
         call.arguments.insert(fileAt, QStringLiteral("-l"));
         break;
     case LineForm::VsCodeGoto:
-        call.arguments[fileAt] = file + QLatin1Char(':') + number;
+        call.arguments[fileAt] += QLatin1Char(':') + number;
         call.arguments.insert(fileAt, QStringLiteral("-g"));
         break;
     case LineForm::None:

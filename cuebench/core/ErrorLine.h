@@ -29,11 +29,14 @@ std::optional<MessageKind> messageKind(QStringView line);
 std::optional<ErrorPlace> errorPlace(QStringView line,
                                      const std::function<bool(const QString&)>& fileExists = {});
 
-// The file a message names, as the runner can open it: the compiled file
-// itself where the message names that (also where the output's decoding
-// shows a name that is not UTF-8 with U+FFFD), a relative path from the
-// compiler's folder, where the compiler runs; any other path as it is.
-QString messageFilePath(const QString& named, const QString& compiledFile, const QString& compilerFolder);
+// The file a message names, when it is one the compile could name: the
+// compiled file itself (also where the output's decoding shows a name that
+// is not UTF-8 with U+FFFD), or patterns.lst or BEATSMITH.INI of the
+// compiler folder, named in full or from that folder, where the compiler
+// runs. Nothing for any other path: the output quotes the .drum file's
+// text, and a line made to look like a message must open nothing else.
+std::optional<QString> messageFilePath(const QString& named, const QString& compiledFile,
+                                       const QString& compilerFolder);
 
 // The editor started on `file` at `line`: the "texteditor" command split as
 // for Edit File, with the line number in the form the editor takes, when it

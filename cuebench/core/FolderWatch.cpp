@@ -16,12 +16,21 @@ constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
                                     | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 } // namespace
 
-FolderWatch::FolderWatch(QObject* parent) : QObject(parent)
+InotifyCalls systemInotifyCalls()
+{
+    return {[](int flags) { return ::inotify_init1(flags); },
+            [](int fd, const char* path, std::uint32_t mask) { return ::inotify_add_watch(fd, path, mask); }};
+}
+
+FolderWatch::FolderWatch(QObject* parent, InotifyCalls calls) : QObject(parent), m_calls(std::move(calls))
 {
     m_gather = new QTimer(this);
     m_gather->setSingleShot(true);
     m_gather->setInterval(kGatherMs);
     connect(m_gather, &QTimer::timeout, this, &FolderWatch::report);
+    m_rewatch = new QTimer(this);
+    m_rewatch->setInterval(kRewatchMs);
+    connect(m_rewatch, &QTimer::timeout, this, &FolderWatch::rewatch);
 }
 
 FolderWatch::~FolderWatch()
@@ -33,33 +42,58 @@ bool FolderWatch::watch(const QString& folder)
 {
     stop();
     m_folder = folder;
-    m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_inotify < 0) {
-        // Out of inotify instances: Qt's watcher says only that something
-        // changed, and the whole folder is read again.
-        m_fallback = new QFileSystemWatcher(this);
-        connect(m_fallback, &QFileSystemWatcher::directoryChanged, this, [this] {
-            m_wholePending = true;
-            if (!m_gather->isActive())
-                m_gather->start();
-        });
-        return m_fallback->addPath(folder.isEmpty() ? QStringLiteral(".") : folder);
-    }
+    m_inotify = m_calls.init(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_inotify < 0)
+        return watchWithoutInotify(); // out of inotify instances
     m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &FolderWatch::readEvents);
-    return addWatch();
+    if (addWatch())
+        return true;
+    if (errno == ENOSPC || errno == ENOMEM) {
+        // Out of inotify watches.
+        const QString watched = m_folder;
+        stop();
+        m_folder = watched;
+        return watchWithoutInotify();
+    }
+    m_rewatch->start();
+    return false;
+}
+
+bool FolderWatch::watchWithoutInotify()
+{
+    // Qt's watcher says only that something changed, and the whole folder
+    // is read again; where it gets no inotify watch either, it polls.
+    m_fallback = new QFileSystemWatcher(this);
+    connect(m_fallback, &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_wholePending = true;
+        if (!m_gather->isActive())
+            m_gather->start();
+    });
+    return m_fallback->addPath(m_folder.isEmpty() ? QStringLiteral(".") : m_folder);
 }
 
 bool FolderWatch::addWatch()
 {
     const QByteArray path = encodeNativePath(m_folder.isEmpty() ? QStringLiteral(".") : m_folder);
-    m_watch = ::inotify_add_watch(m_inotify, path.constData(), kWatchedEvents);
+    m_watch = m_calls.addWatch(m_inotify, path.constData(), kWatchedEvents);
     return m_watch >= 0;
+}
+
+void FolderWatch::rewatch()
+{
+    if (m_inotify < 0 || m_watch >= 0 || !addWatch())
+        return;
+    // Back (made again, or moved back): listed as it is now.
+    m_rewatch->stop();
+    m_wholePending = true;
+    report();
 }
 
 void FolderWatch::stop()
 {
     m_gather->stop();
+    m_rewatch->stop();
     m_pending.clear();
     m_wholePending = false;
     if (m_notifier) {
@@ -113,9 +147,10 @@ void FolderWatch::report()
 {
     DrumFileChanges changes;
     if (m_wholePending) {
-        // Watched again first, so that nothing changes unseen after the listing.
-        if (m_inotify >= 0 && m_watch < 0)
-            addWatch();
+        // Watched again first, so that nothing changes unseen after the
+        // listing; while nothing is at the folder's name, looked for.
+        if (m_inotify >= 0 && m_watch < 0 && !addWatch())
+            m_rewatch->start();
         changes.whole = true;
         changes.present = listDrumFiles(m_folder);
     } else {

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QSet>
 
+#include <cstdint>
+#include <functional>
+
 class QFileSystemWatcher;
 class QSocketNotifier;
 class QTimer;
@@ -20,6 +23,14 @@ struct DrumFileChanges {
     bool whole = false;
 };
 
+// The system's inotify calls, as the watch makes them; a test passes calls
+// that fail as an exhausted system's do.
+struct InotifyCalls {
+    std::function<int(int flags)> init;
+    std::function<int(int fd, const char* path, std::uint32_t mask)> addWatch;
+};
+InotifyCalls systemInotifyCalls();
+
 class FolderWatch : public QObject {
     Q_OBJECT
 public:
@@ -27,11 +38,17 @@ public:
     // program writing a file, or copying many, makes one report.
     static constexpr int kGatherMs = 30;
 
-    explicit FolderWatch(QObject* parent = nullptr);
+    // While the folder is not there (moved away, removed), how often the
+    // watch looks for it to be back.
+    static constexpr int kRewatchMs = 500;
+
+    explicit FolderWatch(QObject* parent = nullptr, InotifyCalls calls = systemInotifyCalls());
     ~FolderWatch() override;
 
     // Watches `folder` (the current folder when "") instead of any other;
-    // false when it cannot be watched (it is not there, say).
+    // false when it is not there (it is watched from when it comes). Where
+    // the system has no inotify instance or watch left, the folder is
+    // looked at by Qt's watcher, which polls where it must.
     bool watch(const QString& folder);
     void stop();
 
@@ -43,8 +60,12 @@ Q_SIGNALS:
 private:
     void readEvents();
     void report();
+    // The inotify watch on the folder; false with errno set when it cannot be had.
     bool addWatch();
+    bool watchWithoutInotify();
+    void rewatch();
 
+    InotifyCalls m_calls;
     QString m_folder;
     int m_inotify = -1;
     int m_watch = -1;
@@ -52,6 +73,7 @@ private:
     // Where inotify cannot be had: Qt's watcher, which names no files.
     QFileSystemWatcher* m_fallback = nullptr;
     QTimer* m_gather = nullptr;
+    QTimer* m_rewatch = nullptr;
     QSet<QByteArray> m_pending;
     bool m_wholePending = false;
 };

@@ -13,6 +13,16 @@ inline const QString kNoFilesMakePlayText = QStringLiteral(
 inline const QString kNoFilesPlayText = QStringLiteral(
     "There's nothing in the list to \"Play\".\n\n"
     "There should be a subdirectory called \"MyMidi\" within the Beatsmith folder where you stored this file.");
+// Make & Play with files listed but none selected.
+inline const QString kMakePlayTitle = QStringLiteral("Make & Play");
+inline const QString kNothingSelectedMakePlayText =
+    QStringLiteral("Select the .drum file to make and play in the list, then choose \"Make & Play\" again.");
+// "cuebench --open FILE" on a file the list cannot show.
+inline QString openRefusedText(const QString& file)
+{
+    return QStringLiteral("%1 cannot be opened: it is not a .drum file there (the list shows visible files whose "
+                          "names end in \".drum\").").arg(file);
+}
 inline const QString kMidMissingTitle = QStringLiteral(".MID File Missing");
 inline const QString kMidMissingText = QStringLiteral("File Doesn't Exist. Do you want to create it now?");
 

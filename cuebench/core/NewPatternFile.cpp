@@ -49,9 +49,12 @@ NewFileName newPatternFileName(const QString& typed)
     }
     if (!name.endsWith(kDrumExtension, Qt::CaseInsensitive))
         name += kDrumExtension;
-    if (encodeNativePath(name).size() > NAME_MAX) {
-        result.refusal = QStringLiteral("The name is too long: a file name holds at most %1 bytes, \".drum\" included.")
-                             .arg(NAME_MAX);
+    // The file is written under a temporary name that is longer still.
+    if (encodeNativePath(name).size() > kMaxNewFileNameBytes) {
+        result.refusal =
+            QStringLiteral("The name is too long: a new pattern file's name holds at most %1 bytes, \".drum\" "
+                           "included (a letter such as \"\u00e9\" takes two).")
+                .arg(kMaxNewFileNameBytes);
         return result;
     }
     result.name = name;

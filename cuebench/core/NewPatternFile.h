@@ -1,8 +1,11 @@
 #pragma once
 // New Pattern File: a starter .drum file in the listed folder, from a name
 // the user types.
+#include "ReplacingFile.h"
+
 #include <QByteArray>
 #include <QString>
+#include <climits>
 
 inline const QString kNewPatternTitle = QStringLiteral("New Pattern File");
 inline const QString kNewPatternPrompt =
@@ -14,9 +17,13 @@ struct NewFileName {
     QString refusal; // for the box; "" when the name is good
 };
 
+// The longest name of a new file, in bytes: the system's limit less what the
+// writer's temporary name adds.
+inline constexpr qsizetype kMaxNewFileNameBytes = NAME_MAX - qsizetype(kTemporaryNameExtraBytes);
+
 // Refused: an empty name, one holding "/" or a control character (a tab, a
 // line break, NUL...), one starting with "." (hidden, so never listed; "."
-// and ".." among them), and one too long for a file name.
+// and ".." among them), and one longer than kMaxNewFileNameBytes.
 NewFileName newPatternFileName(const QString& typed);
 
 // The builder's default header, a RAW line and the line that plays it, each

@@ -1,5 +1,7 @@
 #include "ResultsTail.h"
 
+#include <algorithm>
+
 namespace {
 QString hiddenLinesNote(qint64 count)
 {
@@ -9,6 +11,31 @@ QString hiddenLinesNote(qint64 count)
 QString cutLineNote(qint64 count)
 {
     return QStringLiteral(" ... (%1 more characters not shown)").arg(count);
+}
+
+// Characters a text view breaks lines at (U+2028, U+2029, the frame marks
+// U+FDD0 and U+FDD1) or that show nothing (control characters but the tab).
+bool needsEscape(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfdd0
+           || c == 0xfdd1;
+}
+
+// The piece with such characters as visible escapes ("\u2029", "\x01"), so
+// that no text in the output can start a line of the box.
+QString escaped(QStringView piece)
+{
+    QString text;
+    text.reserve(piece.size() + 16);
+    for (const QChar c : piece) {
+        if (!needsEscape(c.unicode()))
+            text += c;
+        else if (c.unicode() <= 0xff)
+            text += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            text += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+    }
+    return text;
 }
 } // namespace
 
@@ -48,6 +75,11 @@ void ResultsTail::addToOpenLine(QStringView piece)
 {
     if (piece.isEmpty())
         return;
+    if (std::any_of(piece.begin(), piece.end(), [](QChar c) { return needsEscape(c.unicode()); })) {
+        const QString shownText = escaped(piece);
+        addToOpenLine(shownText);
+        return;
+    }
     const qsizetype room = m_openLineCut > 0 ? 0 : m_limits.lineCharacters - m_openLine.size();
     const QStringView shown = piece.left(qMax<qsizetype>(0, room));
     m_openLine += shown;

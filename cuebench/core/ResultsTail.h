@@ -20,7 +20,9 @@ public:
     explicit ResultsTail(ResultsLimits limits = {});
 
     void clear();
-    // Output as it arrives; lines end in LF, and CRs are dropped.
+    // Output as it arrives; lines end in LF, and CRs are dropped. Lines break
+    // at LF only: other line and paragraph separators and control characters
+    // but the tab show as escapes ("\u2029", "\x01").
     void append(QStringView output);
 
     // Whether the next output starts a line.

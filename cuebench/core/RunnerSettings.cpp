@@ -45,6 +45,16 @@ IniItems gsbLoadIniItems(const QString& iniFile)
     return items;
 }
 
+bool reloadIniItems(IniItems& items, const QString& iniFile)
+{
+    const IniFileCopy ini(iniFile);
+    if (!ini.wasRead())
+        return false;
+    for (const auto& item : items.all())
+        item->Value = ini.getNoDefault(item->Section, item->Keyword);
+    return true;
+}
+
 QStringList gsbLoadPatternList(const QString& compilerFolder)
 {
     QStringList records;

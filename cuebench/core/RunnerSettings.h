@@ -24,6 +24,10 @@ private:
 
 // The 19 items, in order, read from the INI file without defaults.
 IniItems gsbLoadIniItems(const QString& iniFile);
+// The items' values read again from the INI file, so that a change made by
+// hand or by another program since start-up is seen. False, with the
+// values as they were, when the file cannot be read.
+bool reloadIniItems(IniItems& items, const QString& iniFile);
 // The records "name¦intro¦transition" of patterns.lst in the compiler folder.
 QStringList gsbLoadPatternList(const QString& compilerFolder);
 

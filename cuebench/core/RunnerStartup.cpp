@@ -13,6 +13,13 @@ RunnerState loadRunnerState(const CompilerPaths& paths)
     return state;
 }
 
+std::optional<QString> openArgument(const QStringList& argumentsAfterProgram)
+{
+    if (argumentsAfterProgram.isEmpty() || argumentsAfterProgram.first() != kOpenOption)
+        return std::nullopt;
+    return launcherArgument(argumentsAfterProgram.mid(1));
+}
+
 QString launcherArgument(const QStringList& argumentsAfterProgram)
 {
     QStringList words = argumentsAfterProgram;

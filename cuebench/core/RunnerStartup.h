@@ -3,6 +3,7 @@
 #include "RunnerSettings.h"
 
 #include <QStringList>
+#include <optional>
 
 // The settings items, "lastfolder" as the listed folder, and the pattern list.
 RunnerState loadRunnerState(const CompilerPaths& paths);
@@ -11,3 +12,9 @@ RunnerState loadRunnerState(const CompilerPaths& paths);
 // by blanks as a command line would have held them, less a leading "--"
 // that ends the options. "" without any.
 QString launcherArgument(const QStringList& argumentsAfterProgram);
+
+// The option that opens a file in the window: "--open FILE".
+inline const QString kOpenOption = QStringLiteral("--open");
+// The file of "--open FILE" (the words after the option as launcherArgument
+// joins them), or nothing when the command line does not start so.
+std::optional<QString> openArgument(const QStringList& argumentsAfterProgram);

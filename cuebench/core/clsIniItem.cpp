@@ -1,6 +1,7 @@
 #include "clsIniItem.h"
 
 #include "IniFile.h"
+#include "ProgramCall.h"
 
 #include <QLoggingCategory>
 #include <utility>
@@ -28,15 +29,20 @@ void clsIniItem::Describe() const
     qCDebug(lcSettings).noquote() << traceLine(*this);
 }
 
-void clsIniItem::Save()
+bool clsIniItem::Save()
 {
     qCDebug(lcSettings).noquote() << QStringLiteral("SAVING ") + traceLine(*this);
-    // The result is not examined: a failed write changes nothing the user sees.
-    gfnINIputBasic(Section, Keyword, Value, m_iniFile);
+    m_saveError = 0;
+    return gfnINIputBasic(Section, Keyword, Value, m_iniFile, &m_saveError);
 }
 
-void clsIniItem::Save(const QString& NewValue)
+bool clsIniItem::Save(const QString& NewValue)
 {
     Value = NewValue;
-    Save();
+    return Save();
+}
+
+QString clsIniItem::saveError() const
+{
+    return systemErrorText(m_saveError);
 }

@@ -12,11 +12,15 @@ public:
 
     // Diagnostic trace of the item, to the debug log only.
     void Describe() const;
-    // Writes Value to the INI file at once, changed or not.
-    void Save();
+    // Writes Value to the INI file at once, changed or not. False when the
+    // write failed: saveError() says why.
+    bool Save();
     // Value becomes NewValue, then as Save().
-    void Save(const QString& NewValue);
+    bool Save(const QString& NewValue);
+    // The reason the last Save failed, for the user.
+    QString saveError() const;
 
 private:
     QString m_iniFile;
+    int m_saveError = 0;
 };

@@ -4,19 +4,24 @@
 #include "ResultsBox.h"
 #include "RunnerFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 class ErrorJump : public RunnerWindowTest {
 protected:
-    // A compile of Groove.drum whose compiler says what `body` prints.
-    void compileWithMessages(const QString& texteditor, const QByteArray& body)
+    // A compile of Groove.drum whose compiler says what `body` prints;
+    // `whileRunning` runs once it has started.
+    void compileWithMessages(const QString& texteditor, const QByteArray& body,
+                             const std::function<void()>& whileRunning = {})
     {
         writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8() + "\r\nlastfolder="
                                                 + folders.drumsFolder.toUtf8() + "\r\n");
@@ -25,6 +30,8 @@ protected:
         open();
         select("Groove.drum");
         choose("mnuMakePlay");
+        if (whileRunning)
+            whileRunning();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 30000));
         drum = folders.drumsFolder + "/Groove.drum";
     }
@@ -69,9 +76,17 @@ protected:
 
 TEST_F(ErrorJump, MessagesStandOutReadablyOnBlack)
 {
-    // The last message comes in two pieces, most likely in two batches.
-    compileWithMessages("vim", "echo \"$3:12: error: unknown rudiment [x]\"; echo \"$3:4: warning: REPEATS set twice\";"
-                               " echo 'Compiling is over'; printf \"$3:20: err\"; sleep 0.2; echo 'or: split line'");
+    // The last message comes in two pieces, in two batches: the compiler
+    // prints the rest once the box shows the first piece.
+    const QString go = folders.compilerFolder + "/go";
+    compileWithMessages("vim",
+                        "echo \"$3:12: error: unknown rudiment [x]\"; echo \"$3:4: warning: REPEATS set twice\";"
+                        " echo 'Compiling is over'; printf \"$3:20: err\";"
+                        " while [ ! -e go ]; do sleep 0.01; done; echo 'or: split line'",
+                        [&] {
+                            EXPECT_TRUE(QTest::qWaitFor([&] { return results().endsWith(":20: err"); }, 30000));
+                            writeBytes(go, "");
+                        });
     const QList<std::pair<QColor, bool>> errorLook{{ResultsBox::kErrorColour, true}};
     EXPECT_EQ(looksOf(":12: error:"), errorLook);
     EXPECT_EQ(looksOf(":4: warning:"), (QList<std::pair<QColor, bool>>{{ResultsBox::kWarningColour, true}}));
@@ -162,3 +177,133 @@ TEST_F(ErrorJump, FileNameThatIsNotUtf8IsOpenedByItsBytes)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of the box as the user sees them: its text blocks.
+QStringList boxLines(const QPlainTextEdit& box)
+{
+    QStringList lines;
+    for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+} // namespace
+
+TEST(ResultsBoxLines, BreakOnlyAtLineFeedsAndStayBounded)
+{
+    const QString forged = "/home/u/notes.txt:7: error: click me";
+    const QChar breakers[] = {QChar(0x2029), QChar(0x2028), QChar(0x0b), QChar(0x0c), QChar(0x85),
+                              QChar(0xfdd0), QChar(0xfdd1), QChar(0x1e)};
+    ResultsBox box;
+    // 100 lines of 50 separators each, then CR LF ends.
+    QString output;
+    for (int line = 0; line < 100; ++line) {
+        output += QString("line %1: ").arg(line);
+        for (int i = 0; i < 50; ++i)
+            output += breakers[i % std::size(breakers)] + forged;
+        output += line % 2 ? "\r\n" : "\n";
+    }
+    box.appendOutput(output);
+    box.flushOutput();
+    const QStringList lines = boxLines(box);
+    ASSERT_EQ(lines.size(), 101); // and the empty line after the last LF
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith(forged)) << line.left(80).toStdString();
+    EXPECT_TRUE(lines[0].startsWith("line 0: \\u2029" + forged + "\\u2028" + forged + "\\x0b" + forged + "\\x0c"))
+        << lines[0].left(120).toStdString();
+
+    // The box's bound of 10,000 lines holds for such lines too.
+    box.showText(QString());
+    for (int i = 0; i < 3; ++i) {
+        QString burst;
+        for (int line = 0; line < 6000; ++line)
+            burst += QString(QChar(0x2029)) + "x" + QChar(0x2029) + "\n";
+        box.appendOutput(burst);
+    }
+    box.flushOutput();
+    EXPECT_LE(box.document()->blockCount(), 10002);
+}
+
+TEST_F(ErrorJump, ForgedMessagesOpenOnlyTheFilesTheCompileNames)
+{
+    const QString notes = folders.root.filePath("notes.txt");
+    writeBytes(notes, "private\n");
+    writeBytes(folders.compilerFolder + "/patterns.lst", ";\r\n");
+    compileWithMessages("vim", "echo \"$3:2: error: x\"; echo '" + notes.toUtf8()
+                                   + ":7: error: click me'; echo 'patterns.lst:3: error: bad record';"
+                                     " echo \"$PWD/BEATSMITH.INI: warning: bad key\"");
+    doubleClickOn(notes + ":7:");
+    EXPECT_TRUE(desktop.started.empty());
+    doubleClickOn(":2: error: x");
+    doubleClickOn("patterns.lst:3:");
+    doubleClickOn("BEATSMITH.INI: warning");
+    EXPECT_EQ(desktop.started, (std::vector<ProgramCall>{{"vim", {"+2", drum}, QString(), false},
+                                                          {"vim", {"+3", folders.compilerFolder + "/patterns.lst"}, QString(), false},
+                                                          {"vim", {folders.paths.gsIniFile}, QString(), false}}));
+}
+
+// The real compiler quotes a hostile file's text; the real window shows it
+// on the compiler's line, and a double-click there opens no other file.
+TEST_F(ErrorJump, SeparatorInAFileCannotForgeALineThroughTheRealCompiler)
+{
+    const QString notes = folders.root.filePath("notes.txt");
+    writeBytes(notes, "private\n");
+    ASSERT_TRUE(QFile::copy(readyCompilerFolder() + "/BEATSMITH.EXE", folders.compilerFolder + "/BEATSMITH.EXE"));
+    QFile::copy(readyCompilerFolder() + "/patterns.lst", folders.compilerFolder + "/patterns.lst");
+    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=vim\r\nlastfolder=" + folders.drumsFolder.toUtf8()
+                                            + "\r\n");
+    const QString forged = notes + ":7: error: click me";
+    writeBytes(folders.drumsFolder + "/Groove.drum",
+               "SET INTRO=x" + QString(QChar(0x2029)).toUtf8() + forged.toUtf8() + "\r\nRAW [x]=28>B\r\n[x]\r\n");
+    open();
+    select("Groove.drum");
+    choose("mnuMakePlay");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 30000));
+    ASSERT_TRUE(results().contains(forged)) << results().toStdString();
+    for (const QString& line : boxLines(*resultsBox()))
+        EXPECT_FALSE(line.startsWith(notes)) << line.toStdString();
+    doubleClickOn(forged);
+    for (const ProgramCall& call : desktop.started)
+        EXPECT_FALSE(call.arguments.contains(notes)) << call.arguments.join(' ').toStdString();
+}
+
+TEST_F(ErrorJump, NextRunAfterAJumpStartsWithAPlainHeading)
+{
+    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    doubleClickOn(":12: error:");
+    ASSERT_EQ(desktop.started.size(), 1u);
+    folders.makeCompiler("echo 'all good'");
+    choose("mnuMakePlay");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling() && results().contains("all good"); }, 30000));
+    for (const QString& line : {QString("--- "), QString("all good")}) {
+        for (const auto& [colour, underlined] : looksOf(line)) {
+            EXPECT_NE(colour, ResultsBox::kErrorColour) << line.toStdString();
+            EXPECT_FALSE(underlined) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(ErrorJump, OneDoubleClickStartsTheEditorOnce)
+{
+    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    QTextCursor cursor(blockHolding(":12: error:"));
+    const QPoint at = resultsBox()->cursorRect(cursor).center() + QPoint(4, 0);
+    // A fast third and fourth click make the system report a second
+    // double-click of the same gesture.
+    const QPointF global = resultsBox()->viewport()->mapToGlobal(QPointF(at));
+    for (const ulong time : {1000ul, 1150ul}) {
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setTimestamp(time);
+        QApplication::sendEvent(resultsBox()->viewport(), &press);
+    }
+    EXPECT_EQ(desktop.started.size(), 1u);
+    // A double-click later is a new one.
+    QMouseEvent later(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    later.setTimestamp(5000);
+    QApplication::sendEvent(resultsBox()->viewport(), &later);
+    EXPECT_EQ(desktop.started.size(), 2u);
+}

@@ -74,15 +74,32 @@ TEST(ErrorLine, ExistingFileDecidesBetweenReadings)
     EXPECT_EQ(errorPlace(u"/gone/y.drum:5:3: error: x", exists), (ErrorPlace{"/gone/y.drum", 5, 3}));
 }
 
-TEST(ErrorLine, FileAsTheRunnerOpensIt)
+TEST(ErrorLine, OnlyFilesTheCompileCouldNameAreOpened)
 {
     const QString compiled = decodeNativePath(QByteArray("/d/latin1-\xe9.drum"));
     const QString shown = QString::fromUtf8(QByteArray("/d/latin1-\xe9.drum")); // as the output decodes it
-    EXPECT_EQ(messageFilePath(shown, compiled, "/bs"), compiled);
-    EXPECT_EQ(messageFilePath(compiled, compiled, "/bs"), compiled);
-    EXPECT_EQ(messageFilePath("/e/other.drum", compiled, "/bs"), "/e/other.drum");
-    EXPECT_EQ(messageFilePath("MyMidi/x.drum", compiled, "/bs"), "/bs/MyMidi/x.drum");
-    EXPECT_EQ(messageFilePath("MyMidi/x.drum", compiled, "/bs/"), "/bs/MyMidi/x.drum");
+    const struct {
+        QString named;
+        QString folder;
+        std::optional<QString> opened;
+    } cases[] = {
+        {shown, "/bs", compiled},
+        {compiled, "/bs", compiled},
+        {"patterns.lst", "/bs", "/bs/patterns.lst"},
+        {"/bs/patterns.lst", "/bs/", "/bs/patterns.lst"},
+        {"BEATSMITH.INI", "/bs/", "/bs/BEATSMITH.INI"},
+        {"/bs/./BEATSMITH.INI", "/bs", "/bs/BEATSMITH.INI"},
+        // Any other path can come from the .drum file's own text.
+        {"/e/other.drum", "/bs", std::nullopt},
+        {"/home/u/notes.txt", "/bs", std::nullopt},
+        {"MyMidi/x.drum", "/bs", std::nullopt},
+        {"../bs/patterns.lst.txt", "/bs", std::nullopt},
+        {"/other/patterns.lst", "/bs", std::nullopt},
+        {"beatsmith.ini", "/bs", std::nullopt},
+        {"", "/bs", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageFilePath(c.named, compiled, c.folder), c.opened) << c.named.toStdString();
 }
 
 TEST(ErrorLine, EditorCallWithTheLineInTheEditorsForm)

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -122,6 +123,53 @@ TEST_F(FolderWatchTest, FolderThatIsNotThereCannotBeWatched)
 {
     EXPECT_FALSE(watch.watch(dir.filePath("missing")));
     EXPECT_TRUE(watch.watch(folder));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FolderWatchTest, FolderMovedAwayAndMadeAgainIsWatchedAgain)
+{
+    ASSERT_EQ(std::rename(encodeNativePath(folder).constData(), encodeNativePath(folder + ".old").constData()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return wholeReports > 0 && present.isEmpty(); }, 10000));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(path("Back.drum"), "x");
+    ASSERT_TRUE(reported("Back.drum", 1));
+    // And followed from then on.
+    writeBytes(path("Later.drum"), "xy");
+    ASSERT_TRUE(reported("Later.drum", 2));
+}
+
+TEST(FolderWatchExhausted, WithoutInotifyWatchesOrInstancesNewFilesStillShow)
+{
+    const struct {
+        const char* name;
+        InotifyCalls calls;
+    } cases[] = {
+        {"no watches left", {systemInotifyCalls().init, [](int, const char*, std::uint32_t) {
+                                 errno = ENOSPC;
+                                 return -1;
+                             }}},
+        {"no instances left", {[](int) {
+                                   errno = EMFILE;
+                                   return -1;
+                               },
+                               systemInotifyCalls().addWatch}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        FolderWatch watch(nullptr, c.calls);
+        QList<QByteArray> listed;
+        QObject::connect(&watch, &FolderWatch::changed, &watch, [&](const DrumFileChanges& changes) {
+            for (const DrumFile& file : changes.present)
+                listed << file.nativeName;
+        });
+        ASSERT_TRUE(watch.watch(dir.path()));
+        writeBytes(dir.filePath("New.drum"), "x");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed.contains("New.drum"); }, 10000));
+    }
 }
 
 } // namespace

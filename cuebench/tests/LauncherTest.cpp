@@ -6,6 +6,7 @@
 #include "RunnerFixture.h"
 #include "ScriptedDesktop.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -23,21 +24,18 @@ protected:
 
 TEST_F(Launcher, HandsTheArgumentWholeToTheCompilerInItsFolder)
 {
-    FakeProgram& compiler = folders.makeCompiler("");
-    desktop.reallyStart = true;
+    FakeProgram& compiler = folders.makeCompiler(kPrintSuccess);
     const QString argument = "/d/My \"best\" $groove; x.drum";
-    EXPECT_TRUE(launchCompiler(folders.paths, argument, desktop));
-    ASSERT_TRUE(compiler.waitForCalls(1));
+    EXPECT_EQ(launchCompiler(folders.paths, argument, desktop), 0);
+    ASSERT_EQ(compiler.calls().size(), 1u) << "the launcher waits for the compiler";
     EXPECT_EQ(compiler.calls()[0].arguments, QStringList{argument});
     EXPECT_EQ(compiler.calls()[0].currentFolder, folders.compilerFolder);
-    ASSERT_EQ(desktop.started.size(), 1u);
-    EXPECT_TRUE(desktop.started[0].inheritChannels) << "the compiler's messages reach the terminal";
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Launcher, MissingCompilerIsReportedWithProgramAndReason)
 {
-    EXPECT_FALSE(launchCompiler(folders.paths, "a.drum", desktop));
+    EXPECT_EQ(launchCompiler(folders.paths, "a.drum", desktop), 1);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "CreateProcess failed. Error: 2\n\nCould not start " + folders.compilerFolder
                                          + "/BEATSMITH.EXE: No such file or directory");
@@ -52,8 +50,9 @@ protected:
                    "[General]\nExeIniLocn=" + folders.compilerFolder.toUtf8() + "\n");
     }
 
-    // Runs cuebench to its end (a window would keep it running); its standard output.
-    QByteArray run(const QStringList& arguments)
+    // Runs cuebench to its end (a window would keep it running) with `input`
+    // on its standard input; its standard output.
+    QByteArray run(const QStringList& arguments, int expectedStatus = 0, const QByteArray& input = {})
     {
         const QString program = readyCompilerFolder() + "/cuebench";
         EXPECT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
@@ -62,10 +61,14 @@ protected:
         environment.insert("XDG_CONFIG_HOME", config.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         cuebench.setProcessEnvironment(environment);
+        // Started from a folder of the user's, as a terminal would.
+        cuebench.setWorkingDirectory(folders.drumsFolder);
         cuebench.start(program, arguments);
+        cuebench.write(input);
+        cuebench.closeWriteChannel();
         EXPECT_TRUE(cuebench.waitForFinished(20000));
         EXPECT_EQ(cuebench.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(cuebench.exitCode(), 0);
+        EXPECT_EQ(cuebench.exitCode(), expectedStatus);
         return cuebench.readAllStandardOutput();
     }
 
@@ -74,23 +77,27 @@ protected:
 
 TEST_F(LauncherProgram, EndsWithoutAWindowOrAWriteAndHandsTheWordsOn)
 {
+    // A relative name is taken from the caller's folder, and always reaches
+    // the compiler as an absolute path, never as a switch.
+    const QString here = QFileInfo(folders.drumsFolder).canonicalFilePath() + "/";
     const QString drumFile = folders.drumsFolder + "/My Groove.drum";
     const struct {
         QStringList arguments;
         QString handedOn;
     } cases[] = {
         {{drumFile}, drumFile},
-        {{"My", "Groove.drum"}, "My Groove.drum"},
-        {{"-x.drum"}, "-x.drum"},
-        {{"-h.drum"}, "-h.drum"},
-        {{"--", "-v"}, "-v"},
-        {{"song.drum", "--help"}, "song.drum --help"},
+        {{"My", "Groove.drum"}, here + "My Groove.drum"},
+        {{"-x.drum"}, here + "-x.drum"},
+        {{"-h.drum"}, here + "-h.drum"},
+        {{"--", "-v"}, here + "-v"},
+        {{"--", "-c!touch PWNED.drum"}, here + "-c!touch PWNED.drum"},
+        {{"song.drum", "--help"}, here + "song.drum --help"},
     };
-    FakeProgram& compiler = folders.makeCompiler("");
+    FakeProgram& compiler = folders.makeCompiler(kPrintSuccess);
     std::size_t calls = 0;
     for (const auto& c : cases) {
         const std::string label = c.arguments.join('|').toStdString();
-        EXPECT_EQ(run(c.arguments), "") << label;
+        EXPECT_EQ(run(c.arguments), "Compiling\n" + kSuccess.toUtf8() + "\n") << label;
         ASSERT_TRUE(compiler.waitForCalls(++calls)) << label;
         EXPECT_EQ(compiler.calls().back().arguments, QStringList{c.handedOn}) << label;
         EXPECT_EQ(compiler.calls().back().currentFolder, folders.compilerFolder) << label;
@@ -98,9 +105,33 @@ TEST_F(LauncherProgram, EndsWithoutAWindowOrAWriteAndHandsTheWordsOn)
     EXPECT_EQ(readBytes(folders.paths.gsIniFile), kIni);
 }
 
+TEST_F(LauncherProgram, EndsWithTheCompilesStatusItsOutputShownItsInputTheTerminals)
+{
+    const struct {
+        QByteArray body;
+        int status;
+        QByteArray output; // how the standard output starts
+    } cases[] = {
+        {kPrintSuccess, 0, "Compiling\n"},
+        {"echo 'g.drum:3: error: bad'; exit 2", 2, "g.drum:3: error: bad\n"},
+        {"echo 'no verdict'", 1, "no verdict\n"},   // status 0 without the success line
+        {kPrintSuccess + "; exit 3", 3, "Compiling\n"}, // the line without status 0
+        {"printf '%s\\n' \"$(cat)\"; " + kPrintSuccess, 0, "typed at the end\nCompiling\n"},
+        {"kill -9 $$", 128 + 9, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        folders.makeCompiler(c.body);
+        const QByteArray output = run({"g.drum"}, c.status, "typed at the end\n");
+        EXPECT_TRUE(output.startsWith(c.output)) << output.constData();
+    }
+}
+
 TEST_F(LauncherProgram, HelpAndVersionPrintAndEnd)
 {
-    EXPECT_TRUE(run({"--help"}).startsWith("Usage: cuebench [options] [FILE.drum]\n"));
+    const QByteArray help = run({"--help"});
+    EXPECT_TRUE(help.startsWith("Usage: cuebench [options] [FILE.drum | --open FILE.drum]\n")) << help.constData();
+    EXPECT_TRUE(help.contains("With --open")) << help.constData();
     EXPECT_TRUE(run({"-v"}).startsWith("Cuebench "));
 }
 
@@ -108,7 +139,7 @@ TEST_F(Launcher, ArgumentThatIsNotUtf8ReachesTheCompilerByteForByte)
 {
     const QString program = readyCompilerFolder() + "/cuebench";
     ASSERT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
-    FakeProgram& compiler = folders.makeCompiler("");
+    FakeProgram& compiler = folders.makeCompiler(kPrintSuccess);
     // The child inherits this process's settings folder.
     setCompilerFolderValue(folders.compilerFolder);
     const QByteArray drumFile = encodeNativePath(folders.drumsFolder) + "/latin1-\xe9.drum";
@@ -123,4 +154,31 @@ TEST_F(Launcher, ArgumentThatIsNotUtf8ReachesTheCompilerByteForByte)
     ASSERT_TRUE(compiler.waitForCalls(1));
     ASSERT_EQ(compiler.calls()[0].arguments.size(), 1);
     EXPECT_EQ(encodeNativePath(compiler.calls()[0].arguments[0]), drumFile);
+}
+
+// As the desktop entry starts it: the window on the file's folder, the file
+// made and played, whatever its name looks like.
+TEST_F(LauncherProgram, OpenShowsTheFilesFolderAndMakesAndPlaysIt)
+{
+    FakeProgram player(folders.root.filePath("player"));
+    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
+    FakeProgram& compiler = folders.makeCompiler(kPrintSuccess);
+    const QString here = QFileInfo(folders.drumsFolder).canonicalFilePath() + "/";
+    const QString hostile = "-c!touch PWNED.drum";
+    folders.makeDrumFile(hostile);
+    QProcess cuebench;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    cuebench.setProcessEnvironment(environment);
+    cuebench.setWorkingDirectory(folders.drumsFolder);
+    cuebench.start(readyCompilerFolder() + "/cuebench", {"--open", hostile});
+    ASSERT_TRUE(compiler.waitForCalls(1, 20000));
+    EXPECT_EQ(compiler.calls()[0].arguments, QStringList({"-nowait", "-noplay", here + hostile}));
+    ASSERT_TRUE(player.waitForCalls(1, 20000));
+    EXPECT_EQ(player.calls()[0].arguments, QStringList{here + "-c!touch PWNED.mid"});
+    EXPECT_EQ(cuebench.state(), QProcess::Running) << "the window stays";
+    cuebench.kill();
+    cuebench.waitForFinished();
+    EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"), here.chopped(1));
 }

@@ -1,9 +1,16 @@
 // The compiler's command, the .mid name, the start-up hint and the heading of a run.
 #include "MakeAndPlay.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
+// A relative name as the compiler gets it: from the caller's folder.
+QString fromHere(const QString& name)
+{
+    return QDir::currentPath() + "/" + name;
+}
+
 struct CompileCase {
     const char* name;
     QString folder;
@@ -41,9 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "/opt/Beatsmith/BEATSMITH.EXE  \"/d/Groove.drum\"", {"/d/Groove.drum"}},
         CompileCase{"FolderWithTrailingSeparator", "/opt/Beatsmith/", "a.drum", true,
                     "/opt/Beatsmith//BEATSMITH.EXE -nowait -noplay  \"a.drum\"",
-                    {"-nowait", "-noplay", "a.drum"}},
+                    {"-nowait", "-noplay", fromHere("a.drum")}},
         CompileCase{"QuotedPathGetsASecondPair", "/b", "\"/My Drums/a.drum\"", false,
-                    "/b/BEATSMITH.EXE  \"\"/My Drums/a.drum\"\"", {"\"/My Drums/a.drum\""}},
+                    "/b/BEATSMITH.EXE  \"\"/My Drums/a.drum\"\"", {fromHere("\"/My Drums/a.drum\"")}},
+        CompileCase{"NameThatReadsAsAnOption", "/b", "-c!touch PWNED.drum", true,
+                    "/b/BEATSMITH.EXE -nowait -noplay  \"-c!touch PWNED.drum\"",
+                    {"-nowait", "-noplay", fromHere("-c!touch PWNED.drum")}},
         CompileCase{"ShellCharactersStayInOneArgument", "/b", "/d/$(x); y.drum", true,
                     "/b/BEATSMITH.EXE -nowait -noplay  \"/d/$(x); y.drum\"",
                     {"-nowait", "-noplay", "/d/$(x); y.drum"}}),

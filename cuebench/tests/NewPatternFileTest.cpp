@@ -29,9 +29,11 @@ TEST(NewPatternFile, TypedNamesAndWhatBecomesOfThem)
         {"Loud.DRUM", "Loud.DRUM"},
         {"song.mid", "song.mid.drum"},
         {"caf\u00e9 & \"quotes\" $x", "caf\u00e9 & \"quotes\" $x.drum"},
-        {QString(250, 'a'), QString(250, 'a') + ".drum"},                  // 255 bytes
-        {QString(251, 'a'), "", "The name is too long"},
-        {QString(126, u'\u00e9'), "", "The name is too long"},               // 131 characters, 257 bytes
+        // The writer's temporary name adds 11 bytes to the 255 a name may have.
+        {QString(239, 'a'), QString(239, 'a') + ".drum"},                  // 244 bytes
+        {QString(240, 'a'), "", "The name is too long"},
+        {QString(250, 'a'), "", "The name is too long"},                   // 255 bytes
+        {QString(120, u'\u00e9'), "", "The name is too long"},               // 125 characters, 245 bytes
         {"   ", "", "Please type a name"},
         {"a/b", "", "A file name cannot hold \"/\""},
         {"/abs/path.drum", "", "A file name cannot hold \"/\""},
@@ -79,11 +81,12 @@ protected:
 
 TEST_F(NewPatternFileWrite, WritesTheStarterUnderAnyName)
 {
-    for (const QByteArray& name : {QByteArray("Groove.drum"), QByteArray("latin1-\xe9.drum")}) {
+    const QByteArray longest = QByteArray(kMaxNewFileNameBytes - 5, 'a') + ".drum";
+    for (const QByteArray& name : {QByteArray("Groove.drum"), QByteArray("latin1-\xe9.drum"), longest}) {
         EXPECT_EQ(writeStarterPatternFile(path(name)), "");
         EXPECT_EQ(readBytes(path(name)), starterPatternBytes());
     }
-    EXPECT_EQ(names().size(), 2); // no temporary file left
+    EXPECT_EQ(names().size(), 3); // no temporary file left
 }
 
 TEST_F(NewPatternFileWrite, LeavesAloneWhatHasTheName)

@@ -200,4 +200,10 @@ TEST(RunnerStartup, LauncherArgumentJoinsTheWordsAfterTheProgram)
     EXPECT_EQ(launcherArgument({"--", "-h.drum"}), "-h.drum");
     EXPECT_EQ(launcherArgument({"a", "--", "b.drum"}), "a -- b.drum");
     EXPECT_EQ(launcherArgument({"--"}), "");
+    // "--open FILE" opens the file in the window; only as the first word.
+    EXPECT_EQ(openArgument({"--open", "/d/My", "Drums/a.drum"}), QString("/d/My Drums/a.drum"));
+    EXPECT_EQ(openArgument({"--open", "--", "-x.drum"}), QString("-x.drum"));
+    EXPECT_EQ(openArgument({"--open"}), QString(""));
+    EXPECT_EQ(openArgument({"a.drum", "--open"}), std::nullopt);
+    EXPECT_EQ(openArgument({"--", "--open"}), std::nullopt);
 }

@@ -9,6 +9,8 @@
 #include "frmConfigure.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -268,7 +270,8 @@ TEST_F(ConfigureForm, EveryLabelAndButtonHasItsOwnAccessKeyThatReachesItsControl
     QMap<QChar, QString> keys;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         const QString caption = captionOf(widget);
-        if (caption.isEmpty())
+        // The note under the tempo row names no control.
+        if (caption.isEmpty() || widget->objectName() == "lblTempoNote")
             continue;
         SCOPED_TRACE(widget->objectName().toStdString());
         const qsizetype marker = caption.indexOf('&');
@@ -587,3 +590,104 @@ INSTANTIATE_TEST_SUITE_P(
                    "/opt/My Editor/edit", "\"/opt/My Editor/edit\""}));
 
 } // namespace
+
+// ----- values from the file as it is now, checked by the compiler's rule -----
+
+TEST_F(ConfigureForm, OpensWithTheFileAsItIsNowAndSaysTheFileTempoWins)
+{
+    useIni("[midi]\r\nstarttempo=100\r\ntimesig=4/4\r\n");
+    // Set by hand while the runner runs.
+    writeBytes(iniPath(), "[midi]\r\nstarttempo=77\r\ntimesig=4/4\r\n");
+    frmConfigure& form = openForm();
+    EXPECT_EQ(control<QLineEdit>("txtStartTemp")->text(), "77");
+    clickSave();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("starttempo"), QString("77"));
+    EXPECT_EQ(state.gcolIniItems.item("starttempo")->Value, "77");
+
+    auto* note = control<QLabel>("lblTempoNote");
+    EXPECT_TRUE(note->text().contains("SET TEMPO")) << note->text().toStdString();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(control<QLineEdit>("txtStartTemp")->accessibleDescription().contains("SET TEMPO"));
+}
+
+TEST_F(ConfigureForm, SaveRefusesWhatTheCompilerRefusesNamingTheFieldAndItsRule)
+{
+    const struct {
+        const char* control;
+        const char* keyword;
+        QString typed;
+        QString field;
+        QString rule;
+    } refused[] = {
+        {"txtStartTemp", "starttempo", "abc", "Start Tempo", "a whole number from 4 to 999"},
+        {"txtStartTemp", "starttempo", "3", "Start Tempo", "a whole number from 4 to 999"},
+        {"txtRepeats", "repeatpattern", "0", "Repeats", "a whole number from 1 to 99"},
+        {"txtDeltaTempo", "deltatempo", "1.5", "Tempo Change", "a whole number from -999 to 999"},
+        {"txtTimeSig", "timesig", "5/3", "Time Signature",
+         "a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32), or nothing"},
+        {"txtTimeSig", "timesig", "4", "Time Signature",
+         "a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32), or nothing"},
+    };
+    const QByteArray before = "[midi]\r\nstarttempo=120\r\nrepeatpattern=2\r\ndeltatempo=0\r\ntimesig=3/4\r\n";
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        useIni(before);
+        desktop.boxes.clear();
+        frmConfigure& form = openForm();
+        auto* text = control<QLineEdit>(c.control);
+        text->setText(c.typed);
+        control<QLineEdit>("txtPlayer")->setText("changed");
+        clickSave();
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, c.field + ": \"" + c.typed + "\" is not a value the compiler takes. It takes "
+                                             + c.rule + ".");
+        EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.focusWidget(), text);
+        EXPECT_EQ(text->text(), c.typed);
+        EXPECT_EQ(readBytes(iniPath()), before) << "nothing written";
+        EXPECT_EQ(state.gcolIniItems.item("midiplayer")->Value, "");
+    }
+
+    // The edges the compiler takes, and empty (its built-in value), are saved.
+    const struct {
+        const char* control;
+        const char* keyword;
+        QString typed;
+    } taken[] = {
+        {"txtStartTemp", "starttempo", "4"}, {"txtStartTemp", "starttempo", "999"},
+        {"txtStartTemp", "starttempo", ""},  {"txtRepeats", "repeatpattern", "9"},
+        {"txtDeltaTempo", "deltatempo", "-99"}, {"txtTimeSig", "timesig", "32/8"},
+        {"txtTimeSig", "timesig", ""},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.typed.toStdString());
+        useIni(before);
+        desktop.boxes.clear();
+        frmConfigure& form = openForm();
+        control<QLineEdit>(c.control)->setText(c.typed);
+        clickSave();
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(stored(c.keyword), c.typed);
+    }
+}
+
+TEST_F(ConfigureForm, FailedWriteSaysWhyAndKeepsTheFormOpenWithTheUsersValues)
+{
+    useIni("[program]\r\nmidiplayer=old\r\n");
+    // A folder where the file was: every write fails, also for root.
+    ASSERT_TRUE(QFile::remove(iniPath()));
+    ASSERT_TRUE(QDir().mkdir(iniPath()));
+    frmConfigure& form = openForm();
+    EXPECT_EQ(control<QLineEdit>("txtPlayer")->text(), "old") << "an unreadable file keeps the values held";
+    control<QLineEdit>("txtPlayer")->setText("new player");
+    clickSave();
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "The settings could not be saved in " + iniPath()
+                                         + ": Is a directory\n\nYour changes are still in the form.");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(control<QLineEdit>("txtPlayer")->text(), "new player");
+    EXPECT_EQ(state.gcolIniItems.item("midiplayer")->Value, "old");
+}

@@ -484,16 +484,20 @@ TEST_F(MainWindow, EmptyListAnswersEveryCommandWithNoFiles)
     EXPECT_EQ(compilerCalls(), 0u);
 }
 
-TEST_F(MainWindow, NothingSelectedMeansNothingHappens)
+TEST_F(MainWindow, NothingSelectedMakeAndPlaySaysWhichFileItNeedsJustPlayDoesNothing)
 {
     folders.makeCompiler(kPrintSuccess);
     folders.makeDrumFile("Groove.drum");
     writeBytes(folders.drumsFolder + "/Groove.mid", "MThd");
     open();
-    choose("mnuMakePlay");
     choose("mnuPlay");
-    EXPECT_EQ(results(), startupHintText());
     EXPECT_TRUE(desktop.boxes.empty());
+    choose("mnuMakePlay");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{"Select the .drum file to make and play in the list, then choose "
+                                                   "\"Make & Play\" again.",
+                                                   "Make & Play", BoxIcon::Information, BoxButtons::Ok}));
+    EXPECT_EQ(results(), startupHintText());
     EXPECT_TRUE(desktop.started.empty());
     EXPECT_EQ(compilerCalls(), 0u);
 }
@@ -579,4 +583,18 @@ TEST_F(MainWindow, NameThatIsNotUtf8IsListedAndPassedOnByteForByte)
     EXPECT_EQ(encodeNativePath(player.calls()[1].arguments.last()), folderBytes + "/latin1-\xe9.mid");
     EXPECT_EQ(compilerCalls(), 1u);
     EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(MainWindow, OpenAFileTheListCannotShowSaysSoAndCompilesNothing)
+{
+    folders.makeCompiler(kPrintSuccess);
+    writeBytes(folders.drumsFolder + "/notes.txt", "x");
+    open();
+    for (const QString& file : {folders.drumsFolder + "/gone.drum", folders.drumsFolder + "/notes.txt"}) {
+        desktop.boxes.clear();
+        form->openAndPlay(file);
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        EXPECT_EQ(desktop.boxes[0].text, openRefusedText(file));
+    }
+    EXPECT_EQ(compilerCalls(), 0u);
 }

@@ -42,6 +42,13 @@ QString changedOnDiskText(const QString& path)
         .arg(fileName(path));
 }
 
+QString readOnlyText(const QString& path)
+{
+    return QStringLiteral("%1 is read-only.\n\n"
+                          "Save the RAW line into it all the same? The file keeps its permissions.")
+        .arg(fileName(path));
+}
+
 QString namePrompt(const QString& path)
 {
     return QStringLiteral("Save the RAW line in %1 as RAW [name]= with the name:").arg(fileName(path));
@@ -62,6 +69,13 @@ QString unsavedChangesText(const QString& path, const QString& name)
 QString restoreFailedText(const QString& stateFile)
 {
     return QStringLiteral("The RAW line handed over from the last start could not be read from %1.").arg(stateFile);
+}
+
+QString notADrumFileText(const QString& path)
+{
+    return QStringLiteral("The RAW line handed over from the last start belongs to %1, which is not a .drum file: "
+                          "the line is here, but Save asks where to put it.")
+        .arg(path);
 }
 
 QString handOverFailedText(const QString& folder)

@@ -11,6 +11,7 @@ inline const QString kChooseTitle = QStringLiteral("Open RAW Definition");
 inline const QString kSaveTitle = QStringLiteral("Save RAW");
 inline const QString kSaveAsTitle = QStringLiteral("Save RAW As");
 inline const QString kChangedTitle = QStringLiteral("File Changed on Disk");
+inline const QString kReadOnlyTitle = QStringLiteral("Read-Only File");
 inline const QString kNameTitle = QStringLiteral("Invalid RAW Name");
 inline const QString kUnsavedTitle = QStringLiteral("Unsaved Changes");
 // The name Save As offers when no definition is open: the test file's.
@@ -23,10 +24,12 @@ QString noSuchDefinitionText(const QString& path, const QString& name);
 QString readErrorText(const QString& path, const QString& error);
 QString writeErrorText(const QString& path, const QString& error);
 QString changedOnDiskText(const QString& path);
+QString readOnlyText(const QString& path);
 QString namePrompt(const QString& path);
 QString replaceExistingText(const QString& path, const QString& name);
 QString unsavedChangesText(const QString& path, const QString& name);
 QString restoreFailedText(const QString& stateFile);
+QString notADrumFileText(const QString& path);
 QString handOverFailedText(const QString& folder);
 
 } // namespace FileCommands

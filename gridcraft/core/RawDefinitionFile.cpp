@@ -4,10 +4,12 @@
 #include "TextUtils.h"
 #include "WholeFile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::string nativePath(const QString& path)
@@ -33,6 +35,16 @@ std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool
     return QByteArray::fromStdString(*content);
 }
 
+bool isReadOnlyFile(const QString& path)
+{
+    const std::string native = nativePath(path);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0)
+        return false;
+    // The permission bits too: the superuser may write any file.
+    return (info.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0;
+}
+
 bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error)
 {
     std::string reason;
@@ -40,6 +52,11 @@ bool writeDrumFile(const QString& path, const QByteArray& bytes, QString& error)
         return true;
     error = QString::fromStdString(reason);
     return false;
+}
+
+QByteArray fileDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString rudimentNameText(const std::string& name)
@@ -51,6 +68,17 @@ QString definitionNotes(const QByteArray& file, const RawDefinition& definition)
 {
     return decodeLegacyText(file.mid(static_cast<qsizetype>(definition.notesBegin),
                                      static_cast<qsizetype>(definition.notesEnd - definition.notesBegin)));
+}
+
+const RawDefinition* findRawDefinitionNamed(const std::vector<RawDefinition>& definitions, const QString& name)
+{
+    if (const RawDefinition* found = findRawDefinition(definitions, encodeNativePath(name).toStdString()))
+        return found;
+    for (const RawDefinition& definition : definitions) {
+        if (rudimentNameText(definition.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &definition;
+    }
+    return nullptr;
 }
 
 QStringList definitionEntries(const std::vector<RawDefinition>& definitions)

@@ -1,16 +1,20 @@
 #include "RestartState.h"
 
 #include "NativePath.h"
+#include "WholeFile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
-const QString kFormat = QStringLiteral("gridcraft-restart-1");
+const QString kFormat = QStringLiteral("gridcraft-restart-2");
 
 QString base64(const QByteArray& bytes)
 {
@@ -39,7 +43,7 @@ QByteArray restartStateBytes(const RestartState& state)
         object.insert(QStringLiteral("opened"),
                       QJsonObject{{QStringLiteral("path"), base64(encodeNativePath(state.opened->path))},
                                   {QStringLiteral("name"), base64(QByteArray::fromStdString(state.opened->name))},
-                                  {QStringLiteral("file"), base64(state.opened->fileBytes)},
+                                  {QStringLiteral("digest"), base64(state.opened->fileDigest)},
                                   {QStringLiteral("saved"), state.opened->savedLine}});
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -61,29 +65,50 @@ std::optional<RestartState> restartStateFromBytes(const QByteArray& bytes)
     const QJsonObject fields = opened.toObject();
     const std::optional<QByteArray> path = fromBase64(fields.value(QStringLiteral("path")));
     const std::optional<QByteArray> name = fromBase64(fields.value(QStringLiteral("name")));
-    const std::optional<QByteArray> file = fromBase64(fields.value(QStringLiteral("file")));
+    const std::optional<QByteArray> digest = fromBase64(fields.value(QStringLiteral("digest")));
     const QJsonValue saved = fields.value(QStringLiteral("saved"));
-    if (!path || path->isEmpty() || !name || !file || !saved.isString())
+    if (!path || path->isEmpty() || !name || !digest || !saved.isString())
         return std::nullopt;
-    state.opened = OpenedDefinition{decodeNativePath(*path), name->toStdString(), *file, saved.toString()};
+    state.opened = OpenedDefinition{decodeNativePath(*path), name->toStdString(), *digest, saved.toString()};
     return state;
 }
 
 QString restartFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime)
+        .filePath(QStringLiteral("gridcraft-%1").arg(::geteuid()));
+}
+
+namespace {
+bool isPrivateFolder(const std::string& folder)
+{
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) == 0;
+}
+} // namespace
+
+bool makePrivateFolder(const QString& folder)
+{
+    const std::string native = encodeNativePath(folder).toStdString();
+    // One that is there is used only when it is private already: never
+    // made private by a change of its permissions, which a link would pass on.
+    ::mkdir(native.c_str(), 0700);
+    return isPrivateFolder(native);
 }
 
 QString writeRestartFile(const RestartState& state, const QString& folder)
 {
+    if (!makePrivateFolder(folder))
+        return {};
     // A temporary file is created for its owner alone (0600).
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("gridcraft-restart-XXXXXX.json")));
     file.setAutoRemove(false);
     if (!file.open())
         return {};
     const QByteArray bytes = restartStateBytes(state);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (bytes.size() > kMaxRestartStateBytes || file.write(bytes) != bytes.size() || !file.flush()) {
         file.remove();
         return {};
     }
@@ -91,16 +116,34 @@ QString writeRestartFile(const RestartState& state, const QString& folder)
     return file.fileName();
 }
 
-std::optional<RestartState> takeRestartFile(const QString& path)
+std::optional<RestartState> takeRestartFile(const QString& path, const QString& folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    const std::string native = encodeNativePath(info.absoluteFilePath()).toStdString();
+    // The folder is the user's alone, so what is checked here stays so
+    // until it is read.
+    if (!isPrivateFolder(encodeNativePath(folder).toStdString())
+        || QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
         return std::nullopt;
-    std::optional<RestartState> state = restartStateFromBytes(file.readAll());
-    file.close();
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || status.st_size > kMaxRestartStateBytes)
+        return std::nullopt;
+    std::string error;
+    const std::optional<std::string> bytes = readWholeFile(native, error);
+    if (!bytes || bytes->size() > static_cast<std::size_t>(kMaxRestartStateBytes))
+        return std::nullopt;
+    std::optional<RestartState> state = restartStateFromBytes(QByteArray::fromStdString(*bytes));
     if (state)
-        file.remove();
+        ::unlink(native.c_str());
     return state;
+}
+
+bool isRegularDrumFile(const QString& path)
+{
+    struct stat info {};
+    return path.endsWith(QStringLiteral(".drum"), Qt::CaseInsensitive)
+        && ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 ProgramCall restartCall(const QString& program, const QString& stateFile)

@@ -5,9 +5,11 @@
 #include "DrumStatements.h"
 #include "IniFile.h"
 #include "IniSettings.h"
+#include "NativePath.h"
 #include "RawDefinitionFile.h"
 #include "RawDefinitions.h"
 #include "TextUtils.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QStringList>
@@ -71,16 +73,20 @@ QString testFileHeader(const QString& testHeader, const OpenedDefinition* opened
     if (!opened)
         return testHeader;
     QString error;
+    // Only a digest of the file is kept: a song that cannot be read now is
+    // tested as a line of its own.
     const std::optional<QByteArray> now = readDrumFile(opened->path, error);
-    return songSettingsHeader(now ? *now : opened->fileBytes);
+    return now ? songSettingsHeader(*now) : testHeader;
 }
 
 bool writeTestFile(const QString& path, const QString& header, const QString& rawLine)
 {
     const std::string bytes =
         newDrumFile(header.toStdString(), kTestRudimentName.toStdString(), rawLine.toStdString());
-    QString error;
-    return writeDrumFile(path, QByteArray::fromStdString(bytes), error);
+    // The program names this file itself: a link planted in its place is
+    // replaced, never written through.
+    std::string error;
+    return writeWholeFile(encodeNativePath(path).toStdString(), bytes, error, ReplacingFile::Links::Replace);
 }
 
 ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)

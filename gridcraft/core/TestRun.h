@@ -28,8 +28,8 @@ inline const QString kNoIntroNoTransition = QStringLiteral("SET INTRO=;SET TRANS
 QString testFilePath(const CompilerPaths& paths);
 
 // The header of the test file: for a line opened from a .drum file, that
-// file's settings as it is now (as it was opened when it cannot be read),
-// so the line sounds as it will in its song; else `testHeader`.
+// file's settings as it is now, so the line sounds as it will in its song;
+// else, and when that file cannot be read, `testHeader`.
 QString testFileHeader(const QString& testHeader, const OpenedDefinition* opened);
 
 // The SET statements of a .drum file, as written, joined by ";" on one line

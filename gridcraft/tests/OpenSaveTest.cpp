@@ -3,7 +3,10 @@
 // byte stays; Save As, names, a file changed on disk, unsaved changes.
 #include "CommandWindowFixture.h"
 #include "FileCommands.h"
+#include "NativePath.h"
+#include "NoteColumn.h"
 #include "RawLine.h"
+#include "RestartState.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -211,6 +214,82 @@ TEST_F(OpenSave, AFileChangedOnDiskIsOnlyWrittenWhenTheUserSaysSo)
     EXPECT_EQ(readBytes(path), expected);
 }
 
+// The question is open for as long as the user likes: what changes in the
+// file meanwhile stays, as the question says.
+TEST_F(OpenSave, AChangeMadeWhileTheQuestionIsOpenIsKept)
+{
+    QByteArray changed = kThreeDefinitions;
+    changed.replace("SET TEMPO=90", "SET TEMPO=120");
+    QByteArray meanwhile = kThreeDefinitions;
+    meanwhile.replace("SET TEMPO=90", "SET TEMPO=140");
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> save;
+        QByteArray from, to; // the definition's notes in the file before and after
+    };
+    const Case cases[] = {
+        {"Save into a file changed on disk",
+         [this, &changed](const QString& path) {
+             openThrough(path, 1);
+             VertVolume(0)->setValue(0);
+             writeBytes(path, changed); // asks
+             menu("mnuSave")->trigger();
+         },
+         "[groove]=48x,45,45,48X ;", "[groove]=49X,45,45,48X ;"},
+        {"Save As over a name the file holds",
+         [this](const QString& path) {
+             w().ReadRawText(QStringLiteral("11"));
+             w().SetNumberOfNotes(1);
+             saveAs(path, {QStringLiteral("fill")}); // asks
+         },
+         "[fill]=C7>B+D", "[fill]=11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        desktop.boxes.clear();
+        const QString path = drumFile("three.drum", kThreeDefinitions);
+        desktop.boxAnswers = {BoxAnswer::Yes};
+        desktop.onMessageBox = [&](const MessageBoxRequest&) { writeBytes(path, meanwhile); };
+        c.save(path);
+        desktop.onMessageBox = nullptr;
+        ASSERT_EQ(desktop.boxes.size(), 1u);
+        QByteArray expected = meanwhile;
+        expected.replace(c.from, c.to);
+        EXPECT_EQ(readBytes(path), expected);
+        EXPECT_FALSE(w().hasUnsavedChanges());
+    }
+}
+
+TEST_F(OpenSave, AReadOnlyFileIsOnlyReplacedWhenTheUserSaysSo)
+{
+    const QString path = drumFile("three.drum", kThreeDefinitions);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    openThrough(path, 2);
+    VertVolume(0)->setValue(0);
+    const MessageBoxRequest question{
+        QStringLiteral("three.drum is read-only.\n\nSave the RAW line into it all the same? The file keeps its "
+                       "permissions."),
+        QStringLiteral("Read-Only File"), BoxIcon::Warning, BoxButtons::YesNo};
+
+    desktop.boxAnswers = {BoxAnswer::No};
+    menu("mnuSave")->trigger();
+    EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{question});
+    EXPECT_EQ(readBytes(path), kThreeDefinitions);
+    EXPECT_TRUE(w().hasUnsavedChanges());
+
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    menu("mnuSave")->trigger();
+    EXPECT_EQ(desktop.boxes.size(), 2u);
+    QByteArray expected = kThreeDefinitions;
+    expected.replace("[fill]=C7>B+D", "[fill]=C9>B+D");
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_FALSE(w().hasUnsavedChanges());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
 TEST_F(OpenSave, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
 {
     const QString path = drumFile("three.drum", kThreeDefinitions);
@@ -307,6 +386,91 @@ TEST_F(OpenSave, OpenedByNameAsTheCommandLineDoes)
     EXPECT_FALSE(w().openRawDefinition(path, QStringLiteral("outro")));
     EXPECT_EQ(desktop.boxes.back().text, QStringLiteral("three.drum holds no RAW definition named [outro]."));
     EXPECT_EQ(rawLine(), QStringLiteral("C7>B+D"));
+}
+
+// A larger count after a line came in: an opened or handed-over definition
+// grows by new columns; a paste (and a shrink) keeps the notes the columns
+// held, which come back.
+TEST_F(OpenSave, ColumnsPastAnOpenedDefinitionStartAsNewOnes)
+{
+    const QString path = drumFile("short.drum", "RAW [short]=48X,45,C7>B\r\n");
+    const QString fresh = columnText(0, NoteColumnState(), kMaxResValue).token;
+    const QStringList demo = kDefaultRawLine.split(QLatin1Char(','));
+    struct Case {
+        const char* how;
+        std::function<void()> load;
+        bool newColumns;
+    };
+    const Case cases[] = {
+        {"opened", [&] { ASSERT_TRUE(w().openRawDefinition(path, QStringLiteral("short"))); }, true},
+        {"handed over",
+         [&] {
+             const QString state = writeRestartFile(
+                 RestartState{QStringLiteral("48X,45,C7>B"), globals.gsTestHeader, std::nullopt}, restartFolder());
+             ASSERT_TRUE(w().restoreHandedOver(state));
+         },
+         true},
+        {"pasted",
+         [&] {
+             desktop.inputAnswers.push_back(QStringLiteral("48X,45,C7>B"));
+             menu("mnuPaste")->trigger();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        open();
+        c.load();
+        ASSERT_EQ(w().noteCount(), 3);
+        desktop.inputAnswers.push_back(QStringLiteral("16"));
+        menu("mnuSetNumber")->trigger();
+        const QStringList tokens = rawLine().split(QLatin1Char(','));
+        ASSERT_EQ(tokens.size(), 16);
+        EXPECT_EQ(tokens.mid(0, 3).join(QLatin1Char(',')), QStringLiteral("48X,45,C7>B"));
+        for (int i = 3; i < 16; ++i)
+            EXPECT_EQ(tokens[i], c.newColumns ? fresh : demo[i]) << "column " << i + 1;
+    }
+
+    // A shrink and a grow of an opened definition brings its notes back.
+    open();
+    ASSERT_TRUE(w().openRawDefinition(path, QStringLiteral("short")));
+    w().SetNumberOfNotes(1);
+    w().SetNumberOfNotes(3);
+    EXPECT_EQ(rawLine(), QStringLiteral("48X,45,C7>B"));
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// A name the file writes in Windows-1252 (an old file): found by its bytes
+// from the command line and by the name as typed, and Save As under that
+// name replaces it instead of adding one in UTF-8.
+TEST_F(OpenSave, ALatin1NameIsOpenedAndReplacedByName)
+{
+    const QByteArray original = "RAW [caf\xE9]=48X,45\r\n[caf\xE9]\r\n";
+    const QString path = drumFile("old.drum", original);
+    for (const QString& name : {decodeNativePath("caf\xE9"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9")}) {
+        SCOPED_TRACE(name.toStdString());
+        open();
+        EXPECT_TRUE(w().openRawDefinition(path, name));
+        EXPECT_EQ(rawLine(), QStringLiteral("48X,45"));
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+
+    chkFlammed(1)->click();
+    saveAs(path, {QStringLiteral("caf\u00e9")});
+    EXPECT_EQ(desktop.inputs.back().defaultText, QStringLiteral("caf\u00e9"));
+    EXPECT_EQ(readBytes(path), "RAW [caf\xE9]=48X,45X\r\n[caf\xE9]\r\n");
+
+    // Not opened, the typed name asks before replacing it, and then does.
+    open();
+    w().ReadRawText(QStringLiteral("11"));
+    w().SetNumberOfNotes(1);
+    desktop.boxAnswers = {BoxAnswer::Yes};
+    saveAs(path, {QStringLiteral("CAF\u00c9")});
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text,
+              QStringLiteral("old.drum already holds RAW [caf\u00e9].\n\nReplace its notes with this RAW line?"));
+    EXPECT_EQ(readBytes(path), "RAW [caf\xE9]=11\r\n[caf\xE9]\r\n");
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Build RAW Patterns / Rudiments - caf\u00e9 (old.drum)"));
 }
 
 } // namespace

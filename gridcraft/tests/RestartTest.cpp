@@ -1,14 +1,19 @@
 // A new number of columns: the builder still ends, but first starts the
 // next one, which takes over the line, the header and the opened definition.
 #include "CommandWindowFixture.h"
+#include "FileCommands.h"
 #include "RawLine.h"
 #include "RestartState.h"
 #include "TestFiles.h"
 #include "frmRAWsetup.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +144,74 @@ TEST_F(Restart, AStateFileThatCannotBeReadIsSaid)
     EXPECT_EQ(desktop.boxes[0].title, QStringLiteral("gridcraft_tests"));
     EXPECT_TRUE(QFile::exists(notState));
     EXPECT_EQ(rawLine(), kDefaultRawLine);
+}
+
+// A Save of the restored line goes only into a .drum file: the state names
+// the file, and anyone could have written it.
+TEST_F(Restart, ARestoredDefinitionThatIsNoDrumFileKeepsOnlyTheLine)
+{
+    const QString notes = drums.filePath(QStringLiteral("notes.txt"));
+    writeBytes(notes, "RAW [groove]=48X\r\n");
+    const RestartState state{QStringLiteral("48X,45"), QString(),
+                             OpenedDefinition{notes, "groove", fileDigest("RAW [groove]=48X\r\n"), QStringLiteral("48X")}};
+    open();
+    ASSERT_TRUE(w().restoreHandedOver(writeRestartFile(state, restartFolder())));
+    EXPECT_EQ(rawLine(), QStringLiteral("48X,45"));
+    EXPECT_EQ(w().openedDefinition(), nullptr);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, FileCommands::notADrumFileText(notes));
+    EXPECT_EQ(readBytes(notes), "RAW [groove]=48X\r\n");
+}
+
+// The real program as a user starts it: a definition opened from the
+// command line, SETUP with a new maximum, Yes; the builder it starts shows
+// the line with the new number of columns. The user's part is played inside
+// the programs by a preloaded test library (tests/driver).
+TEST(GridcraftProgram, ANewMaximumRestartsTheRealProgramWithTheLine)
+{
+    const QString program = readyCompilerFolder() + QStringLiteral("/gridcraft");
+    ASSERT_TRUE(QFile::exists(program)) << "build the gridcraft program first: " << program.toStdString();
+    QTemporaryDir compiler, config, runtime, drums;
+    writeBytes(compiler.filePath(QStringLiteral("BEATSMITH.INI")), "[program]\r\nMaxGridcraftNotes=32\r\n");
+    writeBytes(config.filePath(QStringLiteral("Stickwerks Beatsmith.conf")),
+               "[General]\nExeIniLocn=" + compiler.path().toUtf8() + "\n");
+    const QString drum = drums.filePath(QStringLiteral("mine.drum"));
+    writeBytes(drum, "RAW [groove]=48X,45,C7>B\r\n");
+    const QString report = drums.filePath(QStringLiteral("report.txt"));
+
+    QProcess gridcraft;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GRIDCRAFT_RESTART_DRIVER));
+    environment.insert(QStringLiteral("GRIDCRAFT_DRIVER_REPORT"), report);
+    environment.insert(QStringLiteral("GRIDCRAFT_DRIVER_MAXIMUM"), QStringLiteral("48"));
+    gridcraft.setProcessEnvironment(environment);
+    gridcraft.setWorkingDirectory(drums.path());
+    gridcraft.start(program, {QStringLiteral("mine.drum"), QStringLiteral("groove")});
+
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(report) && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(QFile::exists(report)) << "no builder took over the line; the first one said:\n"
+                                       << gridcraft.readAllStandardError().toStdString();
+    // The first builder ended as it does after Yes.
+    EXPECT_TRUE(gridcraft.state() == QProcess::NotRunning || gridcraft.waitForFinished(20000));
+    EXPECT_EQ(gridcraft.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(gridcraft.exitCode(), 0);
+    const QList<QByteArray> shown = readBytes(report).split('\n');
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown[0], "48X,45,C7>B");
+    EXPECT_EQ(shown[1], "48");
+    EXPECT_EQ(shown[2], "Build RAW Patterns / Rudiments - groove (mine.drum)");
+    EXPECT_EQ(iniLookup(readBytes(compiler.filePath(QStringLiteral("BEATSMITH.INI"))), QStringLiteral("program"),
+                        QStringLiteral("MaxGridcraftNotes")),
+              QStringLiteral("48"));
+    // The handed-over state is gone with it.
+    EXPECT_EQ(QDir(runtime.filePath(QStringLiteral("gridcraft-%1").arg(::geteuid())))
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList());
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(GridcraftStartupTest, TheCommandLineOpensADefinitionOrTakesOverAHandedOve
 
     const RestartState state{QStringLiteral("48X,45,45,45"), QStringLiteral("' handed"), std::nullopt};
     GridcraftArguments restore;
-    restore.restoreFile = writeRestartFile(state, folder.path());
+    restore.restoreFile = writeRestartFile(state, restartFolder());
     ASSERT_FALSE(restore.restoreFile.isEmpty());
     window = startGridcraft(globals, desktop, QString(), restore);
     ASSERT_TRUE(window);

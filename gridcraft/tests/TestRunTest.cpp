@@ -5,6 +5,8 @@
 #include "TestRun.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +40,19 @@ TEST_F(TestRunFixture, TestFileHoldsHeaderRawDefinitionAndPlayLineEachEndedCrLf)
         ASSERT_TRUE(writeTestFile(testFile, c.header, c.rawLine));
         EXPECT_EQ(readBytes(testFile), c.bytes);
     }
+}
+
+TEST_F(TestRunFixture, ALinkPlantedAsTheTestFileIsReplacedNotWrittenThrough)
+{
+    const QString victim = dir.filePath(QStringLiteral("important.txt"));
+    writeBytes(victim, "keep me\n");
+    ASSERT_TRUE(QFile::link(victim, testFile));
+
+    ASSERT_TRUE(writeTestFile(testFile, QStringLiteral("' one"), QStringLiteral("45")));
+
+    EXPECT_EQ(readBytes(victim), "keep me\n");
+    EXPECT_FALSE(QFileInfo(testFile).isSymLink());
+    EXPECT_EQ(readBytes(testFile), "' one\r\nRAW [new-rud]=45\r\n[new-rud]\r\n");
 }
 
 TEST_F(TestRunFixture, DefaultHeaderGivesTwelveLines)
@@ -92,13 +107,15 @@ TEST_F(TestRunFixture, ALineFromAFileIsTestedWithThatFilesSettingsAsTheyAreNow)
 {
     const QString song = dir.filePath(QStringLiteral("Rock.drum"));
     const QByteArray opened = "SET TEMPO=112\r\nSET TRACKVOICES(1)=40,36,42,46,50,45\r\nRAW [groove]=48X,45\r\n";
-    const OpenedDefinition definition{song, "groove", opened, QStringLiteral("48X,45")};
+    const OpenedDefinition definition{song, "groove", fileDigest(opened), QStringLiteral("48X,45")};
     const QString testHeader = QStringLiteral("' the test header\r\nSET TEMPO=100");
 
     EXPECT_EQ(testFileHeader(testHeader, nullptr), testHeader);
-    // The file as opened, while it cannot be read...
+    // A song that cannot be read is tested with the test header...
+    EXPECT_EQ(testFileHeader(testHeader, &definition), testHeader);
+    // ...one that can with its settings as they are now.
+    writeBytes(song, opened);
     EXPECT_EQ(testFileHeader(testHeader, &definition), songSettingsHeader(opened));
-    // ...and as it is now, once it has changed.
     writeBytes(song, "SET TEMPO=120\r\nRAW [groove]=48X,45\r\n");
     EXPECT_EQ(testFileHeader(testHeader, &definition), QStringLiteral("SET TEMPO=120\r\nSET INTRO=;SET TRANSITION="));
 

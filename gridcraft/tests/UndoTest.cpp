@@ -61,9 +61,6 @@ protected:
 
 TEST_F(Undo, EachKindOfChangeIsOneStepBackToTheExactStart)
 {
-    QTemporaryDir drums;
-    const QString drum = drums.filePath(QStringLiteral("mine.drum"));
-    writeBytes(drum, "RAW [a]=C7>B+D,38,11X\r\n");
     open();
     const Seen start = seen();
     EXPECT_FALSE(canUndo());
@@ -90,13 +87,6 @@ TEST_F(Undo, EachKindOfChangeIsOneStepBackToTheExactStart)
          [this] {
              desktop.inputAnswers.push_back(QStringLiteral("12"));
              menu("mnuSetNumber")->trigger();
-         },
-         1},
-        {"an open",
-         [this, drum] {
-             desktop.fileAnswers.push_back(drum);
-             desktop.listAnswers.push_back(0);
-             menu("mnuOpen")->trigger();
          },
          1},
         {"a keyboard edit",
@@ -195,6 +185,51 @@ TEST_F(Undo, ShortcutsAreCtrlZAndCtrlShiftZOrCtrlY)
     QTest::keyClick(&w(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(rawLine(), changed);
     EXPECT_EQ(menu("mnuUndo")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
+}
+
+// Opening a definition, or saving the line as another one, starts a new
+// history: no undo puts a line of before under the definition's name.
+TEST_F(Undo, NeverCrossesAnOpenOrASaveAsAnotherDefinition)
+{
+    QTemporaryDir drums;
+    const QString drum = drums.filePath(QStringLiteral("groove.drum"));
+    const QByteArray original = "RAW [groove]=48X,45,45\r\n[groove]\r\n";
+    writeBytes(drum, original);
+    open();
+    VertVolume(0)->setValue(2); // steps of the demo line before the open
+    chkFlammed(3)->click();
+    const auto undoAll = [this] {
+        for (int step = 0; step < 30; ++step)
+            undo();
+    };
+    const auto caption = [this] { return w().windowTitle(); };
+
+    ASSERT_TRUE(w().openRawDefinition(drum, QStringLiteral("groove")));
+    EXPECT_FALSE(canUndo());
+    chkFlammed(1)->click();
+    chkVoice('C', 2)->click();
+    undoAll();
+    EXPECT_EQ(rawLine(), QStringLiteral("48X,45,45"));
+    EXPECT_EQ(w().noteCount(), 3);
+    EXPECT_EQ(caption(), QStringLiteral("Build RAW Patterns / Rudiments - groove (groove.drum)"));
+    menu("mnuSave")->trigger();
+    EXPECT_EQ(readBytes(drum), original);
+
+    // A save under the same name keeps the history.
+    chkFlammed(1)->click();
+    menu("mnuSave")->trigger();
+    EXPECT_TRUE(canUndo());
+
+    // Saved as another name: the new definition's line is where undo stops.
+    chkVoice('B', 0)->click();
+    desktop.saveFileAnswers.push_back(drum);
+    desktop.inputAnswers.push_back(QStringLiteral("fill"));
+    menu("mnuSaveAs")->trigger();
+    const QString fill = rawLine();
+    undoAll();
+    EXPECT_EQ(rawLine(), fill);
+    EXPECT_EQ(caption(), QStringLiteral("Build RAW Patterns / Rudiments - fill (groove.drum)"));
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 } // namespace

@@ -67,8 +67,8 @@ for id in "${ids[@]}"; do
 done
 grep -q '^MimeType=text/x-drum-pattern;$' share/applications/io.github.stickwerks.Cuebench.desktop ||
   fail "Cuebench does not open .drum files"
-grep -q '^Exec=cuebench %f$' share/applications/io.github.stickwerks.Cuebench.desktop ||
-  fail "Cuebench does not get the opened file"
+grep -q '^Exec=cuebench --open %f$' share/applications/io.github.stickwerks.Cuebench.desktop ||
+  fail "Cuebench does not open the file in its window"
 
 # Software-centre data: valid, and each launches its own desktop entry.
 for id in "${ids[@]}"; do

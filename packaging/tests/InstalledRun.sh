@@ -111,8 +111,10 @@ output=$(as_user compiler "$prefix/bin/beatsmith" -noplay "$folder/MyMidi/Rock B
 grep -qx '\*\*\*   File Successfully created   \*\*\*' <<<"$output" || fail "the sample did not compile: $output"
 [ -s "$folder/MyMidi/Rock Beat.mid" ] || fail "no Rock Beat.mid"
 [ -s "$folder/MyMidi/Rock Beat.log" ] || fail "the compiler did not use $folder/BEATSMITH.INI"
-# A tool finds the folder the compiler recorded: a relative name is taken in it.
-as_user compiler "$prefix/bin/cuebench" "MyMidi/Shuffle.drum" >/dev/null || fail "cuebench MyMidi/Shuffle.drum"
+# A tool finds the folder the compiler recorded; a relative name is taken
+# from the caller's folder, and the status is the compile's.
+(cd "$folder/MyMidi" && as_user compiler "$prefix/bin/cuebench" "Shuffle.drum" >/dev/null) ||
+  fail "cuebench Shuffle.drum"
 wait_for played "$folder/MyMidi/Shuffle.mid" || fail "cuebench did not compile in $folder"
 
 # 2. Cuebench first, opening a .drum file as a file manager does.

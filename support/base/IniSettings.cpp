@@ -1,10 +1,12 @@
 #include "IniSettings.h"
 
+#include "AsciiText.h"
 #include "IniText.h"
 #include "ReplacingFile.h"
 #include "Spawn.h"
 
 #include <cerrno>
+#include <charconv>
 
 #include <sys/stat.h>
 
@@ -86,5 +88,81 @@ bool createFirstRunIni(const std::string& iniFile, const FirstRun& firstRun, int
         return false;
     }
     ::mkdir(firstRunDrumFolder(firstRun).c_str(), 0777);
+    return true;
+}
+
+std::optional<int> parseInteger(std::string_view text)
+{
+    text = trimBlanks(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<TimeSigValue> parseTimeSignature(std::string_view text)
+{
+    text = trimBlanks(text);
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> numerator = parseInteger(text.substr(0, slash));
+    const std::optional<int> denominator = parseInteger(text.substr(slash + 1));
+    const bool powerOfTwo = denominator && *denominator >= 1 && *denominator <= kMaxTimeSigNote
+        && (*denominator & (*denominator - 1)) == 0;
+    if (!numerator || *numerator < 1 || *numerator > kMaxTimeSigBeats || !powerOfTwo)
+        return std::nullopt;
+    return TimeSigValue{*numerator, *denominator};
+}
+
+namespace {
+struct IntegerRule {
+    std::string_view key;
+    int low;
+    int high;
+};
+
+constexpr IntegerRule kIntegerRules[] = {
+    {"starttempo", kMinTempo, kMaxTempo},
+    {"deltatempo", -kMaxTempo, kMaxTempo},
+    {"repeatpattern", 1, kMaxRepeats},
+    {"voicemain", 0, 127},
+    {"voicebar", 0, 127},
+    {"voicebeat", 0, 127},
+};
+
+const IntegerRule* integerRule(std::string_view key)
+{
+    for (const IntegerRule& rule : kIntegerRules) {
+        if (rule.key == key)
+            return &rule;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string iniValueRule(std::string_view key)
+{
+    if (const IntegerRule* rule = integerRule(key))
+        return "a whole number from " + std::to_string(rule->low) + " to " + std::to_string(rule->high);
+    if (key == "timesig")
+        return "a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32), or nothing";
+    return {};
+}
+
+bool iniValueAccepted(std::string_view key, std::string_view value)
+{
+    // An empty value leaves the compiler's built-in one.
+    if (trimBlanks(value).empty())
+        return true;
+    if (const IntegerRule* rule = integerRule(key)) {
+        const std::optional<int> number = parseInteger(value);
+        return number && *number >= rule->low && *number <= rule->high;
+    }
+    if (key == "timesig")
+        return parseTimeSignature(value).has_value();
     return true;
 }

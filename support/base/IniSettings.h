@@ -5,6 +5,7 @@
 #include "BooleanWords.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,32 @@ consteval const IniSetting& iniSetting(std::string_view key)
     }
     throw "BEATSMITH.INI has no such setting";
 }
+
+// The values the compiler takes, for its SET statements and the same keys
+// of the INI's "midi" section: one rule for the compiler and for the
+// runner's Setup, which refuses what the compiler would refuse.
+inline constexpr int kMinTempo = 4; // slower does not fit a MIDI tempo event
+inline constexpr int kMaxTempo = 999;
+inline constexpr int kMaxRepeats = 99;
+inline constexpr int kMaxTimeSigBeats = 32;
+inline constexpr int kMaxTimeSigNote = 32;
+
+// A whole decimal integer (optional sign, blanks around it allowed).
+std::optional<int> parseInteger(std::string_view text);
+
+// "N/D": N beats from 1 to 32 of the note value D, a power of two from 1 to 32.
+struct TimeSigValue {
+    int numerator = 4;
+    int denominator = 4;
+};
+std::optional<TimeSigValue> parseTimeSignature(std::string_view text);
+
+// What a key of the "midi" section takes, when the compiler checks it
+// ("a whole number from 4 to 999"); "" for a key it takes any value of.
+std::string iniValueRule(std::string_view key);
+// Whether the compiler takes `value` for `key`: an empty value (the built-in
+// one is used) and any value of a key without a rule are taken.
+bool iniValueAccepted(std::string_view key, std::string_view value);
 
 // The value the setting gets when the compiler creates BEATSMITH.INI.
 std::string firstRunValue(const IniSetting& setting, const FirstRun& firstRun);

@@ -16,6 +16,7 @@ namespace {
 // "BEATSMITH.INI.old123": only names with the mark are ever removed.
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kRandomLength = 6; // what mkstemp puts in place of XXXXXX
+static_assert(kTemporaryMark.size() + kRandomLength == kTemporaryNameExtraBytes);
 // As many links as the system follows in one path.
 constexpr int kMaxLinks = 40;
 

@@ -26,6 +26,10 @@
 #include <string>
 #include <sys/types.h>
 
+// The bytes the temporary name adds to the target's name (".tmp-" and six):
+// a target's name may be this much shorter than the system's limit.
+inline constexpr std::size_t kTemporaryNameExtraBytes = 11;
+
 class ReplacingFile {
 public:
     enum class Links {

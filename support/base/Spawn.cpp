@@ -221,6 +221,7 @@ struct Channels {
     int output = -1;
     int error = -1;
     bool newSession = false;
+    bool keepInput = false; // the caller's standard input, else the null device
 };
 
 // Starts argv[0] as a child of the caller. Everything the child needs is
@@ -246,8 +247,9 @@ pid_t startChild(std::vector<char*>& argv, const std::string& workingDirectory, 
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (channels.newSession)
             ::setsid();
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(channels.output, 1) < 0 || ::dup2(channels.error, 2) < 0
+        const int null = channels.keepInput ? 0 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0 || (!channels.keepInput && ::dup2(null, 0) < 0) || ::dup2(channels.output, 1) < 0
+            || ::dup2(channels.error, 2) < 0
             || (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0))
             failInChild(report[1]);
         ::execvp(argv[0], argv.data());
@@ -275,12 +277,14 @@ int anonymousFile()
 {
     const char* folder = std::getenv("TMPDIR");
     const std::string temporary = folder && *folder ? folder : "/tmp";
-    const int fd = ::open(temporary.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Append mode, shared with the program: it writes at the end, also after
+    // the watcher has cut the file short.
+    const int fd = ::open(temporary.c_str(), O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
     // A file system without unnamed files: a named one, unlinked at once.
     std::string name = temporary + "/cuebench-errors-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    const int named = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
     if (named >= 0)
         ::unlink(name.c_str());
     return named;
@@ -288,7 +292,7 @@ int anonymousFile()
 } // namespace
 
 Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory)
+                      const std::string& workingDirectory, bool keepInput)
 {
     Child child;
     child.errorNumber = startError(program, workingDirectory);
@@ -301,7 +305,7 @@ Child startWithOutput(const std::string& program, const std::vector<std::string>
         child.errorNumber = errno;
         return child;
     }
-    const pid_t pid = startChild(argv, workingDirectory, {output[1], output[1], false}, child.errorNumber);
+    const pid_t pid = startChild(argv, workingDirectory, {output[1], output[1], false, keepInput}, child.errorNumber);
     ::close(output[1]);
     if (pid < 0) {
         ::close(output[0]);

@@ -36,10 +36,11 @@ struct Child {
 };
 
 // Starts the program as a child of the caller, in `workingDirectory` when
-// that is set, with standard input on the null device and standard output
-// and error on one pipe. The caller reaps it (waitpid) and closes `output`.
+// that is set, with standard input on the null device (the caller's with
+// `keepInput`) and standard output and error on one pipe. The caller reaps
+// it (waitpid) and closes `output`.
 Child startWithOutput(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory = {});
+                      const std::string& workingDirectory = {}, bool keepInput = false);
 
 // A child whose standard error goes to an anonymous temporary file.
 struct Watched {

@@ -128,6 +128,29 @@ TEST_F(WatchedProgramTest, NoReportOnceTheContextIsGone)
     EXPECT_FALSE(ended.has_value());
 }
 
+// A player that writes without end to its error output while it plays: the
+// file that takes it stays short, and a report still has the last lines.
+TEST_F(WatchedProgramTest, ChattyProgramsErrorFileStaysShort)
+{
+    ASSERT_TRUE(start("echo $$ > pid; head -c 8000000 /dev/zero | tr '\\0' x >&2; echo >&2;"
+                      " echo 'last words' >&2; echo ok > written; while [ ! -e go ]; do sleep 0.05; done; exit 3")
+                    .started);
+    const pid_t pid = pidFrom("pid");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("written")) == "ok\n"; }, 30000));
+    const QByteArray errorFile = "/proc/" + QByteArray::number(pid) + "/fd/2";
+    const auto size = [&] {
+        struct stat info {};
+        return ::stat(errorFile.constData(), &info) == 0 ? qint64(info.st_size) : qint64(-1);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size() >= 0 && size() <= ProgramWatcher::kErrorFileBytes; }, 30000))
+        << size();
+    writeBytes(dir.filePath("go"), "");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended.has_value(); }, 30000));
+    EXPECT_EQ(ended->exitCode, 3);
+    EXPECT_TRUE(ended->errorOutput.endsWith("last words\n")) << ended->errorOutput.right(40).toStdString();
+}
+
 // A player that plays for minutes: not reported, never killed, its error
 // output still writable after the watch and after the watcher are gone, and
 // reaped when it ends.

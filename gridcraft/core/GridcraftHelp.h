@@ -1,0 +1,19 @@
+#pragma once
+// The Help command: the compiler's help document opened at the builder's
+// section, shown by the desktop's opener with the user's program for HTML.
+#include "ProgramCall.h"
+#include "WatchedProgram.h"
+
+#include <QString>
+
+inline const QString kGridcraftHelpTitle = QStringLiteral("Help");
+
+// help.html of the compiler folder as a file URL to the builder's section.
+QString gridcraftHelpUrl(const QString& compilerFolder);
+// The opener with that URL, one argument.
+ProgramCall gridcraftHelpCall(const QString& compilerFolder);
+// The opener's statuses for "no program here can open it": 3 (no tool found)
+// and 4 (the opening failed).
+bool helpFoundNoViewer(const ProgramEnd& end);
+// The box when the help cannot be shown: the user can open the file elsewhere.
+QString gridcraftNoHelpViewerText(const QString& compilerFolder);
