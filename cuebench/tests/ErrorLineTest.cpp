@@ -134,4 +134,41 @@ TEST(ErrorLine, EditorCallWithTheLineInTheEditorsForm)
     }
 }
 
+TEST(ErrorLine, EditorCallWithTheColumnWhereTheEditorTakesOne)
+{
+    struct Case {
+        const char* editor;
+        int line;
+        int column;
+        QStringList call; // program, then arguments
+    };
+    const QString file = "/My Drums/a:b.drum";
+    const Case cases[] = {
+        {"vim", 12, 7, {"vim", "+call cursor(12,7)", file}},
+        {"/usr/bin/nvim -p", 12, 7, {"/usr/bin/nvim", "-p", "+call cursor(12,7)", file}},
+        {"gvim", 3, 1, {"gvim", "+call cursor(3,1)", file}},
+        {"nano", 3, 15, {"nano", "+3,15", file}},
+        {"emacs -nw", 12, 7, {"emacs", "-nw", "+12:7", file}},
+        {"emacsclient -c", 12, 7, {"emacsclient", "-c", "+12:7", file}},
+        {"gedit --new-window", 12, 7, {"gedit", "--new-window", "+12:7", file}},
+        {"\"/opt/KDE apps/kate\" -n", 12, 7, {"/opt/KDE apps/kate", "-n", "-l", "12", "-c", "7", file}},
+        {"kwrite", 12, 7, {"kwrite", "-l", "12", "-c", "7", file}},
+        {"code --reuse-window", 12, 7, {"code", "--reuse-window", "-g", file + ":12:7"}},
+        // Editors that may lack a way to take a column get the line in their form.
+        {"vi", 12, 7, {"vi", "+12", file}},
+        {"vim.tiny", 12, 7, {"vim.tiny", "+12", file}},
+        {"mousepad", 12, 7, {"mousepad", "+12", file}},
+        {"geany", 12, 7, {"geany", "-l", "12", file}},
+        {"joe", 12, 7, {"joe", "+12", file}},
+        // Unknown editors, and no line, get the file alone.
+        {"leafpad", 12, 7, {"leafpad", file}},
+        {"vim", 0, 7, {"vim", file}},
+        {"code", 0, 7, {"code", file}},
+    };
+    for (const Case& c : cases) {
+        const ProgramCall call = editorCallAt(c.editor, file, c.line, c.column);
+        EXPECT_EQ(QStringList{call.program} + call.arguments, c.call) << c.editor << " " << c.line << ":" << c.column;
+    }
+}
+
 } // namespace
