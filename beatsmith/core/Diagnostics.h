@@ -1,7 +1,7 @@
 #pragma once
 // Messages about input files ("file:line:column: error: text", the form
-// editors read from compilers) and the bounded list
-// that a compile collects them in.
+// editors read from compilers) and the bounded list that a compile collects
+// them in.
 #include <cstddef>
 #include <limits>
 #include <string>

@@ -69,8 +69,8 @@ private:
     // The column of a view into the line being read, in bytes from 1.
     int columnOf(std::string_view part) const { return static_cast<int>(part.data() - m_lineStart) + 1; }
 
-    // The text is built only when the error will be shown.
-    // An error of the line being read, at the start of `where` (a view into it).
+    // An error of the line being read, at the start of `where` (a view into
+    // it). The text is built only when the error will be shown.
     template <typename Text>
     void error(std::string_view where, Text&& text)
     {
