@@ -538,7 +538,8 @@ void frmMain::openMessagePlace(const QString& line)
     if (!file)
         return;
     startWatched(kEditorRole,
-                 editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")), *file, place->line));
+                 editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")), *file, place->line,
+                              place->column));
 }
 
 void frmMain::mnuPlay_Click()

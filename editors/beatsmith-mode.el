@@ -13,8 +13,9 @@
 ;; shown as an error: a type that is not 1-9 or A-F, or a voice item that
 ;; does not start with A to F.
 ;;
-;; M-x compile runs the compiler on the file (without playing it), and the
-;; compilation buffer leads to each message's file and line.
+;; M-x compile checks the file with the compiler's --check (it writes and
+;; plays nothing), and the compilation buffer leads to each message's file,
+;; line and column.
 ;;
 ;; To use it, put in your init file:
 ;;   (require 'beatsmith-mode)
@@ -161,8 +162,8 @@ Sets group 1 to a rudiment's name in brackets, or 2 to anything else."
   "Marks the ' that starts a comment line.")
 
 ;; The compiler's messages: "FILE:LINE: error: text", with ":COLUMN" after the
-;; line where it gives one, "FILE: error: text" for the whole file, and
-;; warnings alike.
+;; line where it gives one (bytes from 1, the same as characters in a file of
+;; ASCII text), "FILE: error: text" for the whole file, and warnings alike.
 (add-to-list 'compilation-error-regexp-alist-alist
              '(beatsmith
                "^\\([^:\n]+\\):\\(?:\\([0-9]+\\):\\(?:\\([0-9]+\\):\\)?\\)? \\(?:error\\|\\(warning\\)\\): "
@@ -172,7 +173,7 @@ Sets group 1 to a rudiment's name in brackets, or 2 to anything else."
 ;;;###autoload
 (define-derived-mode beatsmith-mode prog-mode "Beatsmith"
   "Major mode for the .drum pattern files of the Beatsmith compiler.
-\\[compile] compiles the file with `beatsmith-program', without playing it."
+\\[compile] checks the file with `beatsmith-program', writing and playing nothing."
   :syntax-table beatsmith-mode-syntax-table
   (setq-local comment-start "' ")
   (setq-local comment-end "")
@@ -182,7 +183,7 @@ Sets group 1 to a rudiment's name in brackets, or 2 to anything else."
   (setq-local font-lock-defaults '(beatsmith-font-lock-keywords nil t))
   (when buffer-file-name
     (setq-local compile-command
-                (concat (shell-quote-argument beatsmith-program) " -nowait -noplay "
+                (concat (shell-quote-argument beatsmith-program) " --check "
                         (shell-quote-argument buffer-file-name)))))
 
 ;;;###autoload

@@ -125,7 +125,7 @@ TEST_F(EndToEnd, CuebenchFindsThePlaceTheCompilersMessageNames)
         }
     }
     ASSERT_TRUE(place.has_value()) << output.toStdString();
-    EXPECT_EQ(*place, (ErrorPlace{drum, 11})) << output.toStdString();
+    EXPECT_EQ(*place, (ErrorPlace{drum, 11, 16})) << output.toStdString();
 }
 
 TEST_F(EndToEnd, TestOfALineFromASongPlaysTheMidiFileWithTheSongsTempo)

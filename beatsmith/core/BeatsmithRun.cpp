@@ -108,15 +108,20 @@ private:
     ReplacingFile m_file;
 };
 
-// Where a problem of a setting is reported: the SET line that gave it,
-// else the file as a whole.
-int lineOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
+// Where a problem of a setting is reported: the value of the SET that gave
+// it, else the file as a whole (line 0).
+struct SetPlace {
+    int line = 0;
+    int column = 0;
+};
+SetPlace placeOf(const DrumProgram& program, std::initializer_list<SettingId> ids)
 {
     for (const SettingId id : ids) {
-        if (const int line = program.setOnLine[static_cast<std::size_t>(id)]; line > 0)
-            return line;
+        const auto index = static_cast<std::size_t>(id);
+        if (const int line = program.setOnLine[index]; line > 0)
+            return {line, program.setOnColumn[index]};
     }
-    return 0;
+    return {};
 }
 
 // 1234567 -> "1,234,567"
@@ -174,7 +179,7 @@ public:
         if (read) {
             applyIni(program, settings);
             if (const std::string problem = tempoRangeProblem(settings); !problem.empty())
-                error(lineOf(program, {SettingId::TempoChange, SettingId::Repeats, SettingId::Tempo}), problem);
+                error(placeOf(program, {SettingId::TempoChange, SettingId::Repeats, SettingId::Tempo}), problem);
             parts.intro = resolveExtra(program, settings.intro, SettingId::Intro, m_intro);
             parts.transition = resolveExtra(program, settings.transition, SettingId::Transition, m_transition);
         }
@@ -276,7 +281,7 @@ private:
             storage.notes = program.rudiments[static_cast<std::size_t>(index)].notes;
             return &storage;
         }
-        const int line = program.setOnLine[static_cast<std::size_t>(id)];
+        const SetPlace place = placeOf(program, {id});
         const std::string what = id == SettingId::Intro ? "intro" : "transition";
         const std::string listPath = joinPath(m_services.ownFolder, kPatternListFileName);
         if (!m_patternsLoaded) {
@@ -289,8 +294,8 @@ private:
                 + listPath;
             if (!m_patterns.readable)
                 problem += " (" + m_patterns.errorText + ")";
-            if (line > 0)
-                error(line, problem);
+            if (place.line > 0)
+                error(place, problem);
             else
                 m_diagnostics.add(
                     {m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
@@ -300,7 +305,11 @@ private:
         return patternFromRecord(*record, listPath, m_diagnostics, storage) ? &storage : nullptr;
     }
 
-    void error(int line, std::string text) { m_diagnostics.add({m_drumPath, line, std::move(text), false}); }
+    void error(int line, std::string text) { error(SetPlace{line, 0}, std::move(text)); }
+    void error(SetPlace place, std::string text)
+    {
+        m_diagnostics.add({m_drumPath, place.line, std::move(text), false, place.column});
+    }
 
     void printDiagnostics()
     {

@@ -10,6 +10,10 @@ std::string formatDiagnostic(const Diagnostic& diagnostic)
     if (diagnostic.line > 0) {
         text += ':';
         text += std::to_string(diagnostic.line);
+        if (diagnostic.column > 0) {
+            text += ':';
+            text += std::to_string(diagnostic.column);
+        }
     }
     text += diagnostic.warning ? ": warning: " : ": error: ";
     text += visibleText(diagnostic.text);

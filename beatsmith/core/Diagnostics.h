@@ -1,6 +1,7 @@
 #pragma once
-// Messages about input files ("file:line: error: text") and the bounded list
-// that a compile collects them in.
+// Messages about input files ("file:line:column: error: text", the form
+// editors read from compilers) and the bounded list that a compile collects
+// them in.
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -12,6 +13,9 @@ struct Diagnostic {
     int line = 0; // 0: the file as a whole
     std::string text;
     bool warning = false;
+    // Where on the line the offending text starts, counted in bytes from 1 as
+    // GCC counts (a tab is one); 0: not known, and then not shown.
+    int column = 0;
 };
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 

@@ -34,6 +34,7 @@ public:
     void readLine(std::string_view line, int lineNumber)
     {
         m_line = lineNumber;
+        m_lineStart = line.data();
         forEachStatement(line, [this](std::string_view statement) { readStatement(statement); });
     }
 
@@ -46,14 +47,14 @@ public:
             PlayStep& step = m_program.playList[play.step];
             step.rudiment = m_program.findRudiment(play.name);
             if (step.rudiment < 0 && !m_refused.contains(upperAscii(play.name))) {
-                lateError(step.line,
+                lateError(step.line, play.column,
                           [&] { return "unknown rudiment [" + std::string(play.name) + "]: no RAW line defines it"; });
             }
         }
         if (!m_pendingPlays.empty())
             std::erase_if(m_program.playList, [](const PlayStep& step) { return step.rudiment < 0; });
         if (m_playCount == 0)
-            lateError(0, "nothing to play: no line names a rudiment, such as [name] on a line of its own");
+            lateError(0, 0, "nothing to play: no line names a rudiment, such as [name] on a line of its own");
     }
 
     DrumProgram take() { return std::move(m_program); }
@@ -62,30 +63,35 @@ private:
     struct PendingPlay {
         std::size_t step;      // its place in the play list
         std::string_view name; // within the file's text
+        int column = 0;
     };
 
-    // The text is built only when the error will be shown.
+    // The column of a view into the line being read, in bytes from 1.
+    int columnOf(std::string_view part) const { return static_cast<int>(part.data() - m_lineStart) + 1; }
+
+    // An error of the line being read, at the start of `where` (a view into
+    // it). The text is built only when the error will be shown.
     template <typename Text>
-    void error(int line, Text&& text)
+    void error(std::string_view where, Text&& text)
     {
-        addTo(m_lineErrors, line, text);
+        addTo(m_lineErrors, m_line, columnOf(where), text);
     }
     template <typename Text>
-    void lateError(int line, Text&& text)
+    void lateError(int line, int column, Text&& text)
     {
-        addTo(m_lateErrors, line, text);
+        addTo(m_lateErrors, line, column, text);
     }
     template <typename Text>
-    void addTo(DiagnosticList& errors, int line, Text& text)
+    void addTo(DiagnosticList& errors, int line, int column, Text& text)
     {
         if (!errors.keepsErrors()) {
             errors.countErrors(m_fileName, 1);
             return;
         }
         if constexpr (std::is_invocable_v<Text&>)
-            errors.add({m_fileName, line, text(), false});
+            errors.add({m_fileName, line, text(), false, column});
         else
-            errors.add({m_fileName, line, std::string(text), false});
+            errors.add({m_fileName, line, std::string(text), false, column});
     }
 
     void readStatement(std::string_view statement)
@@ -104,7 +110,7 @@ private:
         case StatementKind::Unknown:
             break;
         }
-        error(m_line, [&] {
+        error(statement, [&] {
             return "unknown statement " + quoted(statement) + ": expected SET name=value, RAW [name]=notes or [name]";
         });
     }
@@ -113,22 +119,23 @@ private:
     {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos) {
-            error(m_line, [&] { return "SET needs name=value: " + quoted(assignment); });
+            error(assignment, [&] { return "SET needs name=value: " + quoted(assignment); });
             return;
         }
         const std::string_view name = trimBlanks(assignment.substr(0, equals));
         std::string why;
         const std::optional<SettingId> id = settingFromName(name, why);
         if (!id) {
-            error(m_line, [&] { return "unknown setting " + quoted(name) + (why.empty() ? "" : ": " + why); });
+            error(name, [&] { return "unknown setting " + quoted(name) + (why.empty() ? "" : ": " + why); });
             return;
         }
         const std::string_view value = trimBlanks(assignment.substr(equals + 1));
         if (std::string problem = applySetting(m_program.settings, *id, value); !problem.empty()) {
-            error(m_line, [&] { return "SET " + upperAscii(name) + ": " + problem; });
+            error(value, [&] { return "SET " + upperAscii(name) + ": " + problem; });
             return;
         }
         m_program.setOnLine[static_cast<std::size_t>(*id)] = m_line;
+        m_program.setOnColumn[static_cast<std::size_t>(*id)] = columnOf(value);
     }
 
     void readRaw(std::string_view definition)
@@ -136,23 +143,23 @@ private:
         const RawDefinitionParts parts = splitRawDefinition(definition);
         const std::string_view name = parts.name;
         if (parts.error == RawDefinitionError::NoName) {
-            error(m_line, "RAW needs a name in brackets: RAW [name]=notes");
+            error(definition, "RAW needs a name in brackets: RAW [name]=notes");
             return;
         }
         if (parts.error == RawDefinitionError::NoEquals) {
-            refuse(name, [&] { return "RAW [" + std::string(name) + "] needs \"=\" and its notes"; });
+            refuse(name, name, [&] { return "RAW [" + std::string(name) + "] needs \"=\" and its notes"; });
             return;
         }
         const std::string_view line = parts.line;
         if (const int existing = m_program.findRudiment(name); existing >= 0) {
-            error(m_line, [&] {
+            error(name, [&] {
                 return "rudiment [" + std::string(name) + "] is already defined on line "
                     + std::to_string(m_program.rudiments[static_cast<std::size_t>(existing)].line);
             });
             return;
         }
         if (line.empty()) {
-            refuse(name, [&] { return "RAW [" + std::string(name) + "] holds no notes"; });
+            refuse(name, parts.equals, [&] { return "RAW [" + std::string(name) + "] holds no notes"; });
             return;
         }
         Rudiment rudiment;
@@ -162,7 +169,7 @@ private:
         bool refused = false;
         readRawLine(line, rudiment.notes, [&](std::size_t number, std::string_view token, TokenError why) {
             refused = true;
-            error(m_line, [&] { return "RAW [" + rudiment.name + "], " + refusedTokenText(number, token, why); });
+            error(token, [&] { return "RAW [" + rudiment.name + "], " + refusedTokenText(number, token, why); });
         });
         if (refused) {
             m_refused.insert(upperAscii(name));
@@ -173,9 +180,9 @@ private:
     }
 
     template <typename Text>
-    void refuse(std::string_view name, Text&& text)
+    void refuse(std::string_view name, std::string_view where, Text&& text)
     {
-        error(m_line, text);
+        error(where, text);
         m_refused.insert(upperAscii(name));
     }
 
@@ -188,21 +195,21 @@ private:
             }
             const std::size_t close = line.find(']');
             if (line.front() != '[' || close == std::string_view::npos) {
-                error(m_line, [&] {
+                error(line, [&] {
                     return "a play line holds only rudiment names in brackets, such as [name]; found " + quoted(line);
                 });
                 return;
             }
             const std::string_view name = trimBlanks(line.substr(1, close - 1));
             if (name.empty()) {
-                error(m_line, "empty rudiment name []");
+                error(line, "empty rudiment name []");
             } else {
                 ++m_playCount;
                 // Most rudiments are defined before they are played: those
                 // are resolved at once and cost no pending entry.
                 const int index = m_program.findRudiment(name);
                 if (index < 0)
-                    m_pendingPlays.push_back({m_program.playList.size(), name});
+                    m_pendingPlays.push_back({m_program.playList.size(), name, columnOf(name)});
                 m_program.playList.push_back({index, m_line});
             }
             line.remove_prefix(close + 1);
@@ -217,6 +224,7 @@ private:
     std::unordered_set<std::string> m_refused; // upper-cased names of refused definitions
     std::size_t m_playCount = 0;
     int m_line = 0;
+    const char* m_lineStart = nullptr; // of the line being read, within the file's text
 };
 } // namespace
 

@@ -47,6 +47,7 @@ struct DrumProgram {
     std::vector<PlayStep> playList; // every play line, in file order
     DrumSettings settings;          // built-in defaults with the file's SETs applied
     std::array<int, kSettingCount> setOnLine{}; // the line of the SET that gave each setting, 0: none
+    std::array<int, kSettingCount> setOnColumn{}; // the column of its value on that line
 
     // The rudiment of that name, without regard to case; -1 when none.
     int findRudiment(std::string_view name) const;
@@ -64,7 +65,7 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNo
 std::string refusedTokenText(std::size_t number, std::string_view token, TokenError error);
 
 // Reads the whole file text. Errors go to `diagnostics` in line order with
-// their line numbers; the program is usable only when none was added.
+// their line numbers and columns; the program is usable only when none was added.
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, DiagnosticList& diagnostics);
 // The same, keeping every error.
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,

@@ -15,6 +15,15 @@ std::string trimmedField(const PatternLine& line, std::size_t index)
 {
     return index < line.fields.size() ? std::string(trimBlanks(line.fields[index])) : std::string();
 }
+
+// Where the field's text starts, after the blanks that trimming drops.
+int trimmedFieldColumn(const PatternLine& line, std::size_t index)
+{
+    if (index >= line.fields.size())
+        return 0;
+    const std::string_view field = line.fields[index];
+    return line.columns[index] + static_cast<int>(trimBlanks(field).data() - field.data());
+}
 } // namespace
 
 bool FileText::open(const std::string& path, std::string& error)
@@ -52,7 +61,8 @@ PatternList loadPatternList(const std::string& path)
         return list;
     list.readable = true;
     for (const PatternLine& line : readPatternList(*bytes))
-        list.records.push_back({trimmedField(line, 0), trimmedField(line, 1), trimmedField(line, 4), line.line});
+        list.records.push_back({trimmedField(line, 0), trimmedField(line, 1), trimmedField(line, 4), line.line,
+                                trimmedFieldColumn(line, 1), trimmedFieldColumn(line, 4)});
     return list;
 }
 
@@ -70,17 +80,18 @@ bool patternFromRecord(const PatternRecord& record, const std::string& listPath,
 {
     const std::size_t errorsBefore = diagnostics.errorCount();
     const std::string prefix = "pattern \"" + record.name + "\"";
-    auto problem = [&](auto&& text) {
+    auto problem = [&](int column, auto&& text) {
         if (diagnostics.keepsErrors())
-            diagnostics.add({listPath, record.line, prefix + text(), false});
+            diagnostics.add({listPath, record.line, prefix + text(), false, column});
         else
             diagnostics.countErrors(listPath, 1);
     };
     pattern = ExtraPattern();
     if (record.rawLine.empty())
-        problem([] { return std::string(" holds no notes in its second field"); });
+        problem(record.rawColumn, [] { return std::string(" holds no notes in its second field"); });
     readRawLine(record.rawLine, pattern.notes, [&](std::size_t number, std::string_view token, TokenError error) {
-        problem([&] { return ", " + refusedTokenText(number, token, error); });
+        const int column = record.rawColumn + static_cast<int>(token.data() - record.rawLine.data());
+        problem(column, [&] { return ", " + refusedTokenText(number, token, error); });
     });
     if (!record.voices.empty()) {
         DrumSettings voices;
@@ -88,7 +99,7 @@ bool patternFromRecord(const PatternRecord& record, const std::string& listPath,
         if (refused.empty())
             pattern.voices = voices.voices;
         else
-            problem([&] { return ", drums of the fifth field: " + refused; });
+            problem(record.voicesColumn, [&] { return ", drums of the fifth field: " + refused; });
     }
     return diagnostics.errorCount() == errorsBefore;
 }

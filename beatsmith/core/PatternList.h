@@ -14,6 +14,9 @@ struct PatternRecord {
     std::string rawLine;
     std::string voices;
     int line = 0;
+    // Where the RAW line and the drums start on that line (0: the field is missing).
+    int rawColumn = 0;
+    int voicesColumn = 0;
 };
 
 struct PatternList {

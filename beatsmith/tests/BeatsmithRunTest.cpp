@@ -192,8 +192,8 @@ TEST_F(BeatsmithRunTest, ErrorsAreListedAndLeaveTheOldMidiFileAlone)
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
     ASSERT_EQ(lines.size(), 2u) << "playing the refused [a] is no second error";
-    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3: error: RAW [a], note 2", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2:11: error: SET TEMPO:", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(drum.toStdString() + ":3:12: error: RAW [a], note 2", 0), 0u) << lines[1];
     EXPECT_EQ(readBytes(path(QStringLiteral("bad.mid"))), QByteArray("old"));
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
@@ -286,8 +286,8 @@ TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
     ASSERT_EQ(lines.size(), 102u);
-    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":1: error: unknown rudiment [nowhere]", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[99].rfind(drum.toStdString() + ":100: error: unknown statement", 0), 0u) << lines[99];
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":1:2: error: unknown rudiment [nowhere]", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[99].rfind(drum.toStdString() + ":100:1: error: unknown statement", 0), 0u) << lines[99];
     EXPECT_NE(lines[100].find(": warning: key \"starttempo\""), std::string::npos) << lines[100];
     EXPECT_EQ(lines[101], drum.toStdString() + ": error: 50 more errors not shown");
 }
@@ -299,40 +299,41 @@ TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscap
     writeIni("");
     const struct {
         QByteArray line;
-        std::string shown; // the message after "FILE:3: error: "
+        int column;
+        std::string shown; // the message after "FILE:3:COLUMN: error: "
     } cases[] = {
-        {"TEMPO\xE2\x80\xA9/home/u/notes.txt:7: error: x",
+        {"TEMPO\xE2\x80\xA9/home/u/notes.txt:7: error: x", 1,
          "unknown statement \"TEMPO\\u2029/home/u/notes.txt:7: error: x\": expected SET name=value, RAW "
          "[name]=notes or [name]"},
-        {"SET TEMPO=1\xE2\x80\xA8" "2", "SET TEMPO: \"1\\u20282\" is not a whole number from 4 to 999"},
-        {"SET TEMPO=9\xC2\x85", "SET TEMPO: \"9\\u0085\" is not a whole number from 4 to 999"},
-        {"SET TEMPO=1\r2\x01\x7F", "SET TEMPO: \"1\\x0d2\\x01\\x7f\" is not a whole number from 4 to 999"},
-        {"SET TEMPO=\xFF\xFE", "SET TEMPO: \"\\xff\\xfe\" is not a whole number from 4 to 999"},
-        {"[x\x1B[31m]", "unknown rudiment [x\\x1b[31m]: no RAW line defines it"},
-        {"RAW [b\x0B]=48,Q\x0C", "RAW [b\\x0b], note 2: bad note token \"Q\\x0c\": the note type (first character) "
+        {"SET TEMPO=1\xE2\x80\xA8" "2", 11, "SET TEMPO: \"1\\u20282\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=9\xC2\x85", 11, "SET TEMPO: \"9\\u0085\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=1\r2\x01\x7F", 11, "SET TEMPO: \"1\\x0d2\\x01\\x7f\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=\xFF\xFE", 11, "SET TEMPO: \"\\xff\\xfe\" is not a whole number from 4 to 999"},
+        {"[x\x1B[31m]", 2, "unknown rudiment [x\\x1b[31m]: no RAW line defines it"},
+        {"RAW [b\x0B]=48,Q\x0C", 13, "RAW [b\\x0b], note 2: bad note token \"Q\\x0c\": the note type (first character) "
                                   "is 1 to 9 or A to F"},
         // A long statement is cut before a character, not inside one.
-        {"TEMPO" + QByteArray(32, '.') + "\xE2\x80\xA9" "x",
+        {"TEMPO" + QByteArray(32, '.') + "\xE2\x80\xA9" "x", 1,
          "unknown statement \"TEMPO" + std::string(32, '.') + "\\u2029...\": expected SET name=value, RAW "
          "[name]=notes or [name]"},
-        {"TEMPO" + QByteArray(34, '.') + "\xE2\x80\xA9" "x",
+        {"TEMPO" + QByteArray(34, '.') + "\xE2\x80\xA9" "x", 1,
          "unknown statement \"TEMPO" + std::string(34, '.') + "...\": expected SET name=value, RAW [name]=notes "
          "or [name]"},
         // Well-formed text that breaks no line stays as it is.
-        {"SET TEMPO=caf\xC3\xA9\tx", "SET TEMPO: \"caf\xC3\xA9\\x09x\" is not a whole number from 4 to 999"},
+        {"SET TEMPO=caf\xC3\xA9\tx", 11, "SET TEMPO: \"caf\xC3\xA9\\x09x\" is not a whole number from 4 to 999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n" + c.line + "\n");
         EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
-        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3: error: " + c.shown});
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3:" + std::to_string(c.column) + ": error: " + c.shown});
     }
 
     // Other lines that name what the user's files hold: a file's name, the player command.
     const QString odd = writeDrum(QStringLiteral("odd\nname\u2029.drum"), "[b]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), odd}), 1);
     EXPECT_EQ(outputLines(), std::vector<std::string>{path(QStringLiteral("odd")).toStdString()
-                                                      + "\\x0aname\\u2029.drum:1: error: unknown rudiment [b]: no "
+                                                      + "\\x0aname\\u2029.drum:1:2: error: unknown rudiment [b]: no "
                                                         "RAW line defines it"});
     writeBytes(iniFile(), "[program]\r\nmidiplayer=\"play\xE2\x80\xA9/home/u/notes.txt:7: error: x\"\r\n");
     m_startResult = {false, ENOENT};
@@ -417,7 +418,7 @@ TEST_F(BeatsmithRunTest, IntroAndTransitionComeFromTheFileOrThePatternList)
     EXPECT_EQ(readMidiFile(path(QStringLiteral("a.mid"))).notes().front().note, 42);
     writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\nSET INTRO=Nowhere\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
-    EXPECT_EQ(m_console.output.rfind(drum.toStdString() + ":3: error: intro \"Nowhere\" is neither", 0), 0u)
+    EXPECT_EQ(m_console.output.rfind(drum.toStdString() + ":3:11: error: intro \"Nowhere\" is neither", 0), 0u)
         << m_console.output;
 }
 
@@ -460,10 +461,33 @@ TEST_F(BeatsmithRunTest, BadNotesOfAListedPatternPointAtItsLine)
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
     EXPECT_EQ(m_console.output.rfind(path(QStringLiteral("patterns.lst")).toStdString()
-                                         + ":2: error: pattern \"Broken\", note 2: bad note token \"Z9\"",
+                                         + ":2:12: error: pattern \"Broken\", note 2: bad note token \"Z9\"",
                                      0),
               0u)
         << m_console.output;
+}
+
+// The column is that of the field's text after its leading blanks, in the
+// file's bytes (the broken bar takes two).
+TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternPointAtTheirColumn)
+{
+    writeIni("[midi]\r\nintro=Broken\r\n");
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    const std::string list = path(QStringLiteral("patterns.lst")).toStdString();
+    const struct {
+        QByteArray record;
+        std::string message; // its start
+    } cases[] = {
+        {"Broken\xC2\xA6 18,Z9\xC2\xA6True", ":2:13: error: pattern \"Broken\", note 2: bad note token"},
+        {"Broken\xC2\xA6" "18\xC2\xA6True\xC2\xA6True\xC2\xA6 49,999", ":2:26: error: pattern \"Broken\", drums of the fifth field: "},
+        {"Broken\xC2\xA6  \xC2\xA6True", ":2:11: error: pattern \"Broken\" holds no notes in its second field"},
+        {"Broken", ":2: error: pattern \"Broken\" holds no notes in its second field"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\n" + c.record + "\r\n");
+        EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
+        EXPECT_EQ(m_console.output.rfind(list + c.message, 0), 0u) << m_console.output;
+    }
 }
 
 // A listed pattern of many bad notes: its errors are bounded as the file's
@@ -480,9 +504,9 @@ TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternAreBoundedAndNamePatternsLst)
     const std::string list = path(QStringLiteral("patterns.lst")).toStdString();
     const std::vector<std::string> lines = outputLines();
     ASSERT_EQ(lines.size(), 101u) << m_console.output;
-    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2: error: SET TEMPO:", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2:11: error: SET TEMPO:", 0), 0u) << lines[0];
     for (std::size_t i = 1; i < 100; ++i) {
-        EXPECT_EQ(lines[i], list + ":2: error: pattern \"Broken\", note " + std::to_string(i + 1)
+        EXPECT_EQ(lines[i], list + ":2:" + std::to_string(12 + 3 * (i - 1)) + ": error: pattern \"Broken\", note " + std::to_string(i + 1)
                       + ": bad note token \"Z9\": the note type (first character) is 1 to 9 or A to F");
     }
     EXPECT_EQ(lines[100], list + ": error: 51 more errors not shown");
@@ -592,12 +616,16 @@ TEST_F(BeatsmithRunTest, CheckReportsWhatACompileWouldAndWritesNothing)
     } cases[] = {
         {"RAW [a]=48\n[a]\n", 0, {warning}},
         {"SET TEMPO=x\nRAW [a]=48\n[b]\n", 1,
-         {drum.toStdString() + ":1: error: SET TEMPO: \"x\" is not a whole number from 4 to 999",
-          drum.toStdString() + ":3: error: unknown rudiment [b]: no RAW line defines it", warning}},
+         {drum.toStdString() + ":1:11: error: SET TEMPO: \"x\" is not a whole number from 4 to 999",
+          drum.toStdString() + ":3:2: error: unknown rudiment [b]: no RAW line defines it", warning}},
         {"SET INTRO=Nowhere\nRAW [a]=48\n[a]\n", 1,
-         {warning, drum.toStdString() + ":1: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
+         {warning, drum.toStdString() + ":1:11: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
                                         "pattern of " + path(QStringLiteral("patterns.lst")).toStdString()
                        + " (No such file or directory)"}},
+        // Found once the INI is applied: at the value of the SET that gave the setting.
+        {"SET TEMPO=20; SET TEMPOCHANGE=-9; SET REPEATS=3\nRAW [a]=48\n[a]\n", 1,
+         {drum.toStdString() + ":1:31: error: the tempo reaches 2 at repeat 3 (TEMPO 20, TEMPOCHANGE -9); it has "
+                               "to stay from 4 to 999"}},
     };
     for (const auto& c : cases) {
         writeDrum(QStringLiteral("a.drum"), c.text);

@@ -175,9 +175,9 @@ TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
     for (const QString& mode : {QStringLiteral("-noplay"), QStringLiteral("--check")}) {
         const Result result = run({mode, QStringLiteral("bad.drum")});
         EXPECT_EQ(result.exitCode, 1) << mode.toStdString();
-        EXPECT_EQ(result.output, "bad.drum:2: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
+        EXPECT_EQ(result.output, "bad.drum:2:1: error: unknown statement \"TEMPO 90\": expected SET name=value, RAW "
                                  "[name]=notes or [name]\n"
-                                 "bad.drum:3: error: unknown rudiment [b]: no RAW line defines it\n");
+                                 "bad.drum:3:2: error: unknown rudiment [b]: no RAW line defines it\n");
         EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("bad.mid"))));
     }
 }
@@ -192,7 +192,7 @@ TEST_F(CompilerProcessTest, AForgedErrorLineInTheFileStaysInsideItsMessage)
     const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("hostile.drum")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output.toStdString(),
-              "hostile.drum:1: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
+              "hostile.drum:1:11: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
               "this file nor a pattern of "
                   + m_folder.filePath(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)\n");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 std::vector<int> errorLines(const std::vector<Diagnostic>& diagnostics)
@@ -79,6 +80,7 @@ TEST(DrumProgram, TokensAreReadAsTheBuilderReadsThem)
 struct BadInput {
     const char* text;
     const char* fragment;
+    int column = 0; // of the offending text, on its line
 };
 
 void PrintTo(const BadInput& input, std::ostream* out)
@@ -88,7 +90,7 @@ void PrintTo(const BadInput& input, std::ostream* out)
 
 class DrumProgramErrors : public testing::TestWithParam<BadInput> {};
 
-TEST_P(DrumProgramErrors, NamesTheLineAndTheProblem)
+TEST_P(DrumProgramErrors, NamesTheLineColumnAndProblem)
 {
     // The bad statement sits on line 3, after a good one on line 1.
     const std::string text = std::string("RAW [ok]=48\n[ok]\n") + GetParam().text + "\n";
@@ -98,39 +100,40 @@ TEST_P(DrumProgramErrors, NamesTheLineAndTheProblem)
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_FALSE(errors[0].warning);
     EXPECT_NE(errors[0].text.find(GetParam().fragment), std::string::npos) << errors[0].text;
-    EXPECT_EQ(formatDiagnostic(errors[0]).rfind("test.drum:3: error: ", 0), 0u);
+    const std::string place = "test.drum:3:" + std::to_string(GetParam().column) + ": error: ";
+    EXPECT_EQ(formatDiagnostic(errors[0]).rfind(place, 0), 0u) << formatDiagnostic(errors[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, DrumProgramErrors,
-    testing::Values(BadInput{"PLAY [ok]", "unknown statement \"PLAY [ok]\""},
-                    BadInput{"SETTEMPO=100", "unknown statement"},
-                    BadInput{"SET TEMPO", "SET needs name=value"},
-                    BadInput{"SET SPEED=5", "unknown setting \"SPEED\""},
-                    BadInput{"SET TRACKVOICES(2)=40", "only track 1 exists"},
-                    BadInput{"SET TEMPO=fast", "\"fast\" is not a whole number from 4 to 999"},
-                    BadInput{"SET TEMPO=1000", "from 4 to 999"},
-                    BadInput{"SET REPEATS=0", "from 1 to 99"},
-                    BadInput{"SET TIMESIG=4/3", "not a time signature"},
-                    BadInput{"SET TIMESIG=0/4", "not a time signature"},
-                    BadInput{"SET PLAYBEAT=maybe", "neither YES nor NO"},
-                    BadInput{"SET PLAYBAR=", "neither YES nor NO"},
-                    BadInput{"SET TRACKVOICES(1)=40,35,200", "drum 3: \"200\" is not a MIDI note number"},
-                    BadInput{"SET TRACKVOICES(1)=1,2,3,4,5,6,7", "at most six drums"},
-                    BadInput{"SET TRACKINSTRUMENT(1)=128", "from 0 to 127"},
-                    BadInput{"SET ATICKS=0", "from 1 to 30720"},
-                    BadInput{"RAW new=48", "RAW needs a name in brackets"},
-                    BadInput{"RAW []=48", "RAW needs a name in brackets"},
-                    BadInput{"RAW [x]48", "needs \"=\""},
-                    BadInput{"RAW [x]=", "holds no notes"},
-                    BadInput{"RAW [OK]=48", "already defined on line 1"},
-                    BadInput{"RAW [x]=48,G5", "note 2: bad note token \"G5\": the note type"},
-                    BadInput{"RAW [x]=48, 45", "bad note token \" 45\""},
-                    BadInput{"RAW [x]=48,,45", "note 2: bad note token \"\""},
-                    BadInput{"RAW [x]=48>B+G", "voices are the letters A to F"},
-                    BadInput{"[nope]", "unknown rudiment [nope]"},
-                    BadInput{"[ok] and more", "only rudiment names in brackets"},
-                    BadInput{"[ok] []", "empty rudiment name"}));
+    testing::Values(BadInput{"PLAY [ok]", "unknown statement \"PLAY [ok]\"", 1},
+                    BadInput{"SETTEMPO=100", "unknown statement", 1},
+                    BadInput{"SET TEMPO", "SET needs name=value", 5},
+                    BadInput{"SET SPEED=5", "unknown setting \"SPEED\"", 5},
+                    BadInput{"SET TRACKVOICES(2)=40", "only track 1 exists", 5},
+                    BadInput{"SET TEMPO=fast", "\"fast\" is not a whole number from 4 to 999", 11},
+                    BadInput{"SET TEMPO=1000", "from 4 to 999", 11},
+                    BadInput{"SET REPEATS=0", "from 1 to 99", 13},
+                    BadInput{"SET TIMESIG=4/3", "not a time signature", 13},
+                    BadInput{"SET TIMESIG=0/4", "not a time signature", 13},
+                    BadInput{"SET PLAYBEAT=maybe", "neither YES nor NO", 14},
+                    BadInput{"SET PLAYBAR=", "neither YES nor NO", 13},
+                    BadInput{"SET TRACKVOICES(1)=40,35,200", "drum 3: \"200\" is not a MIDI note number", 20},
+                    BadInput{"SET TRACKVOICES(1)=1,2,3,4,5,6,7", "at most six drums", 20},
+                    BadInput{"SET TRACKINSTRUMENT(1)=128", "from 0 to 127", 24},
+                    BadInput{"SET ATICKS=0", "from 1 to 30720", 12},
+                    BadInput{"RAW new=48", "RAW needs a name in brackets", 5},
+                    BadInput{"RAW []=48", "RAW needs a name in brackets", 5},
+                    BadInput{"RAW [x]48", "needs \"=\"", 6},
+                    BadInput{"RAW [x]=", "holds no notes", 8},
+                    BadInput{"RAW [OK]=48", "already defined on line 1", 6},
+                    BadInput{"RAW [x]=48,G5", "note 2: bad note token \"G5\": the note type", 12},
+                    BadInput{"RAW [x]=48, 45", "bad note token \" 45\"", 12},
+                    BadInput{"RAW [x]=48,,45", "note 2: bad note token \"\"", 12},
+                    BadInput{"RAW [x]=48>B+G", "voices are the letters A to F", 9},
+                    BadInput{"[nope]", "unknown rudiment [nope]", 2},
+                    BadInput{"[ok] and more", "only rudiment names in brackets", 6},
+                    BadInput{"[ok] []", "empty rudiment name", 6}));
 
 TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
 {
@@ -145,6 +148,24 @@ TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
     EXPECT_EQ(errorLines(errors), (std::vector<int>{1, 2, 3, 3, 4, 5}));
     EXPECT_EQ(program.settings.repeats, 2);
     EXPECT_NE(errors[0].text.find("unknown rudiment [nowhere]"), std::string::npos);
+}
+
+// Columns count bytes from the start of the line, as GCC's do: through
+// leading blanks and tabs, earlier statements of the line and characters of
+// more than one byte; line ends are not part of a line.
+TEST(DrumProgram, ColumnsCountBytesFromTheLineStart)
+{
+    std::vector<Diagnostic> errors;
+    readText("\t[nowhere] [later]\r\n"
+             "SET REPEATS=2 ;  SET TEMPO=x\r\n"
+             "RAW [later]=48,Z1,48>Q\r\n"
+             "RAW [\xC3\xA9]=Q\r\n"
+             "  [missing]",
+             errors);
+    std::vector<std::pair<int, int>> places;
+    for (const Diagnostic& error : errors)
+        places.emplace_back(error.line, error.column);
+    EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{1, 3}, {2, 28}, {3, 16}, {3, 19}, {4, 10}, {5, 4}}));
 }
 
 // A refused RAW line is reported once: playing its rudiment, before or after
@@ -241,4 +262,19 @@ TEST(DrumProgram, KeepsTheFirstErrorsAndCountsTheRest)
     EXPECT_EQ(list.items().size(), 101u);
     EXPECT_EQ(list.errorCount(), 1302u);
     EXPECT_EQ(list.items()[2].line, 1);
+}
+
+TEST(Diagnostics, ShowAColumnOnlyWhereALineIsShown)
+{
+    const struct {
+        Diagnostic diagnostic;
+        const char* shown;
+    } cases[] = {
+        {{"a.drum", 3, "bad", false, 7}, "a.drum:3:7: error: bad"},
+        {{"a.drum", 3, "odd", true, 12}, "a.drum:3:12: warning: odd"},
+        {{"a.drum", 3, "bad", false, 0}, "a.drum:3: error: bad"},
+        {{"a.drum", 0, "bad", false, 7}, "a.drum: error: bad"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatDiagnostic(c.diagnostic), c.shown);
 }

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-#include <QSet>
+#include <QHash>
 #include <QVector>
 
 namespace {
@@ -31,8 +31,13 @@ std::optional<Mark> nextMark(QStringView line, qsizetype from)
     return Mark{warning, MessageKind::Warning};
 }
 
-// "PATH:LINE" read as the path and the line, when it ends in ":" and digits.
-std::optional<ErrorPlace> splitLineNumber(QStringView head)
+struct NumberAtEnd {
+    QStringView before;
+    int number = 0;
+};
+
+// "TEXT:N" read as the text and the number, when it ends in ":" and digits.
+std::optional<NumberAtEnd> splitNumberAtEnd(QStringView head)
 {
     const qsizetype colon = head.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0 || colon == head.size() - 1)
@@ -43,37 +48,57 @@ std::optional<ErrorPlace> splitLineNumber(QStringView head)
             return std::nullopt;
     }
     bool ok = false;
-    const int line = digits.toInt(&ok);
+    const int number = digits.toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return ErrorPlace{head.left(colon).toString(), line};
+    return NumberAtEnd{head.left(colon), number};
 }
 
-enum class LineForm { None, Plus, DashL, VsCodeGoto };
+// How an editor takes a line number, and the column where it takes one.
+enum class LineForm {
+    None,
+    Plus,       // "+L"
+    VimCursor,  // "+L"; "+call cursor(L,C)" (a byte column, as the compiler's)
+    NanoPlus,   // "+L"; "+L,C"
+    EmacsPlus,  // "+L"; "+L:C"
+    DashL,      // "-l L"
+    KateDashL,  // "-l L"; "-l L -c C"
+    VsCodeGoto, // "-g FILE:L"; "-g FILE:L:C"
+};
 
-// How the editor named by the command's program takes a line number.
+// How the editor named by the command's program takes a line number. vi,
+// view and vim.tiny may be builds without Vim's functions: they get the line.
 LineForm lineFormOf(const QString& program)
 {
-    static const QSet<QString> plus = {
-        QStringLiteral("vi"),      QStringLiteral("vim"),       QStringLiteral("vim.basic"),
-        QStringLiteral("vim.tiny"), QStringLiteral("vim.gtk3"), QStringLiteral("vim.nox"),
-        QStringLiteral("gvim"),    QStringLiteral("view"),      QStringLiteral("nvim"),
-        QStringLiteral("nano"),    QStringLiteral("rnano"),     QStringLiteral("emacs"),
-        QStringLiteral("emacsclient"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
-        QStringLiteral("pluma"),   QStringLiteral("xed"),       QStringLiteral("joe"),
-        QStringLiteral("mcedit"),
+    static const QHash<QString, LineForm> forms = {
+        {QStringLiteral("vi"), LineForm::Plus},
+        {QStringLiteral("vim.tiny"), LineForm::Plus},
+        {QStringLiteral("view"), LineForm::Plus},
+        {QStringLiteral("vim"), LineForm::VimCursor},
+        {QStringLiteral("vim.basic"), LineForm::VimCursor},
+        {QStringLiteral("vim.gtk3"), LineForm::VimCursor},
+        {QStringLiteral("vim.nox"), LineForm::VimCursor},
+        {QStringLiteral("gvim"), LineForm::VimCursor},
+        {QStringLiteral("nvim"), LineForm::VimCursor},
+        {QStringLiteral("nano"), LineForm::NanoPlus},
+        {QStringLiteral("rnano"), LineForm::NanoPlus},
+        {QStringLiteral("emacs"), LineForm::EmacsPlus},
+        {QStringLiteral("emacsclient"), LineForm::EmacsPlus},
+        {QStringLiteral("gedit"), LineForm::EmacsPlus},
+        {QStringLiteral("mousepad"), LineForm::Plus},
+        {QStringLiteral("pluma"), LineForm::Plus},
+        {QStringLiteral("xed"), LineForm::Plus},
+        {QStringLiteral("joe"), LineForm::Plus},
+        {QStringLiteral("mcedit"), LineForm::Plus},
+        {QStringLiteral("kate"), LineForm::KateDashL},
+        {QStringLiteral("kwrite"), LineForm::KateDashL},
+        {QStringLiteral("geany"), LineForm::DashL},
+        {QStringLiteral("code"), LineForm::VsCodeGoto},
+        {QStringLiteral("code-insiders"), LineForm::VsCodeGoto},
+        {QStringLiteral("codium"), LineForm::VsCodeGoto},
+        {QStringLiteral("vscodium"), LineForm::VsCodeGoto},
     };
-    static const QSet<QString> dashL = {QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("geany")};
-    static const QSet<QString> vsCode = {QStringLiteral("code"), QStringLiteral("code-insiders"),
-                                         QStringLiteral("codium"), QStringLiteral("vscodium")};
-    const QString name = program.section(QLatin1Char('/'), -1);
-    if (plus.contains(name))
-        return LineForm::Plus;
-    if (dashL.contains(name))
-        return LineForm::DashL;
-    if (vsCode.contains(name))
-        return LineForm::VsCodeGoto;
-    return LineForm::None;
+    return forms.value(program.section(QLatin1Char('/'), -1), LineForm::None);
 }
 } // namespace
 
@@ -88,9 +113,14 @@ std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(
 {
     QVector<ErrorPlace> readings;
     for (std::optional<Mark> mark = nextMark(line, 1); mark; mark = nextMark(line, mark->at + 1)) {
+        // "PATH:LINE:COLUMN", "PATH:LINE" and "PATH", in that order: a
+        // path may itself end in ":" and digits.
         const QStringView head = line.left(mark->at);
-        if (const std::optional<ErrorPlace> split = splitLineNumber(head))
-            readings << *split;
+        if (const std::optional<NumberAtEnd> last = splitNumberAtEnd(head)) {
+            if (const std::optional<NumberAtEnd> first = splitNumberAtEnd(last->before))
+                readings << ErrorPlace{first->before.toString(), first->number, last->number};
+            readings << ErrorPlace{last->before.toString(), last->number};
+        }
         readings << ErrorPlace{head.toString(), 0};
     }
     if (readings.isEmpty())
@@ -119,23 +149,41 @@ std::optional<QString> messageFilePath(const QString& named, const QString& comp
     return std::nullopt;
 }
 
-ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line)
+ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line, int column)
 {
     ProgramCall call = commandWithFile(editorCommand, file);
     if (line <= 0)
         return call;
     const QString number = QString::number(line);
+    const bool hasColumn = column > 0;
+    const QString columnNumber = QString::number(column);
     const qsizetype fileAt = call.arguments.size() - 1;
+    const auto before = [&](const QStringList& arguments) {
+        for (qsizetype i = arguments.size(); i-- > 0;)
+            call.arguments.insert(fileAt, arguments[i]);
+    };
     switch (lineFormOf(call.program)) {
     case LineForm::Plus:
-        call.arguments.insert(fileAt, QLatin1Char('+') + number);
+        before({QLatin1Char('+') + number});
+        break;
+    case LineForm::VimCursor:
+        before({hasColumn ? QStringLiteral("+call cursor(%1,%2)").arg(number, columnNumber) : QLatin1Char('+') + number});
+        break;
+    case LineForm::NanoPlus:
+        before({QLatin1Char('+') + number + (hasColumn ? QLatin1Char(',') + columnNumber : QString())});
+        break;
+    case LineForm::EmacsPlus:
+        before({QLatin1Char('+') + number + (hasColumn ? QLatin1Char(':') + columnNumber : QString())});
         break;
     case LineForm::DashL:
-        call.arguments.insert(fileAt, number);
-        call.arguments.insert(fileAt, QStringLiteral("-l"));
+        before({QStringLiteral("-l"), number});
+        break;
+    case LineForm::KateDashL:
+        before(hasColumn ? QStringList{QStringLiteral("-l"), number, QStringLiteral("-c"), columnNumber}
+                         : QStringList{QStringLiteral("-l"), number});
         break;
     case LineForm::VsCodeGoto:
-        call.arguments[fileAt] += QLatin1Char(':') + number;
+        call.arguments[fileAt] += QLatin1Char(':') + number + (hasColumn ? QLatin1Char(':') + columnNumber : QString());
         call.arguments.insert(fileAt, QStringLiteral("-g"));
         break;
     case LineForm::None:

@@ -1,7 +1,8 @@
 #pragma once
-// The compiler's messages about a file ("PATH:LINE: error: ...",
-// "PATH: error: ...", and the same with "warning") lead to that place: the
-// results box shows them apart, and opens the file in the editor at the line.
+// The compiler's messages about a file ("PATH:LINE:COLUMN: error: ...",
+// "PATH:LINE: error: ...", "PATH: error: ...", and the same with "warning")
+// lead to that place: the results box shows them apart, and opens the file
+// in the editor at the line and, where the editor takes one, the column.
 #include "ProgramCall.h"
 
 #include <QString>
@@ -11,7 +12,8 @@
 
 struct ErrorPlace {
     QString file;
-    int line = 0; // 0: the file as a whole
+    int line = 0;   // 0: the file as a whole
+    int column = 0; // 0: none given
     bool operator==(const ErrorPlace&) const = default;
 };
 
@@ -40,5 +42,8 @@ std::optional<QString> messageFilePath(const QString& named, const QString& comp
 // for Edit File, with the line number in the form the editor takes, when it
 // is one known to take one: "+N" before the file (vi, vim, nvim, nano,
 // emacs, gedit, mousepad...), "-l N" (kate, kwrite, geany) or "-g FILE:N"
-// (VS Code). Any other editor, and line 0, get the file alone.
-ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line);
+// (VS Code). Any other editor, and line 0, get the file alone. A `column`
+// (from 1; 0: none) goes along to the editors that take one: "+call
+// cursor(N,C)" (vim, nvim, gvim), "+N,C" (nano), "+N:C" (emacs, gedit),
+// "-l N -c C" (kate, kwrite), "-g FILE:N:C" (VS Code); the others get the line.
+ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line, int column = 0);

@@ -106,8 +106,9 @@ TEST_F(ErrorJump, MessagesStandOutReadablyOnBlack)
 }
 
 struct EditorCase {
-    const char* editor;        // the program's name
-    QStringList lineArguments; // what goes before the file for line 12
+    const char* editor;          // the program's name
+    QStringList lineArguments;   // what goes before the file for line 12
+    QStringList columnArguments; // the same for line 12, column 7
 };
 
 void PrintTo(const EditorCase& c, std::ostream* os)
@@ -130,9 +131,24 @@ TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLine)
     EXPECT_EQ(editor.calls()[0].arguments, GetParam().lineArguments + QStringList{drum});
 }
 
+TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLineAndColumn)
+{
+    const QString editorFolder = folders.root.filePath("bin");
+    QDir().mkpath(editorFolder);
+    FakeProgram editor(editorFolder + "/" + GetParam().editor);
+    compileWithMessages("\"" + editor.path() + "\"", "echo \"$3:12:7: error: unknown rudiment [x]\"");
+    desktop.reallyStart = true;
+    doubleClickOn(":12:7: error:");
+    ASSERT_TRUE(editor.waitForCalls(1));
+    EXPECT_EQ(editor.calls()[0].arguments, GetParam().columnArguments + QStringList{drum});
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, ErrorJumpEditors,
-                         ::testing::Values(EditorCase{"vim", {"+12"}}, EditorCase{"mousepad", {"+12"}},
-                                           EditorCase{"kate", {"-l", "12"}}, EditorCase{"leafpad", {}}),
+                         ::testing::Values(EditorCase{"vim", {"+12"}, {"+call cursor(12,7)"}},
+                                           EditorCase{"mousepad", {"+12"}, {"+12"}},
+                                           EditorCase{"kate", {"-l", "12"}, {"-l", "12", "-c", "7"}},
+                                           EditorCase{"emacs", {"+12"}, {"+12:7"}},
+                                           EditorCase{"leafpad", {}, {}}),
                          [](const auto& info) { return std::string(info.param.editor); });
 
 TEST_F(ErrorJump, VsCodeGetsTheLineWithTheFile)

@@ -1,7 +1,8 @@
 ;;; emacs-test.el --- Checks beatsmith-mode in Emacs itself  -*- lexical-binding: t; -*-
-;; Run by emacs.sh: emacs --batch -Q -L EDITORS_DIR -l emacs-test.el SAMPLE POSITIONS
+;; Run by emacs.sh: emacs --batch -Q -L EDITORS_DIR -l emacs-test.el SAMPLE POSITIONS BEATSMITH_EXE
 ;; The mode found by the file name, the faces at the sample's known places,
-;; comment commands, and the compiler's messages read by compilation mode.
+;; comment commands, the compiler's messages read by compilation mode, and
+;; the compile command run with the real compiler.
 
 (require 'beatsmith-mode)
 
@@ -9,8 +10,39 @@
 (defun beatsmith-test-fail (format-string &rest args)
   (push (apply #'format format-string args) beatsmith-test-failures))
 
+(defun beatsmith-test-messages (output)
+  "The messages of OUTPUT as compilation mode reads them: (FILE LINE COLUMN TYPE) each."
+  (with-temp-buffer
+    (let ((compilation-error-regexp-alist '(beatsmith))
+          (messages nil))
+      (compilation-mode)
+      (let ((inhibit-read-only t))
+        (insert output))
+      (compilation--ensure-parse (point-max))
+      (goto-char (point-min))
+      (while (not (eobp))
+        (let* ((message (get-text-property (point) 'compilation-message))
+               (loc (and message (compilation--message->loc message))))
+          (when loc
+            (push (list (caar (compilation--loc->file-struct loc)) (compilation--loc->line loc)
+                        (compilation--loc->col loc) (compilation--message->type message))
+                  messages)))
+        (forward-line 1))
+      (nreverse messages))))
+
+(defun beatsmith-test-compile (file compiler)
+  "Runs the compile command of FILE's buffer, set up for COMPILER: (STATUS . OUTPUT)."
+  (with-current-buffer (find-file-noselect file)
+    (let ((beatsmith-program compiler))
+      (beatsmith-mode))
+    (with-temp-buffer
+      (let ((status (call-process-shell-command
+                     (buffer-local-value 'compile-command (get-file-buffer file)) nil t)))
+        (cons status (buffer-string))))))
+
 (let ((sample (expand-file-name (nth 0 command-line-args-left)))
       (positions (expand-file-name (nth 1 command-line-args-left)))
+      (compiler (expand-file-name (nth 2 command-line-args-left)))
       (faces '(("comment" font-lock-comment-face font-lock-comment-delimiter-face)
                ("keyword" beatsmith-keyword-face) ("setting" beatsmith-setting-face)
                ("intro" beatsmith-intro-face) ("value" beatsmith-value-face)
@@ -84,6 +116,22 @@
                  (want (and file (list file line column type))))
             (unless (equal have want)
               (beatsmith-test-fail "message %S reads as %S, expected %S" text have want)))))))
+
+  ;; The compile command only checks: the broken sample's three bad tokens of
+  ;; line 8, each at its column; a good file gives no message and no MIDI file.
+  (pcase-let ((`(,status . ,output) (beatsmith-test-compile sample compiler))
+              (want (mapcar (lambda (column) (list sample 8 column 2)) '(17 20 25))))
+    (unless (and (eql status 1) (equal (beatsmith-test-messages output) want))
+      (beatsmith-test-fail "compiling the sample ended %S with %S, read as %S, expected %S"
+                           status output (beatsmith-test-messages output) want)))
+  (let ((good (expand-file-name "good.drum" (file-name-directory sample))))
+    (with-temp-file good
+      (insert "RAW [a]=48\n[a]\n"))
+    (pcase-let ((`(,status . ,output) (beatsmith-test-compile good compiler)))
+      (unless (and (eql status 0) (null (beatsmith-test-messages output)))
+        (beatsmith-test-fail "compiling a good file ended %S with %S" status output)))
+    (when (file-exists-p (concat (file-name-sans-extension good) ".mid"))
+      (beatsmith-test-fail "the compile command wrote %s.mid: it only checks" (file-name-sans-extension good))))
 
   (when beatsmith-test-failures
     (dolist (failure (reverse beatsmith-test-failures))

@@ -58,13 +58,26 @@ for [s:text, s:file, s:lnum, s:col, s:type] in s:messages
   endif
 endfor
 
-" :make runs the compiler on the broken sample: its three bad tokens of line 8.
+" :make checks the broken sample with the compiler: its three bad tokens of
+" line 8, each at its column.
 silent make
 let s:entries = filter(getqflist(), 'v:val.valid')
-let s:have = map(copy(s:entries), '[fnamemodify(bufname(v:val.bufnr), ":p"), v:val.lnum, toupper(v:val.type)]')
-let s:want = repeat([[fnamemodify($SAMPLE, ':p'), 8, 'E']], 3)
+let s:have = map(copy(s:entries), '[fnamemodify(bufname(v:val.bufnr), ":p"), v:val.lnum, v:val.col, toupper(v:val.type)]')
+let s:want = map([17, 20, 25], '[fnamemodify($SAMPLE, ":p"), 8, v:val, "E"]')
 if s:have != s:want
   call s:Fail(':make gave ' . string(s:have) . ', expected ' . string(s:want))
+endif
+" A good file is only checked: nothing is reported and no MIDI file is written.
+let s:good = fnamemodify($SAMPLE, ':p:h') . '/good.drum'
+call writefile(['RAW [a]=48', '[a]'], s:good)
+execute 'edit ' . fnameescape(s:good)
+compiler beatsmith
+silent make
+if !empty(filter(getqflist(), 'v:val.valid')) || v:shell_error != 0
+  call s:Fail(':make on a good file gave ' . string(getqflist()) . ', status ' . v:shell_error)
+endif
+if filereadable(fnamemodify(s:good, ':r') . '.mid')
+  call s:Fail(':make wrote ' . fnamemodify(s:good, ':r') . '.mid: it only checks')
 endif
 
 if !empty(s:failures)

@@ -20,9 +20,11 @@ std::vector<PatternLine> readPatternList(std::string_view bytes)
             continue;
         PatternLine& record = lines.emplace_back();
         record.line = lineNumber;
+        const char* const lineStart = line.data();
         while (true) {
             const std::size_t bar = line.find(kBrokenBar);
             record.fields.emplace_back(line.substr(0, bar));
+            record.columns.push_back(static_cast<int>(line.data() - lineStart) + 1);
             if (bar == std::string_view::npos)
                 break;
             line.remove_prefix(bar + kBrokenBar.size());

@@ -17,6 +17,9 @@ inline constexpr std::string_view kPatternListFileName = "patterns.lst";
 struct PatternLine {
     int line = 0;                    // in the file, from 1
     std::vector<std::string> fields; // UTF-8, exactly as written (not trimmed)
+    // Where each field starts on its line, in bytes of the UTF-8 text from 1
+    // (the file's own bytes when it is UTF-8; a byte-order mark is not counted).
+    std::vector<int> columns;
 };
 
 std::vector<PatternLine> readPatternList(std::string_view bytes);
