@@ -3,6 +3,7 @@
 #include "ColumnLayout.h"
 #include "DesignFont.h"
 #include "Desktop.h"
+#include "DocumentOpener.h"
 #include "FileCommands.h"
 #include "GridKeys.h"
 #include "GridcraftHelp.h"
@@ -1213,7 +1214,7 @@ void frmGridcraft::mnuHelp_Click()
     const QString folder = m_globals.paths.gsCompilerFolder;
     const StartResult result =
         m_desktop.startWatchedProgram(gridcraftHelpCall(folder), this, [this, folder](const ProgramEnd& end) {
-            if (helpFoundNoViewer(end))
+            if (foundNoViewer(end))
                 m_desktop.messageBox(this, gridcraftNoHelpViewerText(folder), kGridcraftHelpTitle,
                                      BoxIcon::Information);
         });

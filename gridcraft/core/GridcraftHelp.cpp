@@ -1,7 +1,6 @@
 #include "GridcraftHelp.h"
 
-#include "CompilerContract.h"
-#include "CompilerFolder.h"
+#include "DocumentOpener.h"
 #include "NativePath.h"
 
 #include <QUrl>
@@ -9,11 +8,6 @@
 namespace {
 // The id of the builder's section in the document.
 const QString kSection = QStringLiteral("gridcraft");
-
-QString helpDocument(const QString& compilerFolder)
-{
-    return gfnAddBackslash(compilerFolder) + QString::fromLatin1(kHelpFileName);
-}
 } // namespace
 
 QString gridcraftHelpUrl(const QString& compilerFolder)
@@ -21,23 +15,18 @@ QString gridcraftHelpUrl(const QString& compilerFolder)
     // From the path's bytes, so that a folder name that is not UTF-8 stays
     // the same folder; every byte outside the safe ones is escaped.
     return QStringLiteral("file://")
-        + QString::fromLatin1(QUrl::toPercentEncoding(encodeNativePath(helpDocument(compilerFolder)), "/"))
+        + QString::fromLatin1(QUrl::toPercentEncoding(encodeNativePath(helpDocumentPath(compilerFolder)), "/"))
         + QLatin1Char('#') + kSection;
 }
 
 ProgramCall gridcraftHelpCall(const QString& compilerFolder)
 {
-    return ProgramCall{QStringLiteral("xdg-open"), {gridcraftHelpUrl(compilerFolder)}, QString(), false};
-}
-
-bool helpFoundNoViewer(const ProgramEnd& end)
-{
-    return !end.crashed && (end.exitCode == 3 || end.exitCode == 4);
+    return ProgramCall{kDocumentOpener, {gridcraftHelpUrl(compilerFolder)}, QString(), false};
 }
 
 QString gridcraftNoHelpViewerText(const QString& compilerFolder)
 {
     return QStringLiteral("There is no program here to show the help, an HTML file. You can open it yourself "
                           "in a web browser (the part \"Gridcraft, the pattern builder\"):\n\n")
-        + helpDocument(compilerFolder);
+        + helpDocumentPath(compilerFolder);
 }

@@ -12,8 +12,5 @@ inline const QString kGridcraftHelpTitle = QStringLiteral("Help");
 QString gridcraftHelpUrl(const QString& compilerFolder);
 // The opener with that URL, one argument.
 ProgramCall gridcraftHelpCall(const QString& compilerFolder);
-// The opener's statuses for "no program here can open it": 3 (no tool found)
-// and 4 (the opening failed).
-bool helpFoundNoViewer(const ProgramEnd& end);
 // The box when the help cannot be shown: the user can open the file elsewhere.
 QString gridcraftNoHelpViewerText(const QString& compilerFolder);
