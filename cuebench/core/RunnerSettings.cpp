@@ -2,10 +2,11 @@
 
 #include "IniFile.h"
 #include "IniSettings.h"
+#include "NativePath.h"
 #include "PatternListText.h"
 #include "TextUtils.h"
+#include "WholeFile.h"
 
-#include <QFile>
 
 namespace {
 const QChar kBrokenBar(0x00A6);
@@ -58,11 +59,15 @@ bool reloadIniItems(IniItems& items, const QString& iniFile)
 QStringList gsbLoadPatternList(const QString& compilerFolder)
 {
     QStringList records;
-    QFile file(gfnAddBackslash(compilerFolder) + utf8Text(kPatternListFileName));
-    // A missing or unreadable list just offers no patterns.
-    if (!file.open(QIODevice::ReadOnly))
+    // A missing or unreadable list (a pipe or device in its place, one past
+    // the settings files' bound) just offers no patterns.
+    std::string error;
+    const std::optional<std::string> list = readWholeFile(
+        encodeNativePath(gfnAddBackslash(compilerFolder) + utf8Text(kPatternListFileName)).toStdString(), error,
+        kMaxSettingsFileBytes);
+    if (!list)
         return records;
-    for (const PatternLine& line : readPatternList(byteView(file.readAll()))) {
+    for (const PatternLine& line : readPatternList(*list)) {
         // A line of fewer fields is no record.
         if (line.fields.size() < 4)
             continue;

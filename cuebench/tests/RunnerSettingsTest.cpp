@@ -5,9 +5,11 @@
 #include "TestFiles.h"
 #include "TextUtils.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 const QChar kBar(0x00A6);
@@ -177,6 +179,13 @@ TEST(PatternListFile, MissingFileGivesNoRecords)
     QTemporaryDir dir;
     EXPECT_TRUE(gsbLoadPatternList(dir.path()).isEmpty());
     EXPECT_TRUE(gsbLoadPatternList(dir.filePath("nowhere")).isEmpty());
+}
+
+TEST(PatternListFile, APipeInItsPlaceGivesNoRecordsAndDoesNotHang)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("patterns.lst")).constData(), 0600), 0);
+    EXPECT_TRUE(gsbLoadPatternList(dir.path()).isEmpty());
 }
 
 TEST(RunnerStartup, LoadsItemsLastFolderAndPatterns)
