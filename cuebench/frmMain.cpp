@@ -6,6 +6,7 @@
 #include "DrumFileList.h"
 #include "DrumFileListView.h"
 #include "EditAndHelp.h"
+#include "EditorChoice.h"
 #include "ErrorLine.h"
 #include "FolderWatch.h"
 #include "IniFile.h"
@@ -503,13 +504,12 @@ void frmMain::compilerFinished(const CompileEnd& end)
     txtResults->appendOutput(last);
     txtResults->flushOutput();
     if (end.succeeded)
-        startSettingCommand(QStringLiteral("midiplayer"), ConvertDrumFileNameToMID(m_compileRun->drumFile()));
+        startPlayer(ConvertDrumFileNameToMID(m_compileRun->drumFile()));
 }
 
-void frmMain::startSettingCommand(const QString& keyword, const QString& filePath)
+void frmMain::startPlayer(const QString& filePath)
 {
-    const QString role = keyword == QStringLiteral("midiplayer") ? kPlayerRole : kEditorRole;
-    startWatched(role, commandWithFile(m_state.gcolIniItems.value(keyword), filePath));
+    startWatched(kPlayerRole, commandWithFile(m_state.gcolIniItems.value(QStringLiteral("midiplayer")), filePath));
 }
 
 void frmMain::startWatched(const QString& role, const ProgramCall& call)
@@ -537,9 +537,19 @@ void frmMain::openMessagePlace(const QString& line)
     const std::optional<QString> file = place ? fileOf(place->file) : std::nullopt;
     if (!file)
         return;
-    startWatched(kEditorRole,
-                 editorCallAt(m_state.gcolIniItems.value(QStringLiteral("texteditor")), *file, place->line,
-                              place->column));
+    startEditor(*file, place->line, place->column);
+}
+
+void frmMain::startEditor(const QString& file, int line, int column)
+{
+    const EditorChoice choice =
+        chooseEditorCall(lookUpEditor(m_state.gcolIniItems.value(QStringLiteral("texteditor"))), file, line, column);
+    if (choice.failure.isEmpty()) {
+        startWatched(kEditorRole, choice.call);
+        return;
+    }
+    txtResults->appendLine(choice.failure);
+    m_desktop.messageBox(this, choice.failure, QString(), BoxIcon::Warning);
 }
 
 void frmMain::mnuPlay_Click()
@@ -549,7 +559,7 @@ void frmMain::mnuPlay_Click()
         return;
     const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
     if (gfnFileExists(mid)) {
-        startSettingCommand(QStringLiteral("midiplayer"), mid);
+        startPlayer(mid);
         return;
     }
     if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,
@@ -566,7 +576,7 @@ void frmMain::mnuEdit_Click()
     if (file.isEmpty())
         return;
     // The path is one argument whatever it holds; the list stays as it is.
-    startSettingCommand(QStringLiteral("texteditor"), file);
+    startEditor(file, 0, 0);
 }
 
 void frmMain::mnuHelp_Click()

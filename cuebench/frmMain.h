@@ -85,9 +85,11 @@ private:
     void removeEntry(const QByteArray& nativeName);
     void selectEntry(const QByteArray& nativeName);
 
-    // Starts the command of a settings item ("midiplayer", "texteditor")
-    // on the file, watched.
-    void startSettingCommand(const QString& keyword, const QString& filePath);
+    // Starts the "midiplayer" command on the file, watched.
+    void startPlayer(const QString& filePath);
+    // Starts the editor on the file at the line (0: none) and column, watched;
+    // when there is none to start, the results box and a box say why.
+    void startEditor(const QString& file, int line, int column);
     // Starts a program watched: when it cannot start, a box names it and the
     // reason; when it fails within a few seconds, the results box says how.
     void startWatched(const QString& role, const ProgramCall& call);

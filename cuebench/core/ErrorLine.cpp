@@ -100,6 +100,29 @@ LineForm lineFormOf(const QString& program)
     };
     return forms.value(program.section(QLatin1Char('/'), -1), LineForm::None);
 }
+
+// The editor a command starts: the program, or in a terminal command
+// ("xterm -e vim", "gnome-terminal -- nano") the word after the option
+// that names the command to run.
+QString editorProgram(const ProgramCall& call)
+{
+    static const QStringList terminals = {
+        QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
+        QStringLiteral("xfce4-terminal"),      QStringLiteral("xterm"),          QStringLiteral("uxterm"),
+        QStringLiteral("kitty"),               QStringLiteral("alacritty"),      QStringLiteral("foot"),
+        QStringLiteral("terminator"),          QStringLiteral("tilix"),          QStringLiteral("urxvt"),
+        QStringLiteral("lxterminal"),          QStringLiteral("mate-terminal"),  QStringLiteral("st"),
+    };
+    if (!terminals.contains(call.program.section(QLatin1Char('/'), -1)))
+        return call.program;
+    // The last argument is the file.
+    for (qsizetype i = 0; i + 2 < call.arguments.size(); ++i) {
+        const QString& argument = call.arguments[i];
+        if (argument == QStringLiteral("-e") || argument == QStringLiteral("-x") || argument == QStringLiteral("--"))
+            return call.arguments[i + 1];
+    }
+    return call.program;
+}
 } // namespace
 
 std::optional<MessageKind> messageKind(QStringView line)
@@ -162,7 +185,7 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
         for (qsizetype i = arguments.size(); i-- > 0;)
             call.arguments.insert(fileAt, arguments[i]);
     };
-    switch (lineFormOf(call.program)) {
+    switch (lineFormOf(editorProgram(call))) {
     case LineForm::Plus:
         before({QLatin1Char('+') + number});
         break;

@@ -46,4 +46,5 @@ std::optional<QString> messageFilePath(const QString& named, const QString& comp
 // (from 1; 0: none) goes along to the editors that take one: "+call
 // cursor(N,C)" (vim, nvim, gvim), "+N,C" (nano), "+N:C" (emacs, gedit),
 // "-l N -c C" (kate, kwrite), "-g FILE:N:C" (VS Code); the others get the line.
+// A terminal command ("xterm -e vim") takes the form of the editor it runs.
 ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int line, int column = 0);

@@ -16,11 +16,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -128,12 +130,97 @@ INSTANTIATE_TEST_SUITE_P(Paths, EditSelected,
                                            std::pair{"My Drums", "Groove.drum"},
                                            std::pair{"Drums", "my \"best\" $groove;.drum"}));
 
+// The environment variables a test sets, put back as they were.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const QByteArray& value)
+    {
+        remember(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name)
+    {
+        remember(name);
+        qunsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    void remember(const char* name)
+    {
+        for (const auto& saved : m_saved) {
+            if (saved.first == name)
+                return;
+        }
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+};
+
+// With no editor set, the desktop's default for text (asked of xdg-mime)
+// is started; one that needs a terminal runs in $TERMINAL, and without a
+// terminal the results box says so.
+TEST_F(EditHelp, DesktopDefaultEditorInATerminal)
+{
+    // PATH holds only the fakes and the tools they use.
+    QDir(folders.root.path()).mkpath("bin");
+    const QString bin = folders.root.filePath("bin");
+    for (const char* tool : {"cat", "rm"})
+        ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(tool), bin + "/" + tool));
+    FakeProgram xdgMime(bin + "/xdg-mime", "echo vim-editor.desktop");
+    FakeProgram editor(bin + "/vim");
+    FakeProgram terminal(folders.root.filePath("my terminal"), "shift; exec \"$@\"");
+    const QString dataHome = folders.root.filePath("data");
+    QDir(folders.root.path()).mkpath("data/applications");
+    writeBytes(dataHome + "/applications/vim-editor.desktop",
+               "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim %F\nTerminal=true\n");
+    ScopedEnvironment environment;
+    environment.set("PATH", QFile::encodeName(bin));
+    environment.set("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    environment.set("XDG_DATA_DIRS", QFile::encodeName(folders.root.filePath("no data")));
+    environment.set("TERMINAL", QFile::encodeName(terminal.path()));
+
+    writeIni("");
+    folders.makeDrumFile("Groove.drum");
+    open();
+    select("Groove.drum");
+    desktop.reallyStart = true;
+    const QString drum = folders.drumsFolder + "/Groove.drum";
+    choose("mnuEdit");
+    ASSERT_TRUE(editor.waitForCalls(1))
+        << results().toStdString() << (desktop.started.empty() ? "" : desktop.started[0].program.toStdString() + " "
+                                            + desktop.started[0].arguments.join(' ').toStdString());
+    EXPECT_EQ(xdgMime.calls()[0].arguments, QStringList({"query", "default", "text/plain"}));
+    ASSERT_EQ(terminal.calls().size(), 1u);
+    EXPECT_EQ(terminal.calls()[0].arguments, QStringList({"-e", "vim", drum}));
+    EXPECT_EQ(editor.calls()[0].arguments, QStringList({drum}));
+    EXPECT_TRUE(desktop.boxes.empty());
+
+    environment.unset("TERMINAL");
+    resultsBox()->clear();
+    choose("mnuEdit");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(desktop.boxes[0].text.contains("no terminal program was found")) << desktop.boxes[0].text.toStdString();
+    EXPECT_TRUE(results().contains(desktop.boxes[0].text)) << results().toStdString();
+    EXPECT_EQ(editor.calls().size(), 1u);
+}
+
 TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)
 {
     folders.makeDrumFile("Groove.drum");
-    for (const QString& editor : {QString(), folders.root.filePath("no such editor")}) {
+    // (An empty setting looks for the desktop's editor: DesktopDefaultEditorInATerminal.)
+    for (const QString& editor : {folders.root.filePath("no such editor")}) {
         SCOPED_TRACE(editor.toStdString());
-        writeIni(editor.isEmpty() ? editor : "\"" + editor + "\"");
+        writeIni("\"" + editor + "\"");
         open();
         select("Groove.drum");
         desktop.boxes.clear();
@@ -142,7 +229,7 @@ TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)
         const MessageBoxRequest& box = desktop.boxes[0];
         EXPECT_EQ(box.icon, BoxIcon::Warning);
         EXPECT_TRUE(box.text.startsWith("Could not start ")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(editor.isEmpty() ? "no program" : editor)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(editor)) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains("No such file or directory")) << box.text.toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->selectedFile(), folders.drumsFolder + "/Groove.drum");

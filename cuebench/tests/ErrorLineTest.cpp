@@ -154,6 +154,11 @@ TEST(ErrorLine, EditorCallWithTheColumnWhereTheEditorTakesOne)
         {"\"/opt/KDE apps/kate\" -n", 12, 7, {"/opt/KDE apps/kate", "-n", "-l", "12", "-c", "7", file}},
         {"kwrite", 12, 7, {"kwrite", "-l", "12", "-c", "7", file}},
         {"code --reuse-window", 12, 7, {"code", "--reuse-window", "-g", file + ":12:7"}},
+        // Through a terminal, the editor it runs counts.
+        {"xterm -e vim", 12, 7, {"xterm", "-e", "vim", "+call cursor(12,7)", file}},
+        {"gnome-terminal -- nano", 12, 7, {"gnome-terminal", "--", "nano", "+12,7", file}},
+        {"/usr/bin/xfce4-terminal -x emacs -nw", 12, 0, {"/usr/bin/xfce4-terminal", "-x", "emacs", "-nw", "+12", file}},
+        {"xterm -e", 12, 7, {"xterm", "-e", file}},
         // Editors that may lack a way to take a column get the line in their form.
         {"vi", 12, 7, {"vi", "+12", file}},
         {"vim.tiny", 12, 7, {"vim.tiny", "+12", file}},
