@@ -116,31 +116,35 @@ void PrintTo(const EditorCase& c, std::ostream* os)
     *os << c.editor;
 }
 
-class ErrorJumpEditors : public ErrorJump, public ::testing::WithParamInterface<EditorCase> {};
+class ErrorJumpEditors : public ErrorJump, public ::testing::WithParamInterface<EditorCase> {
+protected:
+    // The arguments the editor gets for a double-click on the message whose
+    // place is `place` (":12:" or ":12:7:").
+    QStringList editorArgumentsForJumpTo(const QString& place)
+    {
+        // The fake editor goes by the name of the real one.
+        const QString editorFolder = folders.root.filePath("bin");
+        QDir().mkpath(editorFolder);
+        FakeProgram editor(editorFolder + "/" + GetParam().editor);
+        compileWithMessages("\"" + editor.path() + "\"", "echo \"$3" + place.toUtf8() + " error: unknown rudiment [x]\"");
+        desktop.reallyStart = true;
+        doubleClickOn(place + " error:");
+        if (!editor.waitForCalls(1))
+            return {QStringLiteral("(the editor was not started)")};
+        return editor.calls()[0].arguments;
+    }
+};
 
 TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLine)
 {
-    // The fake editor goes by the name of the real one.
-    const QString editorFolder = folders.root.filePath("bin");
-    QDir().mkpath(editorFolder);
-    FakeProgram editor(editorFolder + "/" + GetParam().editor);
-    compileWithMessages("\"" + editor.path() + "\"", "echo \"$3:12: error: unknown rudiment [x]\"");
-    desktop.reallyStart = true;
-    doubleClickOn(":12: error:");
-    ASSERT_TRUE(editor.waitForCalls(1));
-    EXPECT_EQ(editor.calls()[0].arguments, GetParam().lineArguments + QStringList{drum});
+    const QStringList arguments = editorArgumentsForJumpTo(":12:");
+    EXPECT_EQ(arguments, GetParam().lineArguments + QStringList{drum});
 }
 
 TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLineAndColumn)
 {
-    const QString editorFolder = folders.root.filePath("bin");
-    QDir().mkpath(editorFolder);
-    FakeProgram editor(editorFolder + "/" + GetParam().editor);
-    compileWithMessages("\"" + editor.path() + "\"", "echo \"$3:12:7: error: unknown rudiment [x]\"");
-    desktop.reallyStart = true;
-    doubleClickOn(":12:7: error:");
-    ASSERT_TRUE(editor.waitForCalls(1));
-    EXPECT_EQ(editor.calls()[0].arguments, GetParam().columnArguments + QStringList{drum});
+    const QStringList arguments = editorArgumentsForJumpTo(":12:7:");
+    EXPECT_EQ(arguments, GetParam().columnArguments + QStringList{drum});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, ErrorJumpEditors,

@@ -54,22 +54,27 @@ protected:
     // on its standard input; its standard output.
     QByteArray run(const QStringList& arguments, int expectedStatus = 0, const QByteArray& input = {})
     {
-        const QString program = readyCompilerFolder() + "/cuebench";
-        EXPECT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
         QProcess cuebench;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", config.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        cuebench.setProcessEnvironment(environment);
-        // Started from a folder of the user's, as a terminal would.
-        cuebench.setWorkingDirectory(folders.drumsFolder);
-        cuebench.start(program, arguments);
+        start(cuebench, arguments);
         cuebench.write(input);
         cuebench.closeWriteChannel();
         EXPECT_TRUE(cuebench.waitForFinished(20000));
         EXPECT_EQ(cuebench.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(cuebench.exitCode(), expectedStatus);
         return cuebench.readAllStandardOutput();
+    }
+
+    // Starts the real cuebench from a folder of the user's, as a terminal would.
+    void start(QProcess& cuebench, const QStringList& arguments)
+    {
+        const QString program = readyCompilerFolder() + "/cuebench";
+        EXPECT_TRUE(QFile::exists(program)) << "build the cuebench program first: " << program.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        cuebench.setProcessEnvironment(environment);
+        cuebench.setWorkingDirectory(folders.drumsFolder);
+        cuebench.start(program, arguments);
     }
 
     QTemporaryDir config;
@@ -167,12 +172,7 @@ TEST_F(LauncherProgram, OpenShowsTheFilesFolderAndMakesAndPlaysIt)
     const QString hostile = "-c!touch PWNED.drum";
     folders.makeDrumFile(hostile);
     QProcess cuebench;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", config.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    cuebench.setProcessEnvironment(environment);
-    cuebench.setWorkingDirectory(folders.drumsFolder);
-    cuebench.start(readyCompilerFolder() + "/cuebench", {"--open", hostile});
+    start(cuebench, {"--open", hostile});
     ASSERT_TRUE(compiler.waitForCalls(1, 20000));
     EXPECT_EQ(compiler.calls()[0].arguments, QStringList({"-nowait", "-noplay", here + hostile}));
     ASSERT_TRUE(player.waitForCalls(1, 20000));
