@@ -177,9 +177,9 @@ EditorChoice chooseEditorCall(const EditorLookup& lookup, const QString& file, i
 }
 
 namespace {
-// The program's full path on the PATH of `environment`; "" when not there.
-// Empty and relative PATH entries are skipped: they would name the current
-// folder, which may be the pattern folder.
+// The program's full path in the first of `pathFolders` that holds it; ""
+// when none does. Empty and relative PATH entries are left out by the
+// caller: they would name the current folder, which may be the pattern folder.
 QString findOnPath(const QString& program, const QStringList& pathFolders)
 {
     if (program.isEmpty())
@@ -240,8 +240,13 @@ QString entryFileUnder(const QString& folder, const QString& rest, int& probes)
     const QFileInfo direct(folder + QLatin1Char('/') + rest);
     if (direct.isFile())
         return direct.absoluteFilePath();
-    for (qsizetype dash = rest.indexOf(QLatin1Char('-')); dash > 0; dash = rest.indexOf(QLatin1Char('-'), dash + 1)) {
-        const QString sub = folder + QLatin1Char('/') + rest.left(dash);
+    for (qsizetype dash = rest.indexOf(QLatin1Char('-')); dash >= 0; dash = rest.indexOf(QLatin1Char('-'), dash + 1)) {
+        // Only a real sub-folder: never "." or "..", which would leave the
+        // applications folder.
+        const QString part = rest.left(dash);
+        if (part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral(".."))
+            continue;
+        const QString sub = folder + QLatin1Char('/') + part;
         if (!QFileInfo(sub).isDir())
             continue;
         const QString found = entryFileUnder(sub, rest.mid(dash + 1), probes);

@@ -198,7 +198,9 @@ TEST(EditorChoice, DesktopEntryFileInDataFoldersAndSubFolders)
         {"kde4-nothing.desktop", ""},
         {"a-b.desktop", ""},
         {"kde4/kate.desktop", ""},
+        // Never out of the applications folder.
         {"..-system-applications-gedit.desktop", ""},
+        {"kde4-..-..-..-home-applications-gedit.desktop", ""},
         {"gedit", ""},
     };
     for (const auto& c : cases)
