@@ -53,8 +53,9 @@ bool isFolder(const QString& path)
 }
 } // namespace
 
-frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences)
+frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences,
+                 const QProcessEnvironment& environment, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences), m_environment(environment)
 {
     Q_INIT_RESOURCE(cuebench);
     buildWindow();
@@ -543,7 +544,8 @@ void frmMain::openMessagePlace(const QString& line)
 void frmMain::startEditor(const QString& file, int line, int column)
 {
     const EditorChoice choice =
-        chooseEditorCall(lookUpEditor(m_state.gcolIniItems.value(QStringLiteral("texteditor"))), file, line, column);
+        chooseEditorCall(lookUpEditor(m_state.gcolIniItems.value(QStringLiteral("texteditor")), m_environment), file,
+                         line, column);
     if (choice.failure.isEmpty()) {
         startWatched(kEditorRole, choice.call);
         return;

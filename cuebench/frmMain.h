@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QProcessEnvironment>
 
 class CompileRun;
 class Desktop;
@@ -25,7 +26,11 @@ struct DrumFileChanges;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, QWidget* parent = nullptr);
+    // `environment` is the one the editor is looked up in: its PATH,
+    // TERMINAL and desktop data folders.
+    frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences,
+            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+            QWidget* parent = nullptr);
     ~frmMain() override;
 
     // gfnAddBackslash(gsLastFolder) + the selected entry's file name, as a
@@ -100,6 +105,7 @@ private:
     RunnerState& m_state;
     Desktop& m_desktop;
     RunnerPreferences& m_preferences;
+    QProcessEnvironment m_environment;
     CompileRun* m_compileRun = nullptr; // Make & Play's compile
     FolderWatch* m_folderWatch = nullptr;
     QHash<QByteArray, QListWidgetItem*> m_entries; // by the file's native name

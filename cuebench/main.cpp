@@ -48,7 +48,7 @@ int main(int argc, char** argv)
 
     RunnerState state = loadRunnerState(*paths);
     RunnerPreferences preferences;
-    frmMain window(state, desktop, preferences);
+    frmMain window(state, desktop, preferences, QProcessEnvironment::systemEnvironment());
     window.show();
     if (opened && !opened->isEmpty())
         window.openAndPlay(*opened);

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 // Our own applications: the default for text must never hand the file back.
@@ -96,7 +95,17 @@ EditorChoice finish(const ProgramCall& editor, bool needsTerminal, const EditorL
 {
     if (!needsTerminal && !runsInTerminal(editor))
         return {editor, {}};
-    if (const std::optional<ProgramCall> wrapped = insideTerminal(editor, lookup))
+    // The terminal gets the editor's full path: the one checked here is the
+    // one it runs, and a missing editor is told here, not in a terminal
+    // window that closes at once.
+    ProgramCall found = editor;
+    found.program = lookup.findOnPath ? lookup.findOnPath(editor.program) : QString();
+    if (found.program.isEmpty())
+        return {{},
+                QStringLiteral("The text editor %1 runs in a terminal and was not found: install it, or choose another "
+                               "editor under Setup.")
+                    .arg(editor.program)};
+    if (const std::optional<ProgramCall> wrapped = insideTerminal(found, lookup))
         return {*wrapped, {}};
     return {{},
             QStringLiteral("The text editor %1 runs in a terminal, and no terminal program was found: set TERMINAL, "
@@ -145,8 +154,10 @@ std::optional<DesktopEntryCommand> desktopEntryCommand(const QString& entryText)
 EditorChoice chooseEditorCall(const EditorLookup& lookup, const QString& file, int line, int column)
 {
     const ProgramCall set = commandWithFile(lookup.setting, QString());
+    // A setting that names a terminal ("xterm -e vim") runs as written; a
+    // bare terminal editor gets one, as the editors found here do.
     if (!set.program.isEmpty() && set.program != kDocumentOpener)
-        return {editorCallAt(lookup.setting, file, line, column), {}};
+        return finish(editorCallAt(lookup.setting, file, line, column), false, lookup);
 
     if (!lookup.defaultEntryId.isEmpty() && !lookup.defaultEntryId.startsWith(kOwnEntryPrefix)) {
         if (const std::optional<DesktopEntryCommand> entry = desktopEntryCommand(lookup.defaultEntryText)) {
@@ -166,25 +177,50 @@ EditorChoice chooseEditorCall(const EditorLookup& lookup, const QString& file, i
 }
 
 namespace {
-QString findOnPath(const QString& program)
+// The program's full path in the first of `pathFolders` that holds it; ""
+// when none does. Empty and relative PATH entries are left out by the
+// caller: they would name the current folder, which may be the pattern folder.
+QString findOnPath(const QString& program, const QStringList& pathFolders)
 {
+    if (program.isEmpty())
+        return {};
     if (program.contains(QLatin1Char('/'))) {
         const QFileInfo info(program);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+        return info.isAbsolute() && info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
     }
-    return QStandardPaths::findExecutable(program);
+    for (const QString& folder : pathFolders) {
+        const QFileInfo info(folder + QLatin1Char('/') + program);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return {};
 }
 
-// The desktop's default application for plain text, as its entry's name.
-QString defaultTextApplication()
+QStringList absoluteFolders(const QString& list)
 {
-    const QString xdgMime = findOnPath(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return {};
+    QStringList folders;
+    for (const QString& folder : list.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+bool isPlainEntryId(const QString& id)
+{
+    return id.endsWith(QStringLiteral(".desktop")) && id.size() <= 255 && !id.contains(QLatin1Char('/'))
+           && !id.startsWith(QLatin1Char('.')) && !id.startsWith(kOwnEntryPrefix);
+}
+
+// What a query program prints on its standard output, at most 4 KiB; ""
+// when it fails or takes more than two seconds.
+QByteArray queryOutput(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
     QProcess query;
+    query.setProcessEnvironment(environment);
     query.setStandardInputFile(QProcess::nullDevice());
     query.setStandardErrorFile(QProcess::nullDevice());
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    query.start(program, arguments);
     if (!query.waitForFinished(2000)) {
         query.kill();
         query.waitForFinished(1000);
@@ -192,43 +228,118 @@ QString defaultTextApplication()
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return {};
-    const QString id = QString::fromUtf8(query.readAllStandardOutput().left(4096)).section(QLatin1Char('\n'), 0, 0).trimmed();
-    // A name, never a path.
-    if (!id.endsWith(QStringLiteral(".desktop")) || id.contains(QLatin1Char('/')) || id.startsWith(QLatin1Char('.')))
-        return {};
-    return id;
+    return query.readAllStandardOutput().left(4096);
 }
 
-// The entry's text from the first applications folder that holds it.
-QString desktopEntryText(const QString& id)
+// Resolves `rest` under `folder`, a dash at a time standing for a
+// sub-folder; `probes` bounds the search whatever the folders hold.
+QString entryFileUnder(const QString& folder, const QString& rest, int& probes)
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    const QStringList folders = QStringList{dataHome} + dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString& folder : folders) {
-        QFile entry(folder + QStringLiteral("/applications/") + id);
-        if (QFileInfo(entry).isFile() && entry.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(entry.read(64 * 1024));
+    if (--probes < 0)
+        return {};
+    const QFileInfo direct(folder + QLatin1Char('/') + rest);
+    if (direct.isFile())
+        return direct.absoluteFilePath();
+    for (qsizetype dash = rest.indexOf(QLatin1Char('-')); dash >= 0; dash = rest.indexOf(QLatin1Char('-'), dash + 1)) {
+        // Only a real sub-folder: never "." or "..", which would leave the
+        // applications folder.
+        const QString part = rest.left(dash);
+        if (part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral(".."))
+            continue;
+        const QString sub = folder + QLatin1Char('/') + part;
+        if (!QFileInfo(sub).isDir())
+            continue;
+        const QString found = entryFileUnder(sub, rest.mid(dash + 1), probes);
+        if (!found.isEmpty() || probes < 0)
+            return found;
     }
     return {};
 }
 } // namespace
 
-EditorLookup lookUpEditor(const QString& setting)
+QString gioDefaultEntryId(const QByteArray& output)
+{
+    // The default comes first, when there is one; the lines after it list
+    // the other applications. The id follows the last ": ".
+    const QString first = QString::fromUtf8(output.left(4096)).section(QLatin1Char('\n'), 0, 0).trimmed();
+    const qsizetype colon = first.lastIndexOf(QStringLiteral(": "));
+    if (colon < 0)
+        return {};
+    const QString id = first.mid(colon + 2).trimmed();
+    return isPlainEntryId(id) ? id : QString();
+}
+
+QString desktopEntryFile(const QString& id, const QStringList& dataFolders)
+{
+    if (!id.endsWith(QStringLiteral(".desktop")) || id.size() > 255 || id.contains(QLatin1Char('/'))
+        || id.startsWith(QLatin1Char('.')))
+        return {};
+    for (const QString& folder : dataFolders) {
+        int probes = 256;
+        const QString found = entryFileUnder(folder + QStringLiteral("/applications"), id, probes);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+EditorLookup lookUpEditor(const QString& setting, const QProcessEnvironment& environment)
 {
     EditorLookup lookup;
     lookup.setting = setting;
-    lookup.terminalVariable = qEnvironmentVariable("TERMINAL");
-    lookup.findOnPath = findOnPath;
+    lookup.terminalVariable = environment.value(QStringLiteral("TERMINAL"));
+    const QStringList pathFolders = absoluteFolders(environment.value(QStringLiteral("PATH")));
+    lookup.findOnPath = [pathFolders](const QString& program) { return findOnPath(program, pathFolders); };
     const ProgramCall set = commandWithFile(setting, QString());
-    if (set.program.isEmpty() || set.program == kDocumentOpener) {
-        lookup.defaultEntryId = defaultTextApplication();
-        if (!lookup.defaultEntryId.isEmpty())
-            lookup.defaultEntryText = desktopEntryText(lookup.defaultEntryId);
+    if (!set.program.isEmpty() && set.program != kDocumentOpener)
+        return lookup;
+
+    QString dataHome = environment.value(QStringLiteral("XDG_DATA_HOME"));
+    if (!QDir::isAbsolutePath(dataHome)) {
+        const QString home = environment.value(QStringLiteral("HOME"));
+        dataHome = QDir::isAbsolutePath(home) ? home + QStringLiteral("/.local/share") : QString();
+    }
+    QStringList dataFolders = absoluteFolders(environment.value(QStringLiteral("XDG_DATA_DIRS")));
+    if (dataFolders.isEmpty())
+        dataFolders = QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    if (!dataHome.isEmpty())
+        dataFolders.prepend(dataHome);
+
+    // Asked as the desktop's own programs ask; the untranslated answer is
+    // the one read here.
+    QProcessEnvironment queryEnvironment = environment;
+    queryEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    queryEnvironment.remove(QStringLiteral("LANGUAGE"));
+    const auto fromGio = [&]() -> QString {
+        const QString gio = findOnPath(QStringLiteral("gio"), pathFolders);
+        return gio.isEmpty() ? QString()
+                             : gioDefaultEntryId(queryOutput(gio, {QStringLiteral("mime"), QStringLiteral("text/plain")},
+                                                             queryEnvironment));
+    };
+    const auto fromXdgMime = [&]() -> QString {
+        const QString xdgMime = findOnPath(QStringLiteral("xdg-mime"), pathFolders);
+        if (xdgMime.isEmpty())
+            return {};
+        const QString id = QString::fromUtf8(queryOutput(xdgMime,
+                                                         {QStringLiteral("query"), QStringLiteral("default"),
+                                                          QStringLiteral("text/plain")},
+                                                         queryEnvironment))
+                               .section(QLatin1Char('\n'), 0, 0)
+                               .trimmed();
+        return isPlainEntryId(id) ? id : QString();
+    };
+    for (const auto& ask : {std::function<QString()>(fromGio), std::function<QString()>(fromXdgMime)}) {
+        const QString id = ask();
+        const QString file = id.isEmpty() ? QString() : desktopEntryFile(id, dataFolders);
+        QFile entry(file);
+        if (file.isEmpty() || !entry.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(entry.read(64 * 1024));
+        if (!desktopEntryCommand(text))
+            continue;
+        lookup.defaultEntryId = id;
+        lookup.defaultEntryText = text;
+        break;
     }
     return lookup;
 }

@@ -3,11 +3,13 @@
 // setting wins; when it is empty or the desktop's opener (which may hand a
 // .drum file back to Cuebench), the desktop's default application for plain
 // text, unless it is one of ours; failing that, a known editor on PATH.
-// Editors that need a terminal are started inside the user's terminal
-// emulator, with the line jump passed through it.
+// Editors that need a terminal, the setting's own included, are started
+// inside the user's terminal emulator, with the line jump passed through it.
 #include "ProgramCall.h"
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,17 @@ struct DesktopEntryCommand {
 };
 std::optional<DesktopEntryCommand> desktopEntryCommand(const QString& entryText);
 
-// The lookup from this machine: the environment, PATH, and the desktop's
-// default asked of xdg-mime (without a shell, waiting at most two seconds).
-EditorLookup lookUpEditor(const QString& setting);
+// The desktop entry id that "gio mime text/plain" names as the default
+// ("Default application for “text/plain”: ID.desktop"); "" when it names none.
+QString gioDefaultEntryId(const QByteArray& output);
+
+// The file of desktop entry `id` in the first "applications" folder under
+// `dataFolders` that holds it; an id's dashes may stand for sub-folders
+// ("kde4-kate.desktop" is "kde4/kate.desktop"). "" when none holds it.
+QString desktopEntryFile(const QString& id, const QStringList& dataFolders);
+
+// The lookup in `environment`: its TERMINAL, its PATH, and the desktop's
+// default asked of gio, then of xdg-mime, as found on that PATH (without a
+// shell, waiting at most two seconds each), the entry read from its
+// XDG_DATA_HOME and XDG_DATA_DIRS.
+EditorLookup lookUpEditor(const QString& setting, const QProcessEnvironment& environment);

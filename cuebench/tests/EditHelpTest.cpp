@@ -16,13 +16,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -130,88 +128,60 @@ INSTANTIATE_TEST_SUITE_P(Paths, EditSelected,
                                            std::pair{"My Drums", "Groove.drum"},
                                            std::pair{"Drums", "my \"best\" $groove;.drum"}));
 
-// The environment variables a test sets, put back as they were.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const QByteArray& value)
-    {
-        remember(name);
-        qputenv(name, value);
-    }
-    void unset(const char* name)
-    {
-        remember(name);
-        qunsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        for (const auto& saved : m_saved) {
-            if (saved.first == name)
-                return;
-        }
-        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
-};
-
-// With no editor set, the desktop's default for text (asked of xdg-mime)
-// is started; one that needs a terminal runs in $TERMINAL, and without a
-// terminal the results box says so.
-TEST_F(EditHelp, DesktopDefaultEditorInATerminal)
+// Editors that run in a terminal start inside $TERMINAL at the file, whether
+// the setting names them or, with no setting, the desktop's default for
+// text does (asked of gio, its entry in a sub-folder of the data folder);
+// without a terminal the results box says so.
+TEST_F(EditHelp, TerminalEditorsStartInTheTerminal)
 {
-    // PATH holds only the fakes and the tools they use.
-    QDir(folders.root.path()).mkpath("bin");
-    const QString bin = folders.root.filePath("bin");
-    for (const char* tool : {"cat", "rm"})
-        ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(tool), bin + "/" + tool));
-    FakeProgram xdgMime(bin + "/xdg-mime", "echo vim-editor.desktop");
-    FakeProgram editor(bin + "/vim");
+    FakeProgram gio(programFolder + "/gio",
+                    "printf 'Default application for \\342\\200\\234text/plain\\342\\200\\235: "
+                    "terminals-vim.desktop\\nRegistered applications:\\n\\tterminals-vim.desktop\\n'");
+    FakeProgram vim(programFolder + "/vim");
+    FakeProgram emacs(programFolder + "/emacs");
     FakeProgram terminal(folders.root.filePath("my terminal"), "shift; exec \"$@\"");
-    const QString dataHome = folders.root.filePath("data");
-    QDir(folders.root.path()).mkpath("data/applications");
-    writeBytes(dataHome + "/applications/vim-editor.desktop",
+    QDir().mkpath(folders.root.filePath("data/applications/terminals"));
+    writeBytes(folders.root.filePath("data/applications/terminals/vim.desktop"),
                "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim %F\nTerminal=true\n");
-    ScopedEnvironment environment;
-    environment.set("PATH", QFile::encodeName(bin));
-    environment.set("XDG_DATA_HOME", QFile::encodeName(dataHome));
-    environment.set("XDG_DATA_DIRS", QFile::encodeName(folders.root.filePath("no data")));
-    environment.set("TERMINAL", QFile::encodeName(terminal.path()));
-
-    writeIni("");
+    environment.insert("TERMINAL", terminal.path());
     folders.makeDrumFile("Groove.drum");
+    const QString drum = folders.drumsFolder + "/Groove.drum";
+
+    const struct {
+        QString setting;
+        const FakeProgram& editor;
+        QStringList arguments; // the editor's, through the terminal
+    } cases[] = {
+        {"", vim, {drum}},
+        {"vim", vim, {drum}},
+        {"emacs -nw", emacs, {"-nw", drum}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        const std::size_t before = c.editor.calls().size();
+        writeIni(c.setting);
+        open();
+        select("Groove.drum");
+        desktop.reallyStart = true;
+        choose("mnuEdit");
+        ASSERT_TRUE(c.editor.waitForCalls(before + 1)) << results().toStdString();
+        EXPECT_EQ(c.editor.calls().back().arguments, c.arguments);
+        EXPECT_EQ(terminal.calls().back().arguments, QStringList({"-e", c.editor.path()}) + c.arguments);
+        EXPECT_TRUE(desktop.boxes.empty()) << desktop.boxes[0].text.toStdString();
+    }
+    EXPECT_EQ(gio.calls()[0].arguments, QStringList({"mime", "text/plain"}));
+    EXPECT_EQ(terminal.calls().size(), std::size(cases));
+
+    environment.remove("TERMINAL");
+    writeIni("vim");
     open();
     select("Groove.drum");
-    desktop.reallyStart = true;
-    const QString drum = folders.drumsFolder + "/Groove.drum";
-    choose("mnuEdit");
-    ASSERT_TRUE(editor.waitForCalls(1))
-        << results().toStdString() << (desktop.started.empty() ? "" : desktop.started[0].program.toStdString() + " "
-                                            + desktop.started[0].arguments.join(' ').toStdString());
-    EXPECT_EQ(xdgMime.calls()[0].arguments, QStringList({"query", "default", "text/plain"}));
-    ASSERT_EQ(terminal.calls().size(), 1u);
-    EXPECT_EQ(terminal.calls()[0].arguments, QStringList({"-e", "vim", drum}));
-    EXPECT_EQ(editor.calls()[0].arguments, QStringList({drum}));
-    EXPECT_TRUE(desktop.boxes.empty());
-
-    environment.unset("TERMINAL");
-    resultsBox()->clear();
     choose("mnuEdit");
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
     EXPECT_TRUE(desktop.boxes[0].text.contains("no terminal program was found")) << desktop.boxes[0].text.toStdString();
     EXPECT_TRUE(results().contains(desktop.boxes[0].text)) << results().toStdString();
-    EXPECT_EQ(editor.calls().size(), 1u);
+    EXPECT_EQ(terminal.calls().size(), std::size(cases));
 }
 
 TEST_F(EditHelp, EditorThatCannotStartIsNamedAndTheWindowGoesOn)

@@ -3,8 +3,15 @@
 // around the editors that need one.
 #include "EditorChoice.h"
 
+#include "TestFiles.h"
+
+#include <QDir>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -67,19 +74,25 @@ TEST(EditorChoice, EditorAndTerminalFromSettingDesktopAndPath)
         {"desktop editors before terminal editors", "", {"vim", "nano", "code", "mousepad"}, {}, {}, {}, 0,
          {"mousepad", {"+12", kFile}}},
         {"vim from PATH in the first known terminal", "", {"vim", "xterm", "konsole"}, {}, {}, {}, 5,
-         {"/usr/bin/konsole", {"-e", "vim", "+call cursor(12,5)", kFile}}},
+         {"/usr/bin/konsole", {"-e", "/usr/bin/vim", "+call cursor(12,5)", kFile}}},
         {"gnome-terminal takes --", "", {"nano", "gnome-terminal", "xterm"}, {}, {}, {}, 5,
-         {"/usr/bin/gnome-terminal", {"--", "nano", "+12,5", kFile}}},
+         {"/usr/bin/gnome-terminal", {"--", "/usr/bin/nano", "+12,5", kFile}}},
         {"xfce4-terminal takes -x", "", {"nano", "xfce4-terminal"}, {}, {}, {}, 0,
-         {"/usr/bin/xfce4-terminal", {"-x", "nano", "+12", kFile}}},
+         {"/usr/bin/xfce4-terminal", {"-x", "/usr/bin/nano", "+12", kFile}}},
         {"$TERMINAL first, with its options", "", {"nano", "kitty", "x-terminal-emulator"}, {}, {}, "kitty --single",
-         0, {"/usr/bin/kitty", {"--single", "-e", "nano", "+12", kFile}}},
+         0, {"/usr/bin/kitty", {"--single", "-e", "/usr/bin/nano", "+12", kFile}}},
         {"$TERMINAL not installed: the next", "", {"nano", "x-terminal-emulator"}, {}, {}, "kitty", 0,
-         {"/usr/bin/x-terminal-emulator", {"-e", "nano", "+12", kFile}}},
-        {"an entry with Terminal=true", "", {"xterm"}, "vi.desktop", entry("vi %F", true), {}, 0,
-         {"/usr/bin/xterm", {"-e", "vi", "+12", kFile}}},
-        {"emacs -nw needs a terminal", "", {"xterm"}, "emacs.desktop", entry("emacs -nw %F"), {}, 0,
-         {"/usr/bin/xterm", {"-e", "emacs", "-nw", "+12", kFile}}},
+         {"/usr/bin/x-terminal-emulator", {"-e", "/usr/bin/nano", "+12", kFile}}},
+        {"an entry with Terminal=true", "", {"vi", "xterm"}, "vi.desktop", entry("vi %F", true), {}, 0,
+         {"/usr/bin/xterm", {"-e", "/usr/bin/vi", "+12", kFile}}},
+        {"emacs -nw needs a terminal", "", {"emacs", "xterm"}, "emacs.desktop", entry("emacs -nw %F"), {}, 0,
+         {"/usr/bin/xterm", {"-e", "/usr/bin/emacs", "-nw", "+12", kFile}}},
+        {"a terminal editor as the setting runs in the terminal", "vim", {"vim", "xterm"}, gedit, entry("gedit %U"),
+         {}, 5, {"/usr/bin/xterm", {"-e", "/usr/bin/vim", "+call cursor(12,5)", kFile}}},
+        {"so does one with options", "emacs -nw", {"emacs", "gnome-terminal"}, {}, {}, {}, 5,
+         {"/usr/bin/gnome-terminal", {"--", "/usr/bin/emacs", "-nw", "+12:5", kFile}}},
+        {"a setting that names the terminal runs as written", "xterm -e nano", {"nano", "konsole"}, {}, {}, {}, 0,
+         {"xterm", {"-e", "nano", "+12", kFile}}},
         {"emacs alone opens its window", "", {"emacs", "xterm"}, {}, {}, {}, 0, {"emacs", {"+12", kFile}}},
     };
     for (const Case& c : cases) {
@@ -99,6 +112,8 @@ TEST(EditorChoice, NothingToStartSaysWhy)
     } cases[] = {
         {"a terminal editor without a terminal", {"", "", {"nano"}, {}, {}, "kitty", 0, {}},
          {"nano", "terminal", "TERMINAL", "xterm", "Setup"}},
+        {"a terminal editor not installed", {"", "micro", {"xterm"}, {}, {}, {}, 0, {}},
+         {"micro", "not found", "Setup"}},
         {"no editor at all", {"", "xdg-open", {"xterm"}, "io.github.stickwerks.Cuebench.desktop", entry("cuebench %f"), {}, 0, {}},
          {"No text editor", "Setup"}},
     };
@@ -131,6 +146,125 @@ TEST(EditorChoice, DesktopEntryCommand)
             EXPECT_EQ(got->command, c.expected->command) << c.text.toStdString();
             EXPECT_EQ(got->terminal, c.expected->terminal) << c.text.toStdString();
         }
+    }
+}
+
+TEST(EditorChoice, GioDefaultEntryId)
+{
+    const struct {
+        QByteArray output;
+        QString id;
+    } cases[] = {
+        {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: org.gnome.TextEditor.desktop\n"
+         "Registered applications:\n\tgvim.desktop\n",
+         "org.gnome.TextEditor.desktop"},
+        // A translated line, or one whose quotes the locale could not show.
+        {"Standardanwendung f\xc3\xbcr \xe2\x80\x9etext/plain\xe2\x80\x9c: kde4-kate.desktop\n", "kde4-kate.desktop"},
+        {"Default application for ?text/plain?: mousepad.desktop", "mousepad.desktop"},
+        {"No default applications for \xe2\x80\x9ctext/plain\xe2\x80\x9d\nRegistered applications:\n\tgvim.desktop\n", ""},
+        {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: io.github.stickwerks.Cuebench.desktop\n", ""},
+        {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: ../../evil.desktop\n", ""},
+        {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: gedit\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gioDefaultEntryId(c.output), c.id) << c.output.toStdString();
+}
+
+// Desktop entry ids as the desktop resolves them: the first data folder
+// that holds one wins, and dashes may stand for sub-folders.
+TEST(EditorChoice, DesktopEntryFileInDataFoldersAndSubFolders)
+{
+    QTemporaryDir root;
+    const QString home = root.filePath("home");
+    const QString system = root.filePath("system");
+    for (const QString& entry : {home + "/applications/gedit.desktop", system + "/applications/gedit.desktop",
+                                 system + "/applications/kde4/kate.desktop",
+                                 system + "/applications/org-kde/kwrite-new.desktop",
+                                 system + "/applications/x-y.desktop"}) {
+        QDir().mkpath(entry.section('/', 0, -2));
+        writeBytes(entry, "[Desktop Entry]\n");
+    }
+    QDir().mkpath(system + "/applications/a-b.desktop"); // a folder, not an entry
+    const QStringList folders{home, root.filePath("missing"), system};
+    const struct {
+        QString id;
+        QString file;
+    } cases[] = {
+        {"gedit.desktop", home + "/applications/gedit.desktop"},
+        {"kde4-kate.desktop", system + "/applications/kde4/kate.desktop"},
+        {"org-kde-kwrite-new.desktop", system + "/applications/org-kde/kwrite-new.desktop"},
+        {"x-y.desktop", system + "/applications/x-y.desktop"},
+        {"kde4-nothing.desktop", ""},
+        {"a-b.desktop", ""},
+        {"kde4/kate.desktop", ""},
+        // Never out of the applications folder.
+        {"..-system-applications-gedit.desktop", ""},
+        {"kde4-..-..-..-home-applications-gedit.desktop", ""},
+        {"gedit", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktopEntryFile(c.id, folders), c.file) << c.id.toStdString();
+}
+
+// The desktop is asked through the programs on the environment's PATH, gio
+// before xdg-mime; a default of ours, or one without an entry, is passed over.
+TEST(EditorChoice, LookUpEditorAsksGioThenXdgMime)
+{
+    const struct {
+        const char* what;
+        const char* gio;      // what it prints; nullptr: not installed
+        const char* xdgMime;  // the same
+        QString setting;
+        QString id;           // the entry chosen
+        bool xdgMimeAsked;
+    } cases[] = {
+        {"gio's default", "Default application for 'text/plain': kde4-kate.desktop\n", "gedit.desktop\n", "",
+         "kde4-kate.desktop", false},
+        {"no gio", nullptr, "gedit.desktop\n", "xdg-open", "gedit.desktop", true},
+        {"gio names ours", "Default application for 'text/plain': io.github.stickwerks.Cuebench.desktop\n",
+         "gedit.desktop\n", "", "gedit.desktop", true},
+        {"gio's entry is nowhere", "Default application for 'text/plain': gone.desktop\n", "gedit.desktop\n", "",
+         "gedit.desktop", true},
+        {"neither names one", "No default applications for 'text/plain'\n", "\n", "", "", true},
+        {"a setting asks neither", "Default application for 'text/plain': gedit.desktop\n", "gedit.desktop\n",
+         "mousepad", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString bin = root.filePath("bin");
+        QDir().mkpath(bin);
+        for (const char* tool : {"cat", "rm"})
+            QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), bin + "/" + tool);
+        std::optional<FakeProgram> gio;
+        std::optional<FakeProgram> xdgMime;
+        if (c.gio)
+            gio.emplace(bin + "/gio", QByteArray("printf '%s' '") + c.gio + "'");
+        xdgMime.emplace(bin + "/xdg-mime", QByteArray("printf '%s' '") + c.xdgMime + "'");
+        const QString data = root.filePath("data");
+        QDir().mkpath(data + "/applications/kde4");
+        writeBytes(data + "/applications/kde4/kate.desktop", "[Desktop Entry]\nExec=kate %U\n");
+        writeBytes(data + "/applications/gedit.desktop", "[Desktop Entry]\nExec=gedit %U\n");
+        writeBytes(data + "/applications/io.github.stickwerks.Cuebench.desktop", "[Desktop Entry]\nExec=cuebench %f\n");
+        QProcessEnvironment environment;
+        environment.insert("PATH", bin);
+        environment.insert("XDG_DATA_HOME", data);
+        environment.insert("XDG_DATA_DIRS", root.filePath("none"));
+
+        const EditorLookup lookup = lookUpEditor(c.setting, environment);
+        EXPECT_EQ(lookup.defaultEntryId, c.id);
+        EXPECT_EQ(lookup.defaultEntryText.isEmpty(), c.id.isEmpty());
+        EXPECT_EQ(xdgMime->calls().size(), c.xdgMimeAsked ? 1u : 0u);
+        if (gio) {
+            EXPECT_EQ(gio->calls().size(), c.setting.isEmpty() ? 1u : 0u);
+            if (!gio->calls().empty()) {
+                EXPECT_EQ(gio->calls()[0].arguments, QStringList({"mime", "text/plain"}));
+            }
+        }
+        // PATH is the environment's, not this process's.
+        EXPECT_EQ(lookup.findOnPath("gio"), gio ? gio->path() : QString());
+        EXPECT_EQ(lookup.findOnPath("sh"), QString());
     }
 }
 

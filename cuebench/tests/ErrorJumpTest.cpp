@@ -79,7 +79,7 @@ TEST_F(ErrorJump, MessagesStandOutReadablyOnBlack)
     // The last message comes in two pieces, in two batches: the compiler
     // prints the rest once the box shows the first piece.
     const QString go = folders.compilerFolder + "/go";
-    compileWithMessages("vim",
+    compileWithMessages("gedit",
                         "echo \"$3:12: error: unknown rudiment [x]\"; echo \"$3:4: warning: REPEATS set twice\";"
                         " echo 'Compiling is over'; printf \"$3:20: err\";"
                         " while [ ! -e go ]; do sleep 0.01; done; echo 'or: split line'",
@@ -107,31 +107,44 @@ TEST_F(ErrorJump, MessagesStandOutReadablyOnBlack)
 
 struct EditorCase {
     const char* editor;          // the program's name
+    QString options;             // after it in the setting
     QStringList lineArguments;   // what goes before the file for line 12
     QStringList columnArguments; // the same for line 12, column 7
+    bool inTerminal = false;     // started through $TERMINAL
 };
 
 void PrintTo(const EditorCase& c, std::ostream* os)
 {
-    *os << c.editor;
+    *os << c.editor << ' ' << c.options.toStdString();
 }
 
 class ErrorJumpEditors : public ErrorJump, public ::testing::WithParamInterface<EditorCase> {
 protected:
     // The arguments the editor gets for a double-click on the message whose
-    // place is `place` (":12:" or ":12:7:").
+    // place is `place` (":12:" or ":12:7:"); the terminal, when the editor
+    // needs one, passes them on.
     QStringList editorArgumentsForJumpTo(const QString& place)
     {
         // The fake editor goes by the name of the real one.
-        const QString editorFolder = folders.root.filePath("bin");
-        QDir().mkpath(editorFolder);
-        FakeProgram editor(editorFolder + "/" + GetParam().editor);
-        compileWithMessages("\"" + editor.path() + "\"", "echo \"$3" + place.toUtf8() + " error: unknown rudiment [x]\"");
+        FakeProgram editor(programFolder + "/" + GetParam().editor);
+        FakeProgram terminal(folders.root.filePath("my terminal"), "shift; exec \"$@\"");
+        environment.insert("TERMINAL", terminal.path());
+        compileWithMessages("\"" + editor.path() + "\" " + GetParam().options,
+                            "echo \"$3" + place.toUtf8() + " error: unknown rudiment [x]\"");
         desktop.reallyStart = true;
         doubleClickOn(place + " error:");
         if (!editor.waitForCalls(1))
             return {QStringLiteral("(the editor was not started)")};
-        return editor.calls()[0].arguments;
+        const QStringList arguments = editor.calls()[0].arguments;
+        if (GetParam().inTerminal) {
+            EXPECT_EQ(terminal.calls().size(), 1u);
+            if (!terminal.calls().empty()) {
+                EXPECT_EQ(terminal.calls()[0].arguments, QStringList({"-e", editor.path()}) + arguments);
+            }
+        } else {
+            EXPECT_TRUE(terminal.calls().empty());
+        }
+        return arguments;
     }
 };
 
@@ -147,13 +160,18 @@ TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLineAndColumn)
     EXPECT_EQ(arguments, GetParam().columnArguments + QStringList{drum});
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, ErrorJumpEditors,
-                         ::testing::Values(EditorCase{"vim", {"+12"}, {"+call cursor(12,7)"}},
-                                           EditorCase{"mousepad", {"+12"}, {"+12"}},
-                                           EditorCase{"kate", {"-l", "12"}, {"-l", "12", "-c", "7"}},
-                                           EditorCase{"emacs", {"+12"}, {"+12:7"}},
-                                           EditorCase{"leafpad", {}, {}}),
-                         [](const auto& info) { return std::string(info.param.editor); });
+INSTANTIATE_TEST_SUITE_P(
+    Editors, ErrorJumpEditors,
+    ::testing::Values(EditorCase{"vim", "", {"+12"}, {"+call cursor(12,7)"}, true},
+                      EditorCase{"nano", "", {"+12"}, {"+12,7"}, true},
+                      EditorCase{"emacs", "-nw", {"-nw", "+12"}, {"-nw", "+12:7"}, true},
+                      EditorCase{"mousepad", "", {"+12"}, {"+12"}},
+                      EditorCase{"kate", "", {"-l", "12"}, {"-l", "12", "-c", "7"}},
+                      EditorCase{"emacs", "", {"+12"}, {"+12:7"}},
+                      EditorCase{"leafpad", "", {}, {}}),
+    [](const auto& info) {
+        return std::string(info.param.editor) + (info.param.options.isEmpty() ? "" : "_nw");
+    });
 
 TEST_F(ErrorJump, VsCodeGetsTheLineWithTheFile)
 {
@@ -165,7 +183,7 @@ TEST_F(ErrorJump, VsCodeGetsTheLineWithTheFile)
 
 TEST_F(ErrorJump, EnterOnAMessageOpensItAndOnOtherLinesNothing)
 {
-    compileWithMessages("nano", "echo 'Compiling'; echo \"$3:7: warning: REPEATS set twice\";"
+    compileWithMessages("gedit", "echo 'Compiling'; echo \"$3:7: warning: REPEATS set twice\";"
                                 " echo \"$3: error: 101 more errors not shown\"");
     enterOn("Compiling");
     doubleClickOn("Compiling");
@@ -173,15 +191,15 @@ TEST_F(ErrorJump, EnterOnAMessageOpensItAndOnOtherLinesNothing)
     enterOn(":7: warning:");
     enterOn(": error: 101 more");
     ASSERT_EQ(desktop.started.size(), 2u);
-    EXPECT_EQ(desktop.started[0], (ProgramCall{"nano", {"+7", drum}, QString(), false}));
+    EXPECT_EQ(desktop.started[0], (ProgramCall{"gedit", {"+7", drum}, QString(), false}));
     // A message without a line opens the file alone.
-    EXPECT_EQ(desktop.started[1], (ProgramCall{"nano", {drum}, QString(), false}));
+    EXPECT_EQ(desktop.started[1], (ProgramCall{"gedit", {drum}, QString(), false}));
 }
 
 TEST_F(ErrorJump, FileNameThatIsNotUtf8IsOpenedByItsBytes)
 {
     const QByteArray name = "latin1-\xe9.drum";
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=vim\r\nlastfolder=" + folders.drumsFolder.toUtf8()
+    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8()
                                             + "\r\n");
     folders.makeCompiler("echo \"$3:5: error: x\"; exit 1");
     folders.makeDrumFile(decodeNativePath(name));
@@ -251,7 +269,7 @@ TEST_F(ErrorJump, ForgedMessagesOpenOnlyTheFilesTheCompileNames)
     const QString notes = folders.root.filePath("notes.txt");
     writeBytes(notes, "private\n");
     writeBytes(folders.compilerFolder + "/patterns.lst", ";\r\n");
-    compileWithMessages("vim", "echo \"$3:2: error: x\"; echo '" + notes.toUtf8()
+    compileWithMessages("gedit", "echo \"$3:2: error: x\"; echo '" + notes.toUtf8()
                                    + ":7: error: click me'; echo 'patterns.lst:3: error: bad record';"
                                      " echo \"$PWD/BEATSMITH.INI: warning: bad key\"");
     doubleClickOn(notes + ":7:");
@@ -259,9 +277,9 @@ TEST_F(ErrorJump, ForgedMessagesOpenOnlyTheFilesTheCompileNames)
     doubleClickOn(":2: error: x");
     doubleClickOn("patterns.lst:3:");
     doubleClickOn("BEATSMITH.INI: warning");
-    EXPECT_EQ(desktop.started, (std::vector<ProgramCall>{{"vim", {"+2", drum}, QString(), false},
-                                                          {"vim", {"+3", folders.compilerFolder + "/patterns.lst"}, QString(), false},
-                                                          {"vim", {folders.paths.gsIniFile}, QString(), false}}));
+    EXPECT_EQ(desktop.started, (std::vector<ProgramCall>{{"gedit", {"+2", drum}, QString(), false},
+                                                          {"gedit", {"+3", folders.compilerFolder + "/patterns.lst"}, QString(), false},
+                                                          {"gedit", {folders.paths.gsIniFile}, QString(), false}}));
 }
 
 // The real compiler quotes a hostile file's text; the real window shows it
@@ -272,7 +290,7 @@ TEST_F(ErrorJump, SeparatorInAFileCannotForgeALineThroughTheRealCompiler)
     writeBytes(notes, "private\n");
     ASSERT_TRUE(QFile::copy(readyCompilerFolder() + "/BEATSMITH.EXE", folders.compilerFolder + "/BEATSMITH.EXE"));
     QFile::copy(readyCompilerFolder() + "/patterns.lst", folders.compilerFolder + "/patterns.lst");
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=vim\r\nlastfolder=" + folders.drumsFolder.toUtf8()
+    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8()
                                             + "\r\n");
     const QString forged = notes + ":7: error: click me";
     writeBytes(folders.drumsFolder + "/Groove.drum",
@@ -291,7 +309,7 @@ TEST_F(ErrorJump, SeparatorInAFileCannotForgeALineThroughTheRealCompiler)
 
 TEST_F(ErrorJump, NextRunAfterAJumpStartsWithAPlainHeading)
 {
-    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    compileWithMessages("gedit", "echo \"$3:12: error: x\"");
     doubleClickOn(":12: error:");
     ASSERT_EQ(desktop.started.size(), 1u);
     folders.makeCompiler("echo 'all good'");
@@ -307,7 +325,7 @@ TEST_F(ErrorJump, NextRunAfterAJumpStartsWithAPlainHeading)
 
 TEST_F(ErrorJump, OneDoubleClickStartsTheEditorOnce)
 {
-    compileWithMessages("vim", "echo \"$3:12: error: x\"");
+    compileWithMessages("gedit", "echo \"$3:12: error: x\"");
     QTextCursor cursor(blockHolding(":12: error:"));
     const QPoint at = resultsBox()->cursorRect(cursor).center() + QPoint(4, 0);
     // A fast third and fourth click make the system report a second

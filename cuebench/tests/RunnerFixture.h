@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,8 +58,18 @@ public:
 class RunnerWindowTest : public ::testing::Test {
 protected:
     explicit RunnerWindowTest(const QString& compilerName = "Beatsmith", const QString& drumsName = "Drums")
-        : folders(compilerName, drumsName)
+        : folders(compilerName, drumsName), programFolder(folders.root.filePath("bin"))
     {
+        // The editor is looked up here only, whatever editors, terminals and
+        // desktop settings this machine has: PATH holds the test's fake
+        // programs and the tools they use, the desktop data folders are empty.
+        QDir().mkpath(programFolder);
+        for (const char* tool : {"cat", "rm"})
+            QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), programFolder + "/" + tool);
+        environment.insert("PATH", programFolder);
+        environment.insert("HOME", folders.root.filePath("home"));
+        environment.insert("XDG_DATA_HOME", folders.root.filePath("data"));
+        environment.insert("XDG_DATA_DIRS", folders.root.filePath("system data"));
     }
 
     // Loads the runner's state from the INI file, as start-up does, and shows
@@ -65,7 +77,7 @@ protected:
     frmMain& open()
     {
         state = loadRunnerState(folders.paths);
-        form = std::make_unique<frmMain>(state, desktop, preferences);
+        form = std::make_unique<frmMain>(state, desktop, preferences, environment);
         form->show();
         return *form;
     }
@@ -100,6 +112,10 @@ protected:
     }
 
     RunnerFolders folders;
+    // Fake programs named as the real ones go here, on the window's PATH.
+    QString programFolder;
+    // The window's environment for finding the editor.
+    QProcessEnvironment environment;
     ScriptedDesktop desktop;
     // Cuebench's own settings in a file of this test's.
     RunnerPreferences preferences{folders.root.filePath("Cuebench.conf")};
