@@ -232,7 +232,7 @@ void NoteGrid::describeCursor()
     if (m_cursor->accessibleName() != name)
         m_cursor->setAccessibleName(name);
     const QString description =
-        columnText(static_cast<qint16>(m_cursorColumn), columnState(m_cursorColumn), m_maxResValue).description;
+        columnText(m_cursorColumn, columnState(m_cursorColumn), m_maxResValue).description;
     if (m_cursor->accessibleDescription() != description)
         m_cursor->setAccessibleDescription(description);
 }

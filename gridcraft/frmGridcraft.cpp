@@ -147,7 +147,7 @@ void frmGridcraft::buildDesignControls()
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/gridcraft/gridcraft.svg")));
 
-    // The menu bar in the forms' font, as the rest of the window.
+    // The menu bar in the font of the rest of the window.
     applyDesignFont(*menuBar());
     mnuExit = makeMenuCommand(menuBar(), QStringLiteral("mnuExit"), QStringLiteral("E&xit"));
     mnuPaste = makeMenuCommand(menuBar(), QStringLiteral("mnuPaste"), QStringLiteral("&Paste from Clipboard"));
@@ -402,8 +402,8 @@ QString frmGridcraft::rawLine() const
 
 std::optional<frmGridcraft::ColumnRange> frmGridcraft::selectedRange() const
 {
-    const std::optional<qint16> first = rangeIndexFromText(txtFrom->text());
-    const std::optional<qint16> last = rangeIndexFromText(txtTo->text());
+    const std::optional<int> first = rangeIndexFromText(txtFrom->text());
+    const std::optional<int> last = rangeIndexFromText(txtTo->text());
     if (!first || !last)
         return std::nullopt;
     return ColumnRange{*first, *last};
@@ -459,7 +459,7 @@ bool frmGridcraft::AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVo
 
 QString frmGridcraft::MakeARAWsub(int aiIndex)
 {
-    const ColumnText text = columnText(static_cast<qint16>(aiIndex), m_grid->columnState(aiIndex), fiMaxResValue);
+    const ColumnText text = columnText(aiIndex, m_grid->columnState(aiIndex), fiMaxResValue);
     m_grid->describeColumn(aiIndex, text.description);
     return text.token;
 }
