@@ -140,7 +140,7 @@ void frmElementSettings::cmdApplyNoteChanges_Click()
         const frmGridcraft::EditStep step(m_main);
         const auto type = static_cast<qint16>(cboType->currentData().toInt());
         for (int i = range->first; i <= range->last; ++i)
-            m_main.setColumnType(static_cast<qint16>(i), type);
+            m_main.setColumnType(i, type);
     }
     // The main window repaints behind the dialog.
     QCoreApplication::processEvents();
@@ -150,8 +150,8 @@ void frmElementSettings::cmdSetVolume_Click()
 {
     if (const auto range = m_main.selectedRange()) {
         const frmGridcraft::EditStep step(m_main);
-        const qint16 first = range->first;
-        const qint16 last = range->last;
+        const int first = range->first;
+        const int last = range->last;
         QList<qint16> volumes;
         if (optVolumeAll->isChecked()) {
             const auto volume = toInt16HalfEven(readNumber(cboVolume->currentText())).value_or(0);
@@ -161,8 +161,8 @@ void frmElementSettings::cmdSetVolume_Click()
                                        m_main.columnNote(last).volume);
         }
         // Each column whose volume changes rewrites its own token.
-        for (qsizetype k = 0; k < volumes.size(); ++k)
-            m_main.setColumnVolume(static_cast<qint16>(first + k), volumes[k]);
+        for (int k = 0; k < volumes.size(); ++k)
+            m_main.setColumnVolume(first + k, volumes[k]);
     }
     QCoreApplication::processEvents();
 }

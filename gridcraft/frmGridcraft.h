@@ -1,21 +1,22 @@
 #pragma once
-// The builder's main window: one RAW line shown as a row of note columns,
-// the line itself above them, the range selector below and the TEST, SETUP
-// and Range... buttons on the right. The columns are the only store of the
-// notes; every edit rewrites that column's token in the RAW line.
+// The builder's main window: one RAW line shown as a row of note columns
+// (NoteGrid), the line itself above them, the range selector below and the
+// TEST, SETUP and Range... buttons on the right. The columns are the only
+// store of the notes; every edit rewrites that column's token in the RAW
+// line, and every change of the line is a step of undo.
 //
 // Its file menu opens a RAW definition of a .drum file and saves the line
-// back into it, and undoes and redoes every change of the line. The columns
-// are edited from the keyboard too (one Tab stop with a cursor on one
-// column), and scroll in a window too small for them.
+// back into it (RawDocument). The window scrolls its columns when it is too
+// small for them.
 //
 // Its controls are its own: other windows read and change the line through
 // the operations below, which go through the controls just as the user's
 // edits do.
+#include "DesktopQuestions.h"
 #include "EditHistory.h"
 #include "GridcraftGlobals.h"
 #include "NoteColumn.h"
-#include "RawDefinitionFile.h"
+#include "RawDocument.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -23,17 +24,13 @@
 #include <optional>
 
 class Desktop;
-class LineControl;
-class NoteBar;
-class NoteGridCursor;
+class NoteGrid;
 class QAction;
-class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
-class QStyle;
 class TestRun;
 
 class frmGridcraft : public QMainWindow {
@@ -48,36 +45,36 @@ public:
     // The RAW line as it stands.
     QString rawLine() const;
     // How many notes the line holds; the columns below it are enabled.
-    qint16 noteCount() const { return fiNumNotes; }
+    int noteCount() const { return fiNumNotes; }
     // How many note columns the window has.
-    qint16 columnCount() const { return static_cast<qint16>(VertRes.size()); }
+    int columnCount() const;
 
     // The selected range as 0-based column indexes, both ends included; the
     // first may lie above the last. Read from the range boxes, as shown.
     struct ColumnRange {
-        qint16 first = 0;
-        qint16 last = 0;
+        int first = 0;
+        int last = 0;
     };
     std::optional<ColumnRange> selectedRange() const;
 
-    // The note column `aiIndex` holds; it must be one of the columns.
-    NoteValue columnNote(qint16 aiIndex) const;
+    // The note a column holds; `index` must be one of the columns.
+    NoteValue columnNote(int index) const;
     // Set one column as the user's edits do: each control whose value
     // changes raises its event, which rewrites that column's token. An index
     // outside the columns changes nothing.
-    void setColumnNote(qint16 aiIndex, const NoteValue& note);
-    void setColumnType(qint16 aiIndex, qint16 type);
-    void setColumnVolume(qint16 aiIndex, qint16 volume);
+    void setColumnNote(int index, const NoteValue& note);
+    void setColumnType(int index, qint16 type);
+    void setColumnVolume(int index, qint16 volume);
 
     // Loads a RAW line (a whole definition is cut after its "=") into the
     // columns; sets the note count to its token count and shows it verbatim.
     void ReadRawText(const QString& asRawText);
     // -1: the whole line from columns 0 to fiNumNotes - 1; else the token of
     // one column only. Does nothing while a line is being loaded.
-    void UpdateRAWtext(qint16 aiIndex);
+    void UpdateRAWtext(int aiIndex);
     // Enables exactly the first n columns, moves the range end and the menu
     // caption to n and rebuilds the line. n must lie in 1 to giMaxNotes.
-    void SetNumberOfNotes(qint16 aiNumNotes);
+    void SetNumberOfNotes(int aiNumNotes);
 
     // Changes made while one of these lives are one step of undo, however
     // many columns they touch. Each call above is a step of its own when
@@ -104,9 +101,9 @@ public:
     bool restoreHandedOver(const QString& stateFile);
 
     // The definition being edited, if any.
-    const OpenedDefinition* openedDefinition() const { return m_opened ? &*m_opened : nullptr; }
+    const OpenedDefinition* openedDefinition() const { return m_document.opened(); }
     // An opened definition whose line differs from the one saved there.
-    bool hasUnsavedChanges() const;
+    bool hasUnsavedChanges() const { return m_document.hasUnsavedChanges(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,26 +113,15 @@ protected:
 private:
     void buildDesignControls();
     void buildCommands();
-    void addColumn(int index);
-    void connectColumn(int index);
     void AddMoreControls();
     // The token of one column; also sets the column's note description.
-    QString MakeARAWsub(qint16 aiIndex);
+    QString MakeARAWsub(int aiIndex);
     // Reads one token; on a refused token shows its box and returns false.
-    bool AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVol, bool& abFlammed,
-                    qint16& aiVoices);
-    // The positions of the controls of one column.
-    NoteColumnState columnState(qint16 aiIndex) const;
-    void setColumnState(qint16 aiIndex, const NoteColumnState& state);
-    bool isColumn(qint16 aiIndex) const { return aiIndex >= 0 && aiIndex < VertRes.size(); }
-    // The nine controls of one column, in their array order.
-    QVector<QWidget*> columnControls(int index) const;
-    const QVector<QCheckBox*>& voiceBoxes(int voice) const;
-    QVector<QCheckBox*>& voiceBoxes(int voice);
-    void enableColumns(qint16 count);
+    bool AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVol, bool& abFlammed, qint16& aiVoices);
     void moveRangeLine();
     void HVolFrom_Change();
     void HVolTo_Change();
+    void showNoteCount(int count);
 
     // Undo and redo.
     LineState lineState() const;
@@ -146,26 +132,12 @@ private:
     void lineChanged();
     void updateCommands();
 
-    // The keyboard cursor.
-    void moveGridCursor(int column);
-    bool gridKeyPressed(QKeyEvent* event);
-    void describeGridCursor();
-
-    // Open and save.
-    QString startFolder() const;
     // The paste rules: cut after "=", at most giMaxNotes notes, the count follows.
     bool loadPastedLine(const QString& text);
-    // Save, Discard or Cancel for an opened definition's unsaved line; false: cancelled.
-    bool settleUnsavedChanges();
-    // The bytes of the file a save goes into, nothing for a new one; false,
-    // after a box, for a file that is there but cannot be read.
-    bool readFileToSaveInto(const QString& path, const QString& title, std::optional<QByteArray>& current);
     // After an open or a restore: the columns past the line as new ones,
     // and a new undo history.
     void startDefinition();
-    bool saveDefinition();
-    bool saveDefinitionAs();
-    bool writeDefinition(const QString& path, const std::optional<QByteArray>& current, const std::string& name);
+    void definitionWritten(bool another);
     void updateCaption();
 
     void layOut(QSize client);
@@ -185,30 +157,24 @@ private:
 
     GridcraftGlobals& m_globals;
     Desktop& m_desktop;
+    DesktopQuestions m_questions;
+    RawDocument m_document;
     // The compilers TEST started; it outlives their clicks so that a failing
     // one can still be reported.
     TestRun* m_testRun = nullptr;
     QWidget* m_client = nullptr;
-    // The note columns, their labels and the range line sit on m_columns,
-    // seen through m_columnArea, which scrolls them when the window is too
-    // small; at the designed size it shows them all where they were drawn.
+    // The note columns, seen through m_columnArea, which scrolls them when
+    // the window is too small; at the designed size it shows them all.
     QScrollArea* m_columnArea = nullptr;
-    QWidget* m_columns = nullptr;
-    NoteGridCursor* m_gridCursor = nullptr;
-    QStyle* m_noteBoxStyle = nullptr;
-    int m_cursorColumn = 0;
+    NoteGrid* m_grid = nullptr;
     // The designed tops of the range rows, which a short window moves up.
     QVector<QPair<QWidget*, int>> m_rangeRows;
 
-    // Note columns, indexed from 0.
-    QVector<NoteBar*> VertRes, VertVolume;
-    QVector<QCheckBox*> chkFlammed, chkVoiceA, chkVoiceB, chkVoiceC, chkVoiceD, chkVoiceE, chkVoiceF;
     QLineEdit* txtRAW = nullptr;
     QLineEdit* txtFrom = nullptr;
     QLineEdit* txtTo = nullptr;
     QScrollBar* HVolFrom = nullptr;
     QScrollBar* HVolTo = nullptr;
-    LineControl* lineSettings = nullptr;
     QPushButton* cmdTest = nullptr;
     QPushButton* cmdSetup = nullptr;
     QPushButton* cmdRangeSet = nullptr;
@@ -224,13 +190,11 @@ private:
     QAction* mnuRedo = nullptr;
     QAction* mnuHelp = nullptr;
 
-    qint16 fiMaxResValue = 0;
-    qint16 fiNumNotes = 0;
+    qint16 fiMaxResValue = kMaxResValue;
+    int fiNumNotes = 0;
     bool fbNoUpdate = false;
-    qint16 m_enabledColumns = 0;
 
     EditHistory m_history;
     int m_stepDepth = 0;
     bool m_restoring = false;
-    std::optional<OpenedDefinition> m_opened;
 };

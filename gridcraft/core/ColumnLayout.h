@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QtGlobal>
 
-inline constexpr qint16 kDesignColumns = 32;
+inline constexpr int kDesignColumns = 32;
 inline constexpr int kColumnLeft = 78;  // left of column 0
 inline constexpr int kColumnStep = 12;  // from one column to the next
 inline constexpr int kClientHeight = 406;

@@ -12,8 +12,8 @@
 // Everything a change of the line can touch.
 struct LineState {
     QVector<NoteColumnState> columns; // every column, in use or not
-    qint16 noteCount = 0;             // fiNumNotes
-    qint16 enabledColumns = 0;        // the first columns, enabled
+    int noteCount = 0;                // fiNumNotes
+    int enabledColumns = 0;           // the first columns, enabled
     QString rawText;                  // txtRAW as shown
     bool operator==(const LineState&) const = default;
 };

@@ -25,7 +25,7 @@ NoteColumnState columnFromNote(const NoteValue& note, qint16 maxResValue)
     return column;
 }
 
-ColumnText columnText(qint16 index, const NoteColumnState& column, qint16 maxResValue)
+ColumnText columnText(int index, const NoteColumnState& column, qint16 maxResValue)
 {
     const NoteValue note = noteFromColumn(column, maxResValue);
     ColumnText text;
@@ -35,7 +35,7 @@ ColumnText columnText(qint16 index, const NoteColumnState& column, qint16 maxRes
     return text;
 }
 
-QString noteDescription(qint16 index, const NoteTokenParts& parts)
+QString noteDescription(int index, const NoteTokenParts& parts)
 {
     QString description = QStringLiteral("Note # ") + QString::number(index + 1)
         + QStringLiteral("  -  Type ") + QLatin1Char(parts.typeChar)

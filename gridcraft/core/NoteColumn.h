@@ -49,7 +49,7 @@ struct ColumnText {
     QString token;
     QString description;
 };
-ColumnText columnText(qint16 index, const NoteColumnState& column, qint16 maxResValue);
+ColumnText columnText(int index, const NoteColumnState& column, qint16 maxResValue);
 
 // The description of column `index` (counted from 0) from its token's pieces.
-QString noteDescription(qint16 index, const NoteTokenParts& parts);
+QString noteDescription(int index, const NoteTokenParts& parts);

@@ -60,6 +60,6 @@ QByteArray bytesWithDefinition(const std::optional<QByteArray>& file, const std:
 // Why a name is refused, for the message box; "" for a good name.
 QString rudimentNameProblemText(RudimentNameProblem problem);
 
-// The window's caption: the designed one, followed while a definition is
+// The window's caption: `caption`, followed while a definition is
 // open by its name and file, with "*" while the line differs from the saved one.
 QString editorCaption(const QString& caption, const OpenedDefinition* opened, const QString& line);

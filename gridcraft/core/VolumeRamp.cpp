@@ -8,7 +8,7 @@
 namespace {
 // The volumes (i - first) * slope + start, worked out in float, for every i
 // of the range; it is their bar positions that are rounded.
-QList<qint16> volumesAlongLine(qint16 first, qint16 last, float start, float slope)
+QList<qint16> volumesAlongLine(int first, int last, float start, float slope)
 {
     QList<qint16> volumes;
     if (first > last)
@@ -25,20 +25,20 @@ QList<qint16> volumesAlongLine(qint16 first, qint16 last, float start, float slo
 }
 } // namespace
 
-std::optional<qint16> rangeIndexFromText(const QString& text)
+std::optional<int> rangeIndexFromText(const QString& text)
 {
     const std::optional<qint16> number = toInt16HalfEven(readNumber(text));
     if (!number || *number == std::numeric_limits<qint16>::min())
         return std::nullopt;
-    return static_cast<qint16>(*number - 1);
+    return *number - 1;
 }
 
-QList<qint16> constantVolumes(qint16 first, qint16 last, qint16 volume)
+QList<qint16> constantVolumes(int first, int last, qint16 volume)
 {
     return volumesAlongLine(first, last, static_cast<float>(volume), 0.0f);
 }
 
-QList<qint16> crescendoVolumes(qint16 first, qint16 last, qint16 firstVolume, qint16 lastVolume)
+QList<qint16> crescendoVolumes(int first, int last, qint16 firstVolume, qint16 lastVolume)
 {
     if (first >= last)
         return {};
