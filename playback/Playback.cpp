@@ -194,19 +194,69 @@ int Playback::renderPeriod(void* data, int length, int effectCount, float* effec
     std::lock_guard lock(self->m_lock);
     if (!self->m_fluid->synth)
         return FLUID_OK; // the buffers come zeroed: silence
-    if (effectCount == 0 && outputCount >= 2) {
-        // Effects mixed into the two dry channels.
-        float* mixed[4] = {outputs[0], outputs[1], outputs[0], outputs[1]};
-        return fluid_synth_process(self->m_fluid->synth, length, 4, mixed, outputCount, outputs);
+    int result = FLUID_OK;
+    self->renderBlocks(length, [&](int at, int frames) {
+        float* out[8];
+        float* fx[8];
+        const int outs = std::min(outputCount, 8);
+        for (int i = 0; i < outs; ++i)
+            out[i] = outputs[i] + at;
+        if (effectCount == 0 && outs >= 2) {
+            // Effects mixed into the two dry channels.
+            float* mixed[4] = {out[0], out[1], out[0], out[1]};
+            result = fluid_synth_process(self->m_fluid->synth, frames, 4, mixed, outs, out);
+            return;
+        }
+        const int fxs = std::min(effectCount, 8);
+        for (int i = 0; i < fxs; ++i)
+            fx[i] = effects[i] + at;
+        result = fluid_synth_process(self->m_fluid->synth, frames, fxs, fx, outs, out);
+    });
+    return result;
+}
+
+template<typename Render> void Playback::renderBlocks(int frames, Render render)
+{
+    if (!m_nextPending) { // the usual case: the whole period at once
+        render(0, frames);
+        return;
     }
-    return fluid_synth_process(self->m_fluid->synth, length, effectCount, effects, outputCount, outputs);
+    for (int at = 0; at < frames; at += kBlockFrames) {
+        if (m_passEnded)
+            startNextSong();
+        render(at, std::min(kBlockFrames, frames - at));
+    }
+}
+
+// Between two blocks, right after the pass that ended (the lock is held).
+void Playback::startNextSong()
+{
+    m_passEnded = false;
+    m_nextPending = false;
+    m_song = std::exchange(m_nextSong, {});
+    m_timing = std::move(m_nextTiming);
+    const std::int64_t length = m_timing.lengthTicks();
+    if (m_loop == Loop::Song) {
+        m_loopStart = 0;
+        m_loopEnd = std::max<std::int64_t>(length, 1);
+    } else {
+        const std::int64_t start = std::clamp<std::int64_t>(m_nextLoopStart, 0, length);
+        m_loopStart = start;
+        m_loopEnd = m_nextLoopEnd < 0 ? std::max<std::int64_t>(length, start + 1)
+                                      : std::clamp<std::int64_t>(m_nextLoopEnd, start + 1,
+                                                                 std::max<std::int64_t>(length, start + 1));
+    }
+    makePlayer(m_loopStart);
+    fluid_player_play(m_fluid->player);
 }
 
 // On the audio thread, within the player's step (the lock is held).
 int Playback::playerTick(void* data, int tick)
 {
     auto* self = static_cast<Playback*>(data);
-    if (self->m_rangeLoop && tick >= self->m_loopEnd)
+    if (self->m_rangeLoop && tick >= self->m_loopEnd && self->m_nextPending)
+        self->m_passEnded = true; // the next song starts after this block
+    else if (self->m_rangeLoop && tick >= self->m_loopEnd)
         fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
     else if (self->m_rangeLoop && tick < self->m_loopStart) // the song's own loop came round
         fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
@@ -264,7 +314,38 @@ QString Playback::setSong(const QByteArray& midi)
     }
     m_song = midi;
     m_timing = std::move(timing);
+    m_nextPending = false;
+    m_passEnded = false;
+    m_nextSong.clear();
+    if (m_loop == Loop::Song)
+        m_loopEnd = std::max<std::int64_t>(m_timing.lengthTicks(), 1);
     return {};
+}
+
+SongTiming Playback::timing() const
+{
+    std::lock_guard lock(m_lock);
+    return m_timing;
+}
+
+QString Playback::setNextSong(const QByteArray& midi, std::int64_t loopStart, std::int64_t loopEnd)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (stateLocked() == State::Playing && m_rangeLoop) {
+            SongTiming timing = SongTiming::read(std::string_view(midi.constData(), std::size_t(midi.size())));
+            if (!timing.isValid())
+                return QStringLiteral("The song cannot be played: %1.").arg(QString::fromStdString(timing.error()));
+            m_nextSong = midi;
+            m_nextTiming = std::move(timing);
+            m_nextLoopStart = loopStart;
+            m_nextLoopEnd = loopEnd;
+            m_passEnded = false;
+            m_nextPending = true;
+            return {};
+        }
+    }
+    return setSong(midi);
 }
 
 void Playback::setLoop(Loop loop)
@@ -334,6 +415,12 @@ void Playback::pause()
 void Playback::stop()
 {
     std::lock_guard lock(m_lock);
+    if (m_nextPending) { // what was to come next is what plays now
+        m_song = std::exchange(m_nextSong, {});
+        m_timing = std::move(m_nextTiming);
+        m_nextPending = false;
+        m_passEnded = false;
+    }
     deletePlayer();
     m_state = State::Stopped;
     m_position = 0;
@@ -394,7 +481,10 @@ std::vector<std::int16_t> Playback::renderS16(std::size_t frames)
     std::lock_guard lock(m_lock);
     if (m_driver || !m_fluid->synth || frames == 0)
         return samples;
-    fluid_synth_write_s16(m_fluid->synth, static_cast<int>(frames), samples.data(), 0, 2, samples.data(), 1, 2);
+    renderBlocks(static_cast<int>(frames), [&](int at, int count) {
+        std::int16_t* out = samples.data() + 2 * at;
+        fluid_synth_write_s16(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+    });
     return samples;
 }
 
@@ -404,7 +494,10 @@ std::vector<float> Playback::renderFloat(std::size_t frames)
     std::lock_guard lock(m_lock);
     if (m_driver || !m_fluid->synth || frames == 0)
         return samples;
-    fluid_synth_write_float(m_fluid->synth, static_cast<int>(frames), samples.data(), 0, 2, samples.data(), 1, 2);
+    renderBlocks(static_cast<int>(frames), [&](int at, int count) {
+        float* out = samples.data() + 2 * at;
+        fluid_synth_write_float(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+    });
     return samples;
 }
 

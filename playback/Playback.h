@@ -10,6 +10,7 @@
 //        loading runs on a thread of its own (FluidR3_GM takes about a tenth of a second)
 //   playback.openOutput();                       // "" or the one message to show
 //   playback.setSong(midiBytes);                 // "" or why the bytes cannot be played
+//   playback.setNextSong(midiBytes);             // an edited loop, heard from the next pass
 //   playback.setLoop(Loop::Song) / setLoopRange(startTick, endTick) / setLoop(Loop::None)
 //   playback.play(); pause(); stop(); seek(tick);
 //   playback.position()  -> the tick that sounds (within the pass when looping), for a playhead
@@ -85,7 +86,13 @@ public:
     // The song to play, from the start; what played stops. "" when it can be
     // played, else why not (the song is then empty).
     QString setSong(const QByteArray& midi);
-    const SongTiming& timing() const { return m_timing; }
+    SongTiming timing() const; // of the song that plays now
+
+    // While a loop plays: the song to play from the next pass on, the one
+    // that plays going on to its pass's end. A range loop then loops the
+    // new song's ticks from `loopStart` to `loopEnd` (-1: its end), from
+    // `loopStart`. Otherwise as setSong (the loop range then is as set).
+    QString setNextSong(const QByteArray& midi, std::int64_t loopStart = 0, std::int64_t loopEnd = -1);
 
     // The loop: none, the whole song, or the ticks from `startTick` up to
     // (not including) `endTick`. Takes effect at once, also while playing.
@@ -125,6 +132,9 @@ private:
     void makePlayer(std::int64_t startTick); // the rest under the lock
     void deletePlayer();
     State stateLocked() const;
+    // Renders in the synthesizer's blocks, starting the next song between two.
+    template<typename Render> void renderBlocks(int frames, Render render);
+    void startNextSong();
     std::int64_t positionLocked() const;
 
     PlaybackOptions m_options;
@@ -142,6 +152,12 @@ private:
     std::atomic<std::int64_t> m_loopStart{0};
     std::atomic<std::int64_t> m_loopEnd{0};
     std::atomic<bool> m_rangeLoop{false};
+    QByteArray m_nextSong;
+    SongTiming m_nextTiming;
+    std::int64_t m_nextLoopStart = 0;
+    std::int64_t m_nextLoopEnd = -1;
+    std::atomic<bool> m_nextPending{false}; // a next song waits for the pass's end
+    std::atomic<bool> m_passEnded{false};   // and the pass has ended
     State m_state = State::Stopped;
     std::int64_t m_position = 0; // while not playing
 };

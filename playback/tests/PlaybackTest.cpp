@@ -376,3 +376,52 @@ TEST(PlaybackWithoutOutput, OneMessageNamesTheDriversTried)
     EXPECT_FALSE(playback.hasOutput());
     EXPECT_EQ(playback.renderS16(64).size(), 128u);
 }
+
+// A loop edited while it plays: the line that plays goes on to its pass's
+// end, and the new line plays from the next pass, from its start, as it
+// sounds alone; the position follows the new line's columns.
+TEST_F(PlaybackTest, AnEditedLoopPlaysTheNewLineFromTheNextPass)
+{
+    // One snare stroke, then rests: nothing rings when the pass ends.
+    const QByteArray first = "48,40,40,40";
+    const QByteArray second = "38,38,38,28,28";
+    const QByteArray firstSong = lineSong(first);
+    const QByteArray secondSong = lineSong(second);
+    const LineTiming firstTiming = lineTimingOf(first);
+    const LineTiming secondTiming = lineTimingOf(second);
+
+    ASSERT_EQ(m_playback.setSong(secondSong), QString());
+    const std::vector<std::int16_t> secondAlone = m_playback.renderSongS16(std::size_t(kRate) * 60);
+    renderSeconds(3);
+
+    // Gridcraft's loop: the first pass of TEST's song.
+    ASSERT_EQ(m_playback.setSong(firstSong), QString());
+    m_playback.setLoopRange(0, std::int64_t(firstTiming.passTicks));
+    ASSERT_TRUE(m_playback.play());
+    const auto firstPassFrames =
+        std::size_t(m_playback.timing().secondsAt(std::int64_t(firstTiming.passTicks)) * kRate);
+    std::vector<std::int16_t> loop = renderPeriods(firstPassFrames / 2 / 256 * 256);
+    ASSERT_EQ(m_playback.setNextSong(secondSong, 0, std::int64_t(secondTiming.passTicks)), QString());
+    EXPECT_EQ(m_playback.timing().lengthTicks(), std::int64_t(firstTiming.passTicks) * 3); // still the first song
+    const std::vector<std::int16_t> rest = renderPeriods(firstPassFrames);
+    loop.insert(loop.end(), rest.begin(), rest.end());
+
+    // The new line starts within two blocks of the pass's end, then sounds as
+    // alone (up to where the loop's next pass begins).
+    const auto secondPassFrames =
+        std::size_t(m_playback.timing().secondsAt(std::int64_t(secondTiming.passTicks)) * kRate);
+    const std::size_t compared = std::min(secondPassFrames, loop.size() / 2 - firstPassFrames - 3 * 64);
+    int best = 1 << 16;
+    for (std::size_t start = firstPassFrames; start < firstPassFrames + 3 * 64; ++start) {
+        const std::vector<std::int16_t> from(loop.begin() + std::ptrdiff_t(start * 2), loop.end());
+        best = std::min(best, largestDifference(from, secondAlone, 0, 2 * compared));
+    }
+    EXPECT_LE(best, 2);
+    EXPECT_GT(loudest(loop, firstPassFrames * 2, firstPassFrames), 1000);
+    const SongTiming timing = m_playback.timing();
+    EXPECT_EQ(timing.lengthTicks(), std::int64_t(secondTiming.passTicks) * 3);
+    // Half a pass of the first line into the second: the new line's columns.
+    const std::int64_t position = m_playback.position();
+    EXPECT_EQ(secondTiming.columnAt(std::uint64_t(position)),
+              secondTiming.columnAt(std::uint64_t(timing.tickAt(double(firstPassFrames / 2) / kRate))));
+}
