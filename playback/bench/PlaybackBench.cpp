@@ -60,6 +60,13 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 bool skipWithoutFont(benchmark::State& state)
 {
     if (QFile::exists(kFont))
@@ -72,12 +79,17 @@ void BM_LoadFluidR3(benchmark::State& state)
 {
     if (skipWithoutFont(state))
         return;
+    double cpu = 0;
     for (auto _ : state) {
+        const double start = processCpuSeconds();
         Playback playback;
         if (!loadFont(playback))
             state.SkipWithError("the font did not load");
+        cpu += processCpuSeconds() - start;
     }
     state.counters["font_MB"] = double(QFile(kFont).size()) / 1e6;
+    // Every thread's processor time: on a busy machine the wall time is not the load's.
+    state.counters["cpu_ms"] = 1000.0 * cpu / double(state.iterations());
 }
 BENCHMARK(BM_LoadFluidR3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
