@@ -1,6 +1,6 @@
 # Walls the build keeps: the compiler and the plain C++ support library use
-# no Qt at all, and the window-free libraries (support, the tools' core/) no
-# GUI or widget module. Checked when the build is configured (what the
+# no Qt at all and link no synthesizer, and the window-free libraries
+# (support, playback, the tools' core/) no GUI or widget module. Checked when the build is configured (what the
 # targets link, and no moc step where there is no Qt) and by the test
 # BuildWalls (what the sources include, what BEATSMITH.EXE loads).
 
@@ -59,6 +59,8 @@ function(beatsmith_check_walls)
     endif()
   endforeach()
   beatsmith_forbid_links("^Qt[0-9]*::" "it is plain C++ so that the compiler starts without Qt" ${qt_free})
+  beatsmith_forbid_links("^playback$|FLUIDSYNTH|fluidsynth"
+    "the compiler links no synthesizer: playing is the tools' business" ${qt_free})
   foreach(target ${qt_free})
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
@@ -67,7 +69,7 @@ function(beatsmith_check_walls)
   endforeach()
   beatsmith_forbid_links("^Qt[0-9]*::(Gui|Widgets|Svg|SvgWidgets|OpenGL|OpenGLWidgets|PrintSupport)$"
     "it is window-free: only support_ui and the windows may use GUI modules"
-    support cuebench_core gridcraft_core)
+    support playback cuebench_core gridcraft_core)
 endfunction()
 
 # The test BuildWalls, and BuildWallsCatchBadIncludes, which shows that the
@@ -86,8 +88,8 @@ function(beatsmith_add_wall_tests)
   set(check ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckWalls.cmake)
   set(src ${CMAKE_SOURCE_DIR})
   add_test(NAME BuildWalls COMMAND ${CMAKE_COMMAND}
-    "-DSCAN=${src}/support|${src}/beatsmith/core|${src}/cuebench/core|${src}/gridcraft/core"
-    "-DSKIP=${src}/support/ui|${src}/support/testkit|${src}/support/tests"
+    "-DSCAN=${src}/support|${src}/playback|${src}/beatsmith/core|${src}/cuebench/core|${src}/gridcraft/core"
+    "-DSKIP=${src}/support/ui|${src}/support/testkit|${src}/support/tests|${src}/playback/tests|${src}/playback/bench"
     "-DFORBIDDEN_HEADERS=${src}/support/ui/*.h|${src}/cuebench/*.h|${src}/gridcraft/*.h"
     "-DGUI_FOLDERS=${gui_folders}"
     "-DQT_FREE_PROGRAM=$<TARGET_FILE:beatsmith_cli>"

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,16 +167,80 @@ public:
             m_iniProblem = reason;
     }
 
+    // The song of a text in memory in place of the file: read and
+    // compiled as the file would be, into `midi`; the messages are printed.
+    Compilation(const Switches& switches, const RunServices& services, const std::string& iniFile, Transcript& out,
+                std::string_view drumText)
+        : Compilation(switches, services, iniFile, out)
+    {
+        m_drumText = drumText;
+    }
+
     int run()
+    {
+        DrumProgram program;
+        DrumSettings settings;
+        SongParts parts;
+        if (!prepare(program, settings, parts))
+            return finishWith(1);
+        if (m_switches.check)
+            return 0;
+
+        if (isTrueWord(iniText(iniSetting("displaypattern")))) {
+            for (const Rudiment& rudiment : program.rudiments)
+                m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
+        }
+        const std::string midPath = siblingPath(m_drumPath, ".mid");
+        ReplacingSink midFile(midPath);
+        const TrackFailure failure = compileSong(program, settings, parts, trackName(), midFile);
+        if (failure != TrackFailure::None || !midFile.commit()) {
+            error(0, "cannot write " + midPath + ": "
+                         + (failure == TrackFailure::TooLong ? "the song is longer than a MIDI track can hold"
+                                                             : midFile.error()));
+            printDiagnostics();
+            return finishWith(1);
+        }
+        m_out.line(kSuccessLine);
+        if (!m_switches.noPlay)
+            play(midPath);
+        return finishWith(0);
+    }
+
+    bool runInMemory(std::vector<std::uint8_t>& midi)
+    {
+        DrumProgram program;
+        DrumSettings settings;
+        SongParts parts;
+        if (!prepare(program, settings, parts))
+            return false;
+        MidiBytesSink sink;
+        if (compileSong(program, settings, parts, trackName(), sink) != TrackFailure::None) {
+            error(0, "the song is longer than a MIDI track can hold");
+            printDiagnostics();
+            return false;
+        }
+        midi = std::move(sink.bytes);
+        return true;
+    }
+
+private:
+    // The file's name without its folder names the song's track.
+    std::string trackName() const
+    {
+        const std::size_t slash = m_drumPath.rfind('/');
+        return slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
+    }
+
+    // Reads the program and works out its settings and parts; prints the
+    // errors and warnings. False when there were errors.
+    bool prepare(DrumProgram& program, DrumSettings& settings, SongParts& parts)
     {
         // Settings that are there but cannot be read would make another
         // song than the user set up.
         if (!m_iniProblem.empty())
             m_diagnostics.add({m_iniFile, 0, "cannot read the settings file: " + m_iniProblem, false});
-        DrumProgram program;
         const bool read = readProgram(program);
-        DrumSettings settings = program.settings;
-        SongParts parts;
+        settings = program.settings;
         if (read) {
             applyIni(program, settings);
             if (const std::string problem = tempoRangeProblem(settings); !problem.empty())
@@ -191,32 +256,10 @@ public:
         }
         const bool failed = m_diagnostics.errorCount() > 0;
         printDiagnostics();
-        if (failed)
-            return finishWith(1);
-        if (m_switches.check)
-            return 0;
-
-        if (isTrueWord(iniText(iniSetting("displaypattern")))) {
-            for (const Rudiment& rudiment : program.rudiments)
-                m_out.line(patternGrid(rudiment.name, rudiment.notes, settings));
-        }
-        const std::string midPath = siblingPath(m_drumPath, ".mid");
-        const std::size_t slash = m_drumPath.rfind('/');
-        const std::string trackName = slash == std::string::npos ? m_drumPath : m_drumPath.substr(slash + 1);
-        ReplacingSink midFile(midPath);
-        const TrackFailure failure = compileSong(program, settings, parts, trackName, midFile);
-        if (failure != TrackFailure::None || !midFile.commit()) {
-            error(0, "cannot write " + midPath + ": "
-                         + (failure == TrackFailure::TooLong ? "the song is longer than a MIDI track can hold"
-                                                             : midFile.error()));
-            printDiagnostics();
-            return finishWith(1);
-        }
-        m_out.line(kSuccessLine);
-        if (!m_switches.noPlay)
-            play(midPath);
-        return finishWith(0);
+        return !failed;
     }
+
+public:
 
     // The INI is read once per run and its keys looked up in that copy.
     std::string iniText(const IniSetting& setting) const
@@ -227,6 +270,10 @@ public:
 private:
     bool readProgram(DrumProgram& program)
     {
+        if (m_drumText) {
+            program = readDrumProgram(*m_drumText, m_drumPath, m_diagnostics);
+            return true;
+        }
         std::string reason;
         FileText file;
         if (!file.open(m_drumPath, reason)) {
@@ -362,6 +409,7 @@ private:
     ExtraPattern m_transition;
     std::string m_iniBytes;
     std::string m_iniProblem; // why BEATSMITH.INI could not be read
+    std::optional<std::string_view> m_drumText; // the file's text, given in memory
 };
 
 // Creates BEATSMITH.INI when it is missing; an existing file is never touched.
@@ -482,4 +530,33 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         services.console->waitForEnter();
     }
     return status;
+}
+
+CompiledText compileDrumText(std::string_view drumText, const std::string& drumPath, const std::string& compilerFolder,
+                             bool noTimeSig, std::uint64_t maxSongBytes)
+{
+    // The compiler's lines, kept rather than printed.
+    class KeptLines : public Console {
+    public:
+        void write(std::string_view text) override { lines += text; }
+        bool isInteractive() const override { return false; }
+        void waitForEnter() override {}
+        std::string lines;
+    };
+    KeptLines console;
+    Transcript out(console);
+    Switches switches;
+    switches.noWait = true;
+    switches.noPlay = true;
+    switches.noTimeSig = noTimeSig;
+    switches.drumFile = drumPath;
+    RunServices services;
+    services.ownFolder = compilerFolder;
+    services.console = &console;
+    services.maxSongBytes = maxSongBytes;
+    Compilation compilation(switches, services, joinPath(compilerFolder, kIniFileName), out, drumText);
+    CompiledText compiled;
+    compiled.succeeded = compilation.runInMemory(compiled.midi);
+    compiled.messages = std::move(console.lines);
+    return compiled;
 }

@@ -65,6 +65,19 @@ struct RunServices {
 // The exit status: 0 success, 1 errors.
 int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& services);
 
+// A .drum text compiled in memory as the compiler compiles a file named
+// `drumPath` holding that text (`noTimeSig` as "-notimesig"), with the
+// BEATSMITH.INI and patterns.lst of `compilerFolder`: the same MIDI bytes,
+// the same messages, and no file written. A tool's Play uses it in place of
+// a compiler run.
+struct CompiledText {
+    bool succeeded = false;
+    std::vector<std::uint8_t> midi;
+    std::string messages; // the error and warning lines the compiler prints
+};
+CompiledText compileDrumText(std::string_view drumText, const std::string& drumPath, const std::string& compilerFolder,
+                             bool noTimeSig, std::uint64_t maxSongBytes = kMaxSongBytes);
+
 // FILE.drum -> FILE.mid ("FILE.drum" ends in any case; other names get the extension added).
 std::string siblingPath(const std::string& drumPath, std::string_view extension);
 // The folder joined with a name by "/".

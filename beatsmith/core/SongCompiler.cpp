@@ -391,6 +391,28 @@ TrackFailure compileSong(const DrumProgram& program, const DrumSettings& setting
     return track.failure();
 }
 
+LineTiming lineTiming(std::span<const PackedNote> notes, const DrumSettings& settings)
+{
+    LineTiming timing;
+    timing.starts.reserve(notes.size());
+    for (PackedNote note : notes) {
+        timing.starts.push_back(timing.passTicks);
+        timing.passTicks += static_cast<std::uint64_t>(noteTicks(note.type(), settings));
+    }
+    return timing;
+}
+
+int LineTiming::columnAt(std::uint64_t tick) const
+{
+    if (passTicks == 0)
+        return -1;
+    tick %= passTicks;
+    // The last column starting at or before the tick; notes of no time
+    // share their start with the next one, which is the one heard.
+    const auto after = std::upper_bound(starts.begin(), starts.end(), tick);
+    return static_cast<int>(after - starts.begin()) - 1;
+}
+
 std::string patternGrid(std::string_view name, std::span<const PackedNote> notes, const DrumSettings& settings)
 {
     std::uint64_t ticks = 0;

@@ -58,6 +58,19 @@ TrackFailure compileSong(const DrumProgram& program, const DrumSettings& setting
 std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
                                       const SongParts& parts, std::string_view trackName);
 
+// Where each note of a line starts in one pass of it: the map between a
+// tick of the pass and the note column that sounds then, for a playhead.
+// A flam's column starts at its beat (its grace note may lead it).
+struct LineTiming {
+    std::vector<std::uint64_t> starts; // the first tick of each note; the first note at 0
+    std::uint64_t passTicks = 0;       // the ticks of one pass
+
+    // The column sounding at `tick`, taken within its pass (a loop's tick
+    // may run on past the first pass); -1 when the line takes no time.
+    int columnAt(std::uint64_t tick) const;
+};
+LineTiming lineTiming(std::span<const PackedNote> notes, const DrumSettings& settings);
+
 // A rudiment as a text grid, one column per note: the note types, the
 // flams ("X") and one row per voice used, holding the volume where it sounds.
 std::string patternGrid(std::string_view name, std::span<const PackedNote> notes, const DrumSettings& settings);

@@ -1,0 +1,523 @@
+#include "Playback.h"
+
+#include "NativePath.h"
+#include "WholeFile.h"
+
+#include <fluidsynth.h>
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// A synthesizer made on the loading thread, deleted unless taken.
+struct LoadedSynth {
+    fluid_synth_t* synth = nullptr;
+    ~LoadedSynth()
+    {
+        if (synth)
+            delete_fluid_synth(synth);
+    }
+};
+
+// FluidSynth's block: its player moves on only between blocks.
+constexpr int kBlockFrames = 64;
+
+void collectOption(void* data, const char*, const char* option)
+{
+    static_cast<QStringList*>(data)->append(QString::fromUtf8(option));
+}
+} // namespace
+
+struct Playback::Fluid {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+};
+
+QStringList defaultAudioDrivers()
+{
+    return {QStringLiteral("pipewire"), QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+}
+
+Playback::Playback(const PlaybackOptions& options, QObject* parent)
+    : QObject(parent), m_options(options), m_fluid(std::make_unique<Fluid>())
+{
+    if (m_options.drivers.isEmpty())
+        m_options.drivers = defaultAudioDrivers();
+    fluid_settings_t* settings = new_fluid_settings();
+    m_fluid->settings = settings;
+    fluid_settings_setnum(settings, "synth.sample-rate", m_options.sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", m_options.gain);
+    fluid_settings_setint(settings, "synth.reverb.active", m_options.reverb ? 1 : 0);
+    fluid_settings_setnum(settings, "synth.reverb.room-size", m_options.reverbRoomSize);
+    fluid_settings_setnum(settings, "synth.reverb.damp", m_options.reverbDamping);
+    fluid_settings_setnum(settings, "synth.reverb.width", m_options.reverbWidth);
+    fluid_settings_setnum(settings, "synth.reverb.level", m_options.reverbLevel);
+    fluid_settings_setint(settings, "synth.chorus.active", m_options.chorus ? 1 : 0);
+    fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
+    fluid_settings_setint(settings, "audio.periods", std::max(2, m_options.periods));
+    // A loop's next pass must not cut the notes still ringing from the last.
+    fluid_settings_setint(settings, "player.reset-synth", 0);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+}
+
+Playback::~Playback()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    closeOutput();
+    {
+        std::lock_guard lock(m_lock);
+        deletePlayer();
+    }
+    if (m_fluid->synth)
+        delete_fluid_synth(m_fluid->synth);
+    delete_fluid_settings(m_fluid->settings);
+}
+
+void Playback::loadSoundFont(const QString& path)
+{
+    if (m_loader.joinable())
+        m_loader.join(); // the one before is dropped when it reports
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    fluid_settings_t* settings = m_fluid->settings;
+    m_loader = std::thread([this, settings, path, generation] {
+        auto loaded = std::make_shared<LoadedSynth>();
+        QString message;
+        std::string reason;
+        // Only a regular file: a pipe of that name would hang the loader.
+        const int fd = openRegularFile(encodeNativePath(path).toStdString(), O_RDONLY, reason);
+        if (fd < 0) {
+            message = QStringLiteral("The sound font %1 cannot be read: %2.").arg(path, QString::fromStdString(reason));
+        } else {
+            ::close(fd);
+            loaded->synth = new_fluid_synth(settings);
+            if (!loaded->synth)
+                message = QStringLiteral("The synthesizer could not be started.");
+            else if (fluid_synth_sfload(loaded->synth, encodeNativePath(path).constData(), 1) == FLUID_FAILED)
+                message = QStringLiteral("The sound font %1 could not be loaded: it is no SoundFont file (.sf2 or "
+                                         ".sf3) or it is damaged.")
+                              .arg(path);
+        }
+        // Reported on the object's thread; dropped with the object.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, path, loaded, message] {
+                void* synth = message.isEmpty() ? std::exchange(loaded->synth, nullptr) : nullptr;
+                finishLoad(generation, path, synth, message);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Playback::finishLoad(int generation, const QString& path, void* synth, const QString& message)
+{
+    if (generation != m_loadGeneration) { // a later load is on its way
+        if (synth)
+            delete_fluid_synth(static_cast<fluid_synth_t*>(synth));
+        return;
+    }
+    m_loading = false;
+    if (!synth) {
+        Q_EMIT soundFontFailed(message);
+        return;
+    }
+    fluid_synth_t* old = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        deletePlayer();
+        old = std::exchange(m_fluid->synth, static_cast<fluid_synth_t*>(synth));
+        m_state = State::Stopped;
+        m_position = 0;
+    }
+    if (old)
+        delete_fluid_synth(old);
+    m_fontPath = path;
+    Q_EMIT soundFontLoaded(path);
+}
+
+bool Playback::hasSoundFont() const
+{
+    std::lock_guard lock(m_lock);
+    return m_fluid->synth != nullptr;
+}
+
+QString Playback::openOutput()
+{
+    if (m_driver)
+        return {};
+    QStringList available;
+    fluid_settings_foreach_option(m_fluid->settings, "audio.driver", &available, collectOption);
+    QStringList tried;
+    for (const QString& driver : m_options.drivers) {
+        if (!available.contains(driver)) {
+            tried << QStringLiteral("%1 (not in this FluidSynth)").arg(driver);
+            continue;
+        }
+        const QByteArray name = driver.toUtf8();
+        fluid_settings_setstr(m_fluid->settings, "audio.driver", name.constData());
+        const QByteArray deviceKey = "audio." + name + ".device";
+        if (!m_options.device.isEmpty()
+            && fluid_settings_get_type(m_fluid->settings, deviceKey.constData()) == FLUID_STR_TYPE)
+            fluid_settings_setstr(m_fluid->settings, deviceKey.constData(), m_options.device.toUtf8().constData());
+        if (fluid_audio_driver_t* opened = new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
+            m_driver = opened;
+            m_driverName = driver;
+            return {};
+        }
+        tried << driver;
+    }
+    return QStringLiteral("No audio output could be opened (tried %1), so nothing can be played here. Check "
+                          "that a sound card is there and the sound system runs, or choose another audio output "
+                          "in the preferences.")
+        .arg(tried.join(QStringLiteral(", ")));
+}
+
+void Playback::closeOutput()
+{
+    if (!m_driver)
+        return;
+    // Deleting joins the driver's thread, which may wait on the lock.
+    delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
+    m_driver = nullptr;
+    m_driverName.clear();
+}
+
+int Playback::renderPeriod(void* data, int length, int effectCount, float* effects[], int outputCount,
+                           float* outputs[])
+{
+    auto* self = static_cast<Playback*>(data);
+    std::lock_guard lock(self->m_lock);
+    if (!self->m_fluid->synth)
+        return FLUID_OK; // the buffers come zeroed: silence
+    int result = FLUID_OK;
+    self->renderBlocks(length, [&](int at, int frames) {
+        float* out[8];
+        float* fx[8];
+        const int outs = std::min(outputCount, 8);
+        for (int i = 0; i < outs; ++i)
+            out[i] = outputs[i] + at;
+        if (effectCount == 0 && outs >= 2) {
+            // Effects mixed into the two dry channels.
+            float* mixed[4] = {out[0], out[1], out[0], out[1]};
+            result = fluid_synth_process(self->m_fluid->synth, frames, 4, mixed, outs, out);
+            return;
+        }
+        const int fxs = std::min(effectCount, 8);
+        for (int i = 0; i < fxs; ++i)
+            fx[i] = effects[i] + at;
+        result = fluid_synth_process(self->m_fluid->synth, frames, fxs, fx, outs, out);
+    });
+    return result;
+}
+
+template<typename Render> void Playback::renderBlocks(int frames, Render render)
+{
+    if (!m_nextPending) { // the usual case: the whole period at once
+        render(0, frames);
+        return;
+    }
+    for (int at = 0; at < frames; at += kBlockFrames) {
+        if (m_passEnded)
+            startNextSong();
+        render(at, std::min(kBlockFrames, frames - at));
+    }
+}
+
+// Between two blocks, right after the pass that ended (the lock is held).
+void Playback::startNextSong()
+{
+    m_passEnded = false;
+    m_nextPending = false;
+    m_song = std::exchange(m_nextSong, {});
+    m_timing = std::move(m_nextTiming);
+    const std::int64_t length = m_timing.lengthTicks();
+    if (m_loop == Loop::Song) {
+        m_loopStart = 0;
+        m_loopEnd = std::max<std::int64_t>(length, 1);
+    } else {
+        const std::int64_t start = std::clamp<std::int64_t>(m_nextLoopStart, 0, length);
+        m_loopStart = start;
+        m_loopEnd = m_nextLoopEnd < 0 ? std::max<std::int64_t>(length, start + 1)
+                                      : std::clamp<std::int64_t>(m_nextLoopEnd, start + 1,
+                                                                 std::max<std::int64_t>(length, start + 1));
+    }
+    makePlayer(m_loopStart);
+    fluid_player_play(m_fluid->player);
+}
+
+// On the audio thread, within the player's step (the lock is held).
+int Playback::playerTick(void* data, int tick)
+{
+    auto* self = static_cast<Playback*>(data);
+    if (self->m_rangeLoop && tick >= self->m_loopEnd && self->m_nextPending)
+        self->m_passEnded = true; // the next song starts after this block
+    else if (self->m_rangeLoop && tick >= self->m_loopEnd)
+        fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
+    else if (self->m_rangeLoop && tick < self->m_loopStart) // the song's own loop came round
+        fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
+    return FLUID_OK;
+}
+
+// Every event the player sends. Outside a loop range no note starts: the
+// jump back comes one block after the tick that passed the range's end.
+int Playback::playerEvent(void* data, _fluid_midi_event_t* event)
+{
+    auto* self = static_cast<Playback*>(data);
+    if (self->m_rangeLoop && fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0) {
+        const int tick = fluid_player_get_current_tick(self->m_fluid->player);
+        if (tick >= self->m_loopEnd || tick < self->m_loopStart)
+            return FLUID_OK;
+    }
+    return fluid_synth_handle_midi_event(self->m_fluid->synth, event);
+}
+
+void Playback::makePlayer(std::int64_t startTick)
+{
+    deletePlayer();
+    fluid_player_t* player = new_fluid_player(m_fluid->synth);
+    fluid_player_set_playback_callback(player, playerEvent, this);
+    fluid_player_set_tick_callback(player, playerTick, this);
+    fluid_player_add_mem(player, m_song.constData(), static_cast<std::size_t>(m_song.size()));
+    fluid_player_set_loop(player, m_rangeLoop ? -1 : 0);
+    if (startTick > 0)
+        fluid_player_seek(player, static_cast<int>(startTick));
+    m_fluid->player = player;
+}
+
+void Playback::deletePlayer()
+{
+    if (!m_fluid->player)
+        return;
+    delete_fluid_player(m_fluid->player);
+    m_fluid->player = nullptr;
+    // What the player started is let go, ringing out as a released key does.
+    if (m_fluid->synth)
+        fluid_synth_all_notes_off(m_fluid->synth, -1);
+}
+
+QString Playback::setSong(const QByteArray& midi)
+{
+    SongTiming timing = SongTiming::read(std::string_view(midi.constData(), std::size_t(midi.size())));
+    std::lock_guard lock(m_lock);
+    deletePlayer();
+    m_state = State::Stopped;
+    m_position = 0;
+    if (!timing.isValid()) {
+        m_song.clear();
+        m_timing = SongTiming();
+        return QStringLiteral("The song cannot be played: %1.").arg(QString::fromStdString(timing.error()));
+    }
+    m_song = midi;
+    m_timing = std::move(timing);
+    m_nextPending = false;
+    m_passEnded = false;
+    m_nextSong.clear();
+    if (m_loop == Loop::Song)
+        m_loopEnd = std::max<std::int64_t>(m_timing.lengthTicks(), 1);
+    return {};
+}
+
+SongTiming Playback::timing() const
+{
+    std::lock_guard lock(m_lock);
+    return m_timing;
+}
+
+QString Playback::setNextSong(const QByteArray& midi, std::int64_t loopStart, std::int64_t loopEnd)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (stateLocked() == State::Playing && m_rangeLoop) {
+            SongTiming timing = SongTiming::read(std::string_view(midi.constData(), std::size_t(midi.size())));
+            if (!timing.isValid())
+                return QStringLiteral("The song cannot be played: %1.").arg(QString::fromStdString(timing.error()));
+            m_nextSong = midi;
+            m_nextTiming = std::move(timing);
+            m_nextLoopStart = loopStart;
+            m_nextLoopEnd = loopEnd;
+            m_passEnded = false;
+            m_nextPending = true;
+            return {};
+        }
+    }
+    return setSong(midi);
+}
+
+void Playback::setLoop(Loop loop)
+{
+    if (loop == Loop::Range) {
+        setLoopRange(m_loopStart, m_loopEnd);
+        return;
+    }
+    if (loop == Loop::Song) {
+        setLoopRange(0, m_timing.lengthTicks());
+        std::lock_guard lock(m_lock);
+        m_loop = Loop::Song;
+        return;
+    }
+    std::lock_guard lock(m_lock);
+    m_loop = loop;
+    m_rangeLoop = false;
+    if (m_fluid->player)
+        fluid_player_set_loop(m_fluid->player, 0);
+}
+
+// FluidSynth's player ends a song only when its last notes have rung out,
+// and its own loop starts the next pass only then: a loop is a jump back at
+// the range's end instead, with the player's loop as a fallback for a song
+// that ends in silence before the jump is made.
+void Playback::setLoopRange(std::int64_t startTick, std::int64_t endTick)
+{
+    std::lock_guard lock(m_lock);
+    const std::int64_t length = m_timing.lengthTicks();
+    startTick = std::clamp<std::int64_t>(startTick, 0, length);
+    endTick = std::clamp<std::int64_t>(endTick, startTick + 1, std::max<std::int64_t>(length, startTick + 1));
+    m_loopStart = startTick;
+    m_loopEnd = endTick;
+    m_loop = Loop::Range;
+    m_rangeLoop = true;
+    if (m_fluid->player)
+        fluid_player_set_loop(m_fluid->player, -1);
+}
+
+bool Playback::play()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_fluid->synth || m_song.isEmpty())
+        return false;
+    const State state = stateLocked();
+    if (state == State::Playing)
+        return true;
+    if (state == State::Stopped) {
+        makePlayer(m_position);
+    }
+    fluid_player_play(m_fluid->player);
+    m_state = State::Playing;
+    return true;
+}
+
+void Playback::pause()
+{
+    std::lock_guard lock(m_lock);
+    if (stateLocked() != State::Playing)
+        return;
+    m_position = positionLocked();
+    // Stopping releases the notes and keeps the place to go on from.
+    fluid_player_stop(m_fluid->player);
+    m_state = State::Paused;
+}
+
+void Playback::stop()
+{
+    std::lock_guard lock(m_lock);
+    if (m_nextPending) { // what was to come next is what plays now
+        m_song = std::exchange(m_nextSong, {});
+        m_timing = std::move(m_nextTiming);
+        m_nextPending = false;
+        m_passEnded = false;
+    }
+    deletePlayer();
+    m_state = State::Stopped;
+    m_position = 0;
+}
+
+void Playback::seek(std::int64_t tick)
+{
+    std::lock_guard lock(m_lock);
+    tick = std::clamp<std::int64_t>(tick, 0, m_timing.lengthTicks());
+    const State state = stateLocked();
+    if (state != State::Stopped && m_fluid->player) {
+        if (fluid_player_seek(m_fluid->player, static_cast<int>(tick)) != FLUID_OK)
+            return; // another seek is under way
+    }
+    m_position = tick;
+}
+
+Playback::State Playback::state() const
+{
+    std::lock_guard lock(m_lock);
+    return stateLocked();
+}
+
+Playback::State Playback::stateLocked() const
+{
+    // A song that played to its end stands stopped, also while its last
+    // notes ring out.
+    if (m_state == State::Playing
+        && (!m_fluid->player || fluid_player_get_status(m_fluid->player) != FLUID_PLAYER_PLAYING
+            || (!m_rangeLoop && fluid_player_get_current_tick(m_fluid->player) >= m_timing.lengthTicks())))
+        return State::Stopped;
+    return m_state;
+}
+
+std::int64_t Playback::position() const
+{
+    std::lock_guard lock(m_lock);
+    return positionLocked();
+}
+
+std::int64_t Playback::positionLocked() const
+{
+    const State state = stateLocked();
+    if (state == State::Stopped && m_state == State::Playing)
+        return 0; // played to its end
+    if (state != State::Playing)
+        return m_position;
+    std::int64_t tick = std::max(0, fluid_player_get_current_tick(m_fluid->player));
+    // The jump back waits for the next block: the playhead does not.
+    if (m_rangeLoop && (tick >= m_loopEnd || tick < m_loopStart))
+        tick = m_loopStart;
+    return std::min(tick, m_timing.lengthTicks());
+}
+
+std::vector<std::int16_t> Playback::renderS16(std::size_t frames)
+{
+    std::vector<std::int16_t> samples(frames * 2);
+    std::lock_guard lock(m_lock);
+    if (m_driver || !m_fluid->synth || frames == 0)
+        return samples;
+    renderBlocks(static_cast<int>(frames), [&](int at, int count) {
+        std::int16_t* out = samples.data() + 2 * at;
+        fluid_synth_write_s16(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+    });
+    return samples;
+}
+
+std::vector<float> Playback::renderFloat(std::size_t frames)
+{
+    std::vector<float> samples(frames * 2);
+    std::lock_guard lock(m_lock);
+    if (m_driver || !m_fluid->synth || frames == 0)
+        return samples;
+    renderBlocks(static_cast<int>(frames), [&](int at, int count) {
+        float* out = samples.data() + 2 * at;
+        fluid_synth_write_float(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+    });
+    return samples;
+}
+
+std::vector<std::int16_t> Playback::renderSongS16(std::size_t maxFrames)
+{
+    std::vector<std::int16_t> samples;
+    std::lock_guard lock(m_lock);
+    if (m_driver || !m_fluid->synth || m_song.isEmpty() || m_loop != Loop::None)
+        return samples;
+    makePlayer(0);
+    fluid_player_play(m_fluid->player);
+    m_state = State::Playing;
+    while (fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING && samples.size() / 2 < maxFrames) {
+        const std::size_t at = samples.size();
+        samples.resize(at + 2 * kBlockFrames);
+        fluid_synth_write_s16(m_fluid->synth, kBlockFrames, samples.data() + at, 0, 2, samples.data() + at, 1, 2);
+    }
+    samples.resize(std::min(samples.size(), maxFrames * 2));
+    deletePlayer();
+    m_state = State::Stopped;
+    m_position = 0;
+    return samples;
+}

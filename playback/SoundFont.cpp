@@ -1,0 +1,80 @@
+#include "SoundFont.h"
+
+#include "CompilerFolder.h"
+#include "NativePath.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace {
+// A regular file (not a folder, a pipe or a device), following links.
+bool isRegularFile(const QString& path)
+{
+    struct stat info {};
+    return !path.isEmpty() && ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+} // namespace
+
+QString soundFontSetting()
+{
+    return gfnRegGetString(kSettingsOrganisation, kSoundFontValue);
+}
+
+void setSoundFontSetting(const QString& path)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganisation);
+    if (path.isEmpty())
+        settings.remove(kSoundFontValue);
+    else
+        settings.setValue(kSoundFontValue, path);
+}
+
+QStringList systemSoundFontFolders()
+{
+    return {QStringLiteral("/usr/share/sounds/sf2"), QStringLiteral("/usr/share/sounds/sf3")};
+}
+
+QString noSoundFontText(const QStringList& folders)
+{
+    return QStringLiteral("No sound font was found for playing (looked in %1). Install the package "
+                          "fluid-soundfont-gm, or choose a sound font file (.sf2 or .sf3) in the preferences.")
+        .arg(folders.join(QStringLiteral(", ")));
+}
+
+SoundFontChoice findSoundFont(const QString& chosen, const QStringList& folders)
+{
+    SoundFontChoice choice;
+    if (isRegularFile(chosen)) {
+        choice.path = chosen;
+        return choice;
+    }
+    QString found;
+    for (const QString& name : {QStringLiteral("default-GM.sf2"), QStringLiteral("FluidR3_GM.sf2")}) {
+        for (const QString& folder : folders) {
+            if (found.isEmpty() && isRegularFile(QDir(folder).filePath(name)))
+                found = QDir(folder).filePath(name);
+        }
+    }
+    for (const QString& folder : folders) {
+        if (!found.isEmpty())
+            break;
+        const QStringList names = QDir(folder).entryList({QStringLiteral("*.sf2"), QStringLiteral("*.sf3"),
+                                                          QStringLiteral("*.SF2"), QStringLiteral("*.SF3")},
+                                                         QDir::Files | QDir::Readable, QDir::Name);
+        for (const QString& name : names) {
+            if (isRegularFile(QDir(folder).filePath(name))) {
+                found = QDir(folder).filePath(name);
+                break;
+            }
+        }
+    }
+    choice.path = found;
+    if (found.isEmpty())
+        choice.message = noSoundFontText(folders);
+    else if (!chosen.isEmpty())
+        choice.message = QStringLiteral("The sound font %1 chosen in the preferences is not there or is no file; %2 is used.")
+                             .arg(chosen, found);
+    return choice;
+}
