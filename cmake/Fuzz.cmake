@@ -1,7 +1,7 @@
 # Fuzz targets: beatsmith_fuzz(NAME SOURCE file LIBRARIES libs... SEEDS paths...)
 #
 # The normal build replays the seeds (files, or every file of a folder) as
-# the test NAMESeeds. With BEATSMITH_FUZZ (clang with libFuzzer) the target
+# the test NAMESeeds (label "fuzz"). With BEATSMITH_FUZZ (clang with libFuzzer) the target
 # fuzzes, and the test NAMERun (label "fuzz") runs it for
 # BEATSMITH_FUZZ_SECONDS on a corpus that starts from the seeds; a finding
 # fails the test and is kept in fuzz-findings/ of the build folder.
@@ -30,9 +30,12 @@ function(beatsmith_fuzz name)
       -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
     math(EXPR timeout "${BEATSMITH_FUZZ_SECONDS} + 120")
     set_tests_properties(${name}Run PROPERTIES LABELS fuzz TIMEOUT ${timeout})
-  elseif(BEATSMITH_TESTS)
+  elseif(BEATSMITH_TESTS AND NOT BEATSMITH_SANITIZE)
+    # Not in the sanitizer build: every fuzz run starts by replaying the
+    # same seeds under the same sanitizers.
     add_executable(${name} ${FUZZ_SOURCE} ${CMAKE_SOURCE_DIR}/support/fuzz/ReplayMain.cpp)
     target_link_libraries(${name} PRIVATE ${FUZZ_LIBRARIES})
     add_test(NAME ${name}Seeds COMMAND ${name} ${FUZZ_SEEDS})
+    set_tests_properties(${name}Seeds PROPERTIES LABELS fuzz)
   endif()
 endfunction()

@@ -98,6 +98,7 @@ function(beatsmith_add_wall_tests)
   add_test(NAME BuildWallsCatchBadIncludes COMMAND ${CMAKE_COMMAND}
     "-DSCAN=${fixture}/core" "-DFORBIDDEN_HEADERS=${fixture}/ui/*.h" "-DGUI_FOLDERS=${gui_folders}"
     -P ${check})
+  set_tests_properties(BuildWalls BuildWallsCatchBadIncludes PROPERTIES LABELS build)
   set_tests_properties(BuildWallsCatchBadIncludes PROPERTIES
     PASS_REGULAR_EXPRESSION "Font.h: <QFont>.*Font.h: <QtWidgets/QWidget>.*Font.h: \"Window.h\".*3 includes"
     FAIL_REGULAR_EXPRESSION "QString|QtCore")

@@ -3,9 +3,22 @@
 # as errors, and runs every test: once in the normal build, then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then, with clang, runs each
 # fuzz target for 30 seconds (a finding fails).
+#   scripts/test.sh --quick   the normal build and its fast tiers only (labels
+#                             unit, gui, process, build, fuzz: no install or
+#                             editor checks, no sanitizer build, no fuzzing)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+quick=0
+case ${1:-} in
+  --quick) quick=1 ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 scripts/setup.sh test || exit 1
+if ((quick)); then
+  echo "== quick tests =="
+  cd build && exec ctest --output-on-failure -j3 --timeout 300 -L '^(unit|gui|process|build|fuzz)$'
+fi
 # The sanitizer build with clang where it is installed (the test set-up
 # installs it): it builds this tree in about half GCC's time, and its
 # warnings are errors too.

@@ -170,8 +170,8 @@ private:
             return;
 
         const std::uint8_t velocity = m_velocities[note.volume()];
-        const std::uint64_t gate = m_settings.releasePattern ? static_cast<std::uint64_t>(ticks)
-                                                             : std::min(ticks, kShortGateTicks);
+        const int gateTicks = m_settings.releasePattern ? ticks : std::min(ticks, kShortGateTicks);
+        const std::uint64_t gate = static_cast<std::uint64_t>(gateTicks);
         std::uint64_t strokeTick = tick;
         std::uint64_t graceTick = tick;
         if (note.flammed()) {
@@ -345,7 +345,7 @@ SongSize songSize(const DrumProgram& program, const DrumSettings& settings, cons
     std::uint64_t bytes = fixed + tempos * 6 + bridges * 3 + tempos + bridges + 1; // running status restarts
     bytes = saturatingAdd(bytes, saturatingMultiply(noteEvents, 2));
     bytes = saturatingAdd(bytes, events);
-    for (const std::uint64_t ticksPerByte : {128, 16384, 2097152})
+    for (const std::uint64_t ticksPerByte : {128u, 16384u, 2097152u})
         bytes = saturatingAdd(bytes, std::min(events, ticks / ticksPerByte));
     return {pattern.notes, song.notes, bytes};
 }
