@@ -2,24 +2,21 @@
 
 #include "CompilerFolder.h"
 #include "DrumFileList.h"
+#include "FileNames.h"
+#include "NativePath.h"
 #include "NumberText.h"
 #include "ProcessRunner.h"
 
 QString ConvertDrumFileNameToMID(const QString& OrigFile)
 {
-    return OrigFile.left(qMax<qsizetype>(0, OrigFile.size() - 5)) + QStringLiteral(".mid");
+    // The name the compiler gives the .mid file it writes.
+    return decodeNativePath(QByteArray::fromStdString(siblingPath(encodeNativePath(OrigFile).toStdString(), ".mid")));
 }
 
-CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
+ProgramCall gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
 {
     const QStringList switches = capture ? QStringList{kNoWaitSwitch, kNoPlaySwitch} : QStringList();
-    CompileCommand command;
-    command.call = compilerProgramCall(compilerFolder, switches, file);
-    command.commandLine = command.call.program + QLatin1Char(' ');
-    if (capture)
-        command.commandLine += switches.join(QLatin1Char(' ')) + QLatin1Char(' ');
-    command.commandLine += QStringLiteral(" \"") + file + QLatin1Char('"');
-    return command;
+    return compilerProgramCall(compilerFolder, switches, file);
 }
 
 QString compilerStartFailureText(const ProgramCall& call, const StartResult& result)

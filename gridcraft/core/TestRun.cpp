@@ -148,11 +148,3 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
     }
     return result;
 }
-
-int TestRun::runningCount() const
-{
-    int count = 0;
-    for (const CompileRun* run : findChildren<CompileRun*>(QString(), Qt::FindDirectChildrenOnly))
-        count += run->isRunning() ? 1 : 0;
-    return count;
-}

@@ -68,8 +68,6 @@ public:
 
     // Writes the test file and starts the compiler on it; returns at once.
     Result start(const CompilerPaths& paths, const QString& header, const QString& rawLine);
-    // Compiles started by this object that are still running.
-    int runningCount() const;
 
 Q_SIGNALS:
     // A compile did not succeed; `message` holds what it printed.
