@@ -1,11 +1,11 @@
 #include "MakeAndPlay.h"
 
+#include "CompileRun.h"
 #include "CompilerFolder.h"
 #include "DrumFileList.h"
 #include "FileNames.h"
 #include "NativePath.h"
 #include "NumberText.h"
-#include "ProcessRunner.h"
 
 QString ConvertDrumFileNameToMID(const QString& OrigFile)
 {

@@ -21,9 +21,9 @@ int startError(const std::string& program, const std::string& workingDirectory =
 // each argument whole. The tools build theirs as ProgramCall (ProgramCall.h),
 // the same fields in Qt's text.
 struct Call {
-    std::string program;
-    std::vector<std::string> arguments;
-    std::string workingDirectory; // empty: the caller's current folder
+    std::string program{};
+    std::vector<std::string> arguments{};
+    std::string workingDirectory{}; // empty: the caller's current folder
     // Keep the caller's standard input, output and error (a console
     // program started from a terminal shows its messages there).
     bool inheritChannels = false;
