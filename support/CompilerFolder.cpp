@@ -56,6 +56,11 @@ CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError
     return paths;
 }
 
+QString compiledMidiFile(const QString& drumFile)
+{
+    return decodeNativePath(QByteArray::fromStdString(siblingPath(encodeNativePath(drumFile).toStdString(), ".mid")));
+}
+
 QString compilerProgramPath(const QString& compilerFolder)
 {
     return compilerFolder + QLatin1Char('/') + kCompilerFileName;

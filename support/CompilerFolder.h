@@ -39,6 +39,10 @@ bool gfnFileExists(const QString& path);
 // not be), else `ownFolder`; and the INI path.
 CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError = nullptr);
 
+// The .mid file the compiler writes for a .drum file: beside it, ".drum"
+// (any case) replaced by ".mid" (siblingPath of FileNames.h).
+QString compiledMidiFile(const QString& drumFile);
+
 // The compiler's program file: the folder as stored, "/", "BEATSMITH.EXE".
 QString compilerProgramPath(const QString& compilerFolder);
 

@@ -3,14 +3,11 @@
 #include "CompileRun.h"
 #include "CompilerFolder.h"
 #include "DrumFileList.h"
-#include "FileNames.h"
-#include "NativePath.h"
 #include "NumberText.h"
 
 QString ConvertDrumFileNameToMID(const QString& OrigFile)
 {
-    // The name the compiler gives the .mid file it writes.
-    return decodeNativePath(QByteArray::fromStdString(siblingPath(encodeNativePath(OrigFile).toStdString(), ".mid")));
+    return compiledMidiFile(OrigFile);
 }
 
 ProgramCall gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)

@@ -37,8 +37,7 @@ inline const QString kCompilerStoppedText = QStringLiteral("The compiler was sto
 // "-nowait -noplay" before the file.
 ProgramCall gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture);
 
-// The .mid file the compiler writes for a .drum file: beside it, ".drum"
-// (any case) replaced by ".mid" (siblingPath of FileNames.h).
+// The .mid file the compiler writes for a .drum file (compiledMidiFile).
 QString ConvertDrumFileNameToMID(const QString& OrigFile);
 
 // The box text for a compiler that cannot be started: "CreateProcess

@@ -100,7 +100,7 @@ ProgramCall testPlayerCall(const CompilerPaths& paths)
     const QString command = gfnINIgetNoDefault(QLatin1String(player.section.data(), qsizetype(player.section.size())),
                                                QLatin1String(player.key.data(), qsizetype(player.key.size())),
                                                paths.gsIniFile);
-    ProgramCall call = commandWithFile(command, gfnAddBackslash(paths.gsCompilerFolder) + kTestMidiFileName);
+    ProgramCall call = commandWithFile(command, compiledMidiFile(testFilePath(paths)));
     call.workingDirectory = paths.gsCompilerFolder;
     return call;
 }

@@ -16,8 +16,6 @@ struct CompileEnd;
 struct OpenedDefinition;
 
 inline const QString kTestFileName = QStringLiteral("RawBuilder.drum");
-// What the compiler writes beside the test file.
-inline const QString kTestMidiFileName = QStringLiteral("RawBuilder.mid");
 // The rudiment the test file defines and plays.
 inline const QString kTestRudimentName = QStringLiteral("new-rud");
 inline const QString kTestRunTitle = QStringLiteral("TEST");
