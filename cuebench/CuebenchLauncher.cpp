@@ -8,12 +8,12 @@
 
 int launchCompiler(const CompilerPaths& paths, const QString& argumentText, Desktop& desktop)
 {
-    const CompileCommand command = gfnCompileDrumFile(paths.gsCompilerFolder, argumentText, false);
+    const ProgramCall call = gfnCompileDrumFile(paths.gsCompilerFolder, argumentText, false);
     // The compiler had a console window of its own; here its messages (and
     // its wait at the end) are in the terminal Cuebench was started from.
-    const TerminalRun run = runPassingOutput(command.call, STDOUT_FILENO);
+    const TerminalRun run = runPassingOutput(call, STDOUT_FILENO);
     if (!run.start.started) {
-        desktop.messageBox(nullptr, compilerStartFailureText(command.call, run.start), QString(), BoxIcon::None);
+        desktop.messageBox(nullptr, compilerStartFailureText(call, run.start), QString(), BoxIcon::None);
         return 1;
     }
     return run.status;

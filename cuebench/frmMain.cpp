@@ -146,8 +146,8 @@ void frmMain::buildMenu()
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
 
-    // The folder commands in one drop-down, after the seven the window has
-    // always had.
+    // The folder commands in one drop-down, after the seven plain commands,
+    // so those keep their places and access keys.
     mnuFolder = bar->addMenu(QStringLiteral("F&older"));
     mnuFolder->setObjectName(QStringLiteral("mnuFolder"));
     mnuFolder->menuAction()->setObjectName(QStringLiteral("mnuFolderMenu"));
@@ -327,18 +327,25 @@ void frmMain::setStopOfferDelay(int milliseconds)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    saveLastFolder();
+    // A failure here is not shown: the window is going, and the folder was
+    // already written when it was opened.
+    (void)saveLastFolder();
     m_preferences.setWindowGeometry(saveGeometry());
     event->accept();
 }
 
-void frmMain::saveLastFolder()
+std::optional<QString> frmMain::saveLastFolder()
 {
-    if (clsIniItem* lastFolder = m_state.gcolIniItems.item(QStringLiteral("lastfolder")))
-        lastFolder->Save(m_state.gsLastFolder);
-    else
-        gfnINIput(m_state.paths, QStringLiteral("program"), QStringLiteral("lastfolder"),
-                  m_state.gsLastFolder);
+    if (clsIniItem* lastFolder = m_state.gcolIniItems.item(QStringLiteral("lastfolder"))) {
+        if (lastFolder->Save(m_state.gsLastFolder))
+            return std::nullopt;
+        return lastFolder->saveError();
+    }
+    int errorNumber = 0;
+    if (gfnINIput(m_state.paths, QStringLiteral("program"), QStringLiteral("lastfolder"), m_state.gsLastFolder,
+                  &errorNumber))
+        return std::nullopt;
+    return systemErrorText(errorNumber);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -380,10 +387,12 @@ void frmMain::showFolder(const QString& folder, const QByteArray& selectName)
 {
     m_state.gsLastFolder = folder;
     // Written at once, not only at close: a second runner or a crash keeps it.
-    saveLastFolder();
+    const std::optional<QString> notSaved = saveLastFolder();
     m_preferences.addRecentFolder(folder);
     rebuildRecentFolders();
     RefreshList();
+    if (notSaved)
+        txtResults->appendLine(lastFolderNotSavedText(folder, m_state.paths.gsIniFile, *notSaved));
     if (!selectName.isEmpty())
         selectEntry(selectName);
 }
@@ -473,9 +482,9 @@ void frmMain::mnuMakePlay_Click()
     // also when the list shows a relative folder.
     const QString compilingFile = QFileInfo(file).absoluteFilePath();
     txtResults->showText(runHeading(compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
-    const CompileCommand command = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, compilingFile, true);
-    if (!m_compileRun->start(command.call, compilingFile))
-        m_desktop.messageBox(this, compilerStartFailureText(command.call, m_compileRun->startFailure()),
+    const ProgramCall call = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, compilingFile, true);
+    if (!m_compileRun->start(call, compilingFile))
+        m_desktop.messageBox(this, compilerStartFailureText(call, m_compileRun->startFailure()),
                              QString(), BoxIcon::None);
 }
 

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QProcessEnvironment>
 
+#include <optional>
+
 class CompileRun;
 class Desktop;
 class FolderWatch;
@@ -79,7 +81,8 @@ private:
     // entry of `selectName` is selected, when there is one.
     void showFolder(const QString& folder, const QByteArray& selectName = QByteArray());
     // gsLastFolder as "lastfolder" of BEATSMITH.INI.
-    void saveLastFolder();
+    // Writes gsLastFolder to BEATSMITH.INI; the reason when that failed.
+    std::optional<QString> saveLastFolder();
     void openRecentFolder(const QString& folder);
     void rebuildRecentFolders();
 

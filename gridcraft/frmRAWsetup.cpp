@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MaxNotesSetting.h"
 #include "NumberText.h"
+#include "ProgramCall.h"
 #include "SetupText.h"
 
 #include <QComboBox>
@@ -129,10 +130,17 @@ void frmRAWsetup::cmdOK_Click()
     if (readNumber(maxText) != m_globals.giMaxNotes
         && m_desktop.messageBox(this, kRestartText, kRestartTitle, BoxIcon::Question, BoxButtons::YesNo)
                == BoxAnswer::Yes) {
-        gfnINIput(m_globals.paths, kProgramSection, kMaxNotesKey, maxText);
-        // The program still ends, but a new one starts first with the line.
-        Q_EMIT restarting();
-        m_desktop.exitProgram();
+        int errorNumber = 0;
+        if (gfnINIput(m_globals.paths, kProgramSection, kMaxNotesKey, maxText, &errorNumber)) {
+            // The program still ends, but a new one starts first with the line.
+            Q_EMIT restarting();
+            m_desktop.exitProgram();
+        } else {
+            m_desktop.messageBox(this,
+                                 maxNotesNotSavedText(m_globals.paths.gsIniFile, systemErrorText(errorNumber),
+                                                      m_globals.giMaxNotes),
+                                 windowTitle(), BoxIcon::Warning);
+        }
     }
     accept();
 }

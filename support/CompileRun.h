@@ -12,6 +12,10 @@
 class ProcessRunner;
 class QTimer;
 
+// The first line of the box when the compiler cannot be started, before
+// the system's error number.
+inline const QString kCreateProcessFailed = QStringLiteral("CreateProcess failed. Error: ");
+
 // How long a compiler runs before the user is offered to stop it.
 inline constexpr int kStopOfferSeconds = 60;
 

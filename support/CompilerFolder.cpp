@@ -1,13 +1,11 @@
 #include "CompilerFolder.h"
 
+#include "FileNames.h"
 #include "IniSettings.h"
 #include "InstalledTree.h"
 #include "NativePath.h"
 #include "TextUtils.h"
 
-#include <QFile>
-#include <QSettings>
-#include <QVariant>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,19 +14,15 @@
 
 QString gfnRegGetString(const QString& organisation, const QString& valueName)
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation);
-    const QVariant value = settings.value(valueName);
-    // Only a plain text counts, as only a string value did in the registry.
-    if (value.typeId() != QMetaType::QString)
-        return {};
-    return value.toString();
+    const std::string file = UserFolders::fromEnvironment().settingsFile(encodeNativePath(organisation).toStdString());
+    // A folder name is bytes, as the compiler takes it.
+    return decodeNativePath(
+        QByteArray::fromStdString(usersettings::generalText(file, encodeNativePath(valueName).toStdString())));
 }
 
 QString gfnAddBackslash(const QString& path)
 {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
-        return path;
-    return path + QLatin1Char('/');
+    return decodeNativePath(QByteArray::fromStdString(joinPath(encodeNativePath(path).toStdString(), {})));
 }
 
 bool gfnFileExists(const QString& path)
@@ -60,6 +54,11 @@ CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError
     }
     paths.gsIniFile = gfnAddBackslash(paths.gsCompilerFolder) + utf8Text(kIniFileName);
     return paths;
+}
+
+QString compiledMidiFile(const QString& drumFile)
+{
+    return decodeNativePath(QByteArray::fromStdString(siblingPath(encodeNativePath(drumFile).toStdString(), ".mid")));
 }
 
 QString compilerProgramPath(const QString& compilerFolder)

@@ -3,13 +3,17 @@
 // file-exists test that both tools and the compiler share.
 #include "CompilerContract.h"
 #include "ProgramCall.h"
+#include "UserFolders.h"
+#include "UserSettings.h"
 
 #include <QString>
 
-// Per-user settings that name the compiler folder (the original Windows
-// programs kept this in the registry; QSettings reads the same place there).
-inline const QString kSettingsOrganisation = QStringLiteral("Stickwerks Beatsmith");
-inline const QString kCompilerFolderValue = QStringLiteral("ExeIniLocn");
+// The per-user settings file that names the compiler folder (UserSettings.h;
+// the original Windows programs kept this value in the registry).
+inline const QString kSettingsOrganisation =
+    QString::fromLatin1(kSettingsOrganisationName.data(), qsizetype(kSettingsOrganisationName.size()));
+inline const QString kCompilerFolderValue =
+    QString::fromLatin1(usersettings::kCompilerFolderKey.data(), qsizetype(usersettings::kCompilerFolderKey.size()));
 inline const QString kCompilerFileName = QString::fromLatin1(kCompilerProgramName);
 
 struct CompilerPaths {
@@ -17,11 +21,13 @@ struct CompilerPaths {
     QString gsIniFile;        // gfnAddBackslash(gsCompilerFolder) + "BEATSMITH.INI"
 };
 
-// The text value `valueName` of the per-user native settings of
-// `organisation`; "" when it is missing, empty or not a text.
+// The text value `valueName` of the per-user settings file of
+// `organisation` (UserFolders::settingsFile), read by usersettings::generalText
+// as the compiler reads it; "" when it is missing, empty or not a text.
 QString gfnRegGetString(const QString& organisation, const QString& valueName);
 
-// Appends '/' unless the text is empty or already ends in a separator.
+// The folder ready for a name to be appended: joinPath (FileNames.h) with
+// an empty name, so "/" is added unless the text is empty or ends in "/".
 QString gfnAddBackslash(const QString& path);
 
 // True when the path can be opened for reading, or exists but access is
@@ -32,6 +38,10 @@ bool gfnFileExists(const QString& path);
 // tree the user's own folder (set up now; `setupError` says why it could
 // not be), else `ownFolder`; and the INI path.
 CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError = nullptr);
+
+// The .mid file the compiler writes for a .drum file: beside it, ".drum"
+// (any case) replaced by ".mid" (siblingPath of FileNames.h).
+QString compiledMidiFile(const QString& drumFile);
 
 // The compiler's program file: the folder as stored, "/", "BEATSMITH.EXE".
 QString compilerProgramPath(const QString& compilerFolder);

@@ -53,7 +53,9 @@ QString gfnINIgetBasic(const QString& section, const QString& key, const QString
 {
     if (const std::optional<QString> value = readValue(section, key, iniFile))
         return *value;
-    gfnINIputBasic(section, key, defaultText, iniFile);
+    // The default is written so the user finds the key in the file; the
+    // caller gets the default whether or not that write worked.
+    (void)gfnINIputBasic(section, key, defaultText, iniFile);
     return defaultText;
 }
 

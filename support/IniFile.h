@@ -1,6 +1,18 @@
 #pragma once
 // Private-profile access to BEATSMITH.INI with the Windows semantics the
 // tools rely on, made safe for several writers at once.
+//
+// From a key to the file, top to bottom:
+//   base/IniSettings.h  kIniSettings: every key with its section and
+//                       first-run value (iniSetting("midiplayer")).
+//   cuebench/core/RunnerSettings.h, clsIniItem.h: the runner's items, one
+//                       per row; clsIniItem::Save writes through gfnINIputBasic.
+//   this file           the tools' reads and writes in Qt text (gfnINIget...,
+//                       gfnINIput...), converted to bytes here.
+//   base/IniText.h      initext: the bytes, the lookup rules and the locked
+//                       read-modify-write, replacing the file whole
+//                       (base/ReplacingFile.h). The compiler uses this layer.
+// Every write returns whether it worked, and the system's error number.
 #include <QString>
 #include <optional>
 #include <string>

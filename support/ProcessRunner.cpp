@@ -18,11 +18,6 @@ constexpr int kExitPollMs = 20;
 // One read takes what a pipe holds at most; the window gets its turn
 // between reads.
 constexpr qsizetype kReadChunk = 64 * 1024;
-
-std::string nativeBytes(const QString& path)
-{
-    return encodeNativePath(path).toStdString();
-}
 } // namespace
 
 ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent)
@@ -61,11 +56,8 @@ bool ProcessRunner::start(const ProgramCall& call)
 
     // Our own start, not QProcess: QProcess passes arguments through
     // QFile::encodeName, which cannot give back bytes that are not UTF-8.
-    std::vector<std::string> arguments;
-    for (const QString& argument : call.arguments)
-        arguments.push_back(nativeBytes(argument));
-    const spawn::Child child =
-        spawn::startWithOutput(nativeBytes(call.program), arguments, nativeBytes(call.workingDirectory));
+    const spawn::Call native = nativeCall(call);
+    const spawn::Child child = spawn::startWithOutput(native.program, native.arguments, native.workingDirectory);
     if (child.errorNumber != 0) {
         failStart(child.errorNumber);
         return false;

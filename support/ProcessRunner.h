@@ -11,8 +11,6 @@
 class QSocketNotifier;
 class QTimer;
 
-inline const QString kCreateProcessFailed = QStringLiteral("CreateProcess failed. Error: ");
-
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:

@@ -50,21 +50,21 @@ ProgramCall commandWithFile(const QString& commandText, const QString& filePath)
     return call;
 }
 
-int programStartError(const QString& program, const QString& workingDirectory)
+spawn::Call nativeCall(const ProgramCall& call)
 {
-    return spawn::startError(pathBytes(program), pathBytes(workingDirectory));
+    spawn::Call native;
+    native.program = pathBytes(call.program);
+    for (const QString& argument : call.arguments)
+        native.arguments.push_back(pathBytes(argument));
+    native.workingDirectory = pathBytes(call.workingDirectory);
+    native.inheritChannels = call.inheritChannels;
+    return native;
 }
 
 StartResult startDetachedProgram(const ProgramCall& call)
 {
-    std::vector<std::string> arguments;
-    for (const QString& argument : call.arguments)
-        arguments.push_back(pathBytes(argument));
-    const spawn::Started started = spawn::startDetached(pathBytes(call.program), arguments,
-                                                        pathBytes(call.workingDirectory), call.inheritChannels);
     StartResult result;
-    result.started = started.started;
-    result.errorNumber = started.errorNumber;
+    static_cast<spawn::Started&>(result) = spawn::startDetached(nativeCall(call));
     if (!result.started)
         result.errorText = systemErrorText(result.errorNumber);
     return result;

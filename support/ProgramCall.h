@@ -1,9 +1,13 @@
 #pragma once
 // Starting outside programs without a shell: a program path and its
-// argument list, never one command text.
+// argument list, never one command text. The tools' form of spawn::Call
+// and spawn::Started (Spawn.h), which the compiler uses as they are.
+#include "Spawn.h"
+
 #include <QString>
 #include <QStringList>
 
+// spawn::Call in Qt's text.
 struct ProgramCall {
     QString program;
     QStringList arguments;
@@ -14,10 +18,13 @@ struct ProgramCall {
     bool operator==(const ProgramCall&) const = default;
 };
 
-struct StartResult {
-    bool started = false;
-    int errorNumber = 0; // the system error code when not started (2: no such program)
-    QString errorText;   // the reason, for the user
+// The call as the system gets it: each text as the exact bytes it names
+// (NativePath.h).
+spawn::Call nativeCall(const ProgramCall& call);
+
+// spawn::Started with the reason, for the user.
+struct StartResult : spawn::Started {
+    QString errorText;
 };
 
 // A path as it is handed to another program: absolute, a relative one taken
@@ -30,11 +37,6 @@ QString pathForProgram(const QString& path);
 // shell-like quoting, with the file path appended (by pathForProgram) as
 // one more argument.
 ProgramCall commandWithFile(const QString& commandText, const QString& filePath);
-
-// 0 when `program` names an executable file (a path, taken relative to
-// `workingDirectory` when that is set, or a name found on PATH); otherwise
-// the system error code that starting it would give (2: no such program).
-int programStartError(const QString& program, const QString& workingDirectory = QString());
 
 // The system's description of an error number, for the user.
 QString systemErrorText(int errorNumber);

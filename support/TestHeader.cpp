@@ -4,8 +4,8 @@
 
 QString defaultTestHeader()
 {
-    // Each piece after the first starts with the line marker; the markers
-    // become CR LF in one pass, as the header has always been built.
+    // Each piece after the first starts with a "<BR>" line marker, the
+    // form the header is kept in; the markers become CR LF in one pass.
     static const char* const pieces[] = {
         "' Instrument set to GM Drums",
         "<BR>Set TRACKINSTRUMENT(1) = 0",

@@ -47,12 +47,6 @@ QString gfnReplaceAll(const QString& text, const QString& search, const QString&
     return result;
 }
 
-QString gfnFixLineEnds(QStringView text)
-{
-    LineEndFixer fixer;
-    return fixer.feed(text);
-}
-
 QString LineEndFixer::feed(QStringView chunk)
 {
     QString result;

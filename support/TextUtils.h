@@ -13,7 +13,7 @@ QString gfnBooleanToText(bool value);
 // isTrueWord (BooleanWords.h) on the text.
 bool gfnTextToBoolean(const QString& text);
 // The text without leading and trailing spaces; tabs and line ends stay, as
-// the original programs' Trim left them (trimSpaces of AsciiText.h for bytes).
+// they may be part of a value (trimSpaces of AsciiText.h for bytes).
 QStringView trimSpaces(QStringView text);
 
 // Every occurrence of `search` replaced, left to right; the search goes on
@@ -21,11 +21,9 @@ QStringView trimSpaces(QStringView text);
 // search text is never searched again. An empty search text changes nothing.
 QString gfnReplaceAll(const QString& text, const QString& search, const QString& replacement);
 
-// Bare line feeds become CR LF, existing pairs stay, a leading LF is dropped.
-QString gfnFixLineEnds(QStringView text);
-
-// gfnFixLineEnds over a stream that arrives in chunks: a CR and its LF may
-// come in different chunks, and only the very first LF of the stream is dropped.
+// A stream's line ends for the results box: bare line feeds become CR LF,
+// existing pairs stay, and the stream's very first LF is dropped. A CR and
+// its LF may arrive in different chunks.
 class LineEndFixer {
 public:
     QString feed(QStringView chunk);

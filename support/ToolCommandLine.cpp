@@ -13,7 +13,8 @@ ToolCommandLine readToolCommandLine(const QStringList& arguments, const ToolDesc
     QCommandLineParser parser;
     // "-help" is --help, but "-h.drum" is a file's name, not -h.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    // "cuebench song.drum --help" hands "song.drum --help" on, as it always did.
+    // "cuebench song.drum --help" hands "song.drum --help" on: after the
+    // file, everything is the compiler's argument text.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});

@@ -17,11 +17,6 @@ namespace {
 // Where the system has no pidfd, how often an end is looked for.
 constexpr int kEndPollMs = 100;
 
-std::string nativeBytes(const QString& path)
-{
-    return encodeNativePath(path).toStdString();
-}
-
 // The last `limit` bytes of the file, from the start of a line when they
 // hold one.
 QString fileTail(int fd, qint64 limit)
@@ -100,11 +95,8 @@ ProgramWatcher::~ProgramWatcher()
 
 StartResult ProgramWatcher::start(const ProgramCall& call, QObject* context, EarlyFailure onEarlyFailure)
 {
-    std::vector<std::string> arguments;
-    for (const QString& argument : call.arguments)
-        arguments.push_back(nativeBytes(argument));
-    const spawn::Watched started =
-        spawn::startWatched(nativeBytes(call.program), arguments, nativeBytes(call.workingDirectory));
+    const spawn::Call native = nativeCall(call);
+    const spawn::Watched started = spawn::startWatched(native.program, native.arguments, native.workingDirectory);
     StartResult result;
     result.errorNumber = started.errorNumber;
     result.started = started.errorNumber == 0;

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         services.user = UserFolders::fromEnvironment();
         services.console = &console;
         services.probe = systemProbe();
-        services.startProgram = startDetachedPlayer;
+        services.startProgram = spawn::startDetached;
         return runBeatsmith(arguments, services);
     } catch (const std::bad_alloc&) {
         console.write("BEATSMITH.EXE: error: out of memory\n");

@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "DrumProgram.h"
+#include "FileNames.h"
 #include "IniText.h"
 #include "InstalledTree.h"
 #include "PatternList.h"
@@ -378,9 +379,11 @@ private:
             m_out.line("Not played: no MIDI player is set (key \"midiplayer\" of " + m_iniFile + ")");
             return;
         }
-        ProgramStart start{words.front(), {words.begin() + 1, words.end()}};
+        spawn::Call start;
+        start.program = words.front();
+        start.arguments.assign(words.begin() + 1, words.end());
         start.arguments.push_back(absolutePath(midPath));
-        const StartOutcome outcome = m_services.startProgram(start);
+        const spawn::Started outcome = m_services.startProgram(start);
         if (!outcome.started)
             m_out.line("Not played: Could not start " + start.program + ": " + errorText(outcome.errorNumber));
     }
@@ -458,26 +461,6 @@ Switches parseSwitches(const std::vector<std::string>& arguments)
             switches.drumFile = argument;
     }
     return switches;
-}
-
-StartOutcome startDetachedPlayer(const ProgramStart& start)
-{
-    const spawn::Started started = spawn::startDetached(start.program, start.arguments);
-    return {started.started, started.errorNumber};
-}
-
-std::string siblingPath(const std::string& drumPath, std::string_view extension)
-{
-    if (drumPath.size() >= 5 && lowerAscii(std::string_view(drumPath).substr(drumPath.size() - 5)) == ".drum")
-        return drumPath.substr(0, drumPath.size() - 5) + std::string(extension);
-    return drumPath + std::string(extension);
-}
-
-std::string joinPath(const std::string& folder, std::string_view name)
-{
-    if (folder.empty() || folder.ends_with('/'))
-        return folder + std::string(name);
-    return folder + "/" + std::string(name);
 }
 
 int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& services)

@@ -6,6 +6,7 @@
 #include "CompilerContract.h"
 #include "IniSettings.h"
 #include "SongCompiler.h"
+#include "Spawn.h"
 #include "UserFolders.h"
 
 #include <cstdint>
@@ -38,17 +39,6 @@ public:
     virtual void waitForEnter() = 0;
 };
 
-// A program to start: never through a shell; each argument whole.
-struct ProgramStart {
-    std::string program;
-    std::vector<std::string> arguments;
-    bool operator==(const ProgramStart&) const = default;
-};
-struct StartOutcome {
-    bool started = false;
-    int errorNumber = 0; // why not
-};
-StartOutcome startDetachedPlayer(const ProgramStart& start);
 
 struct RunServices {
     // The folder of the program file. In the build tree it is the compiler
@@ -58,7 +48,7 @@ struct RunServices {
     UserFolders user;
     Console* console = nullptr;
     MachineProbe probe;
-    std::function<StartOutcome(const ProgramStart&)> startProgram;
+    std::function<spawn::Started(const spawn::Call&)> startProgram; // the player: spawn::startDetached
     std::uint64_t maxSongBytes = kMaxSongBytes; // a longer song is refused before anything is written
 };
 
@@ -78,7 +68,3 @@ struct CompiledText {
 CompiledText compileDrumText(std::string_view drumText, const std::string& drumPath, const std::string& compilerFolder,
                              bool noTimeSig, std::uint64_t maxSongBytes = kMaxSongBytes);
 
-// FILE.drum -> FILE.mid ("FILE.drum" ends in any case; other names get the extension added).
-std::string siblingPath(const std::string& drumPath, std::string_view extension);
-// The folder joined with a name by "/".
-std::string joinPath(const std::string& folder, std::string_view name);

@@ -41,7 +41,7 @@ protected:
         m_services.console = &m_console;
         m_services.probe = {[this](const std::string& program) { return m_onPath.contains(QString::fromStdString(program)); },
                             [this](const std::string& path) { return m_files.contains(QString::fromStdString(path)); }};
-        m_services.startProgram = [this](const ProgramStart& start) {
+        m_services.startProgram = [this](const spawn::Call& start) {
             m_started.push_back(start);
             return m_startResult;
         };
@@ -86,8 +86,8 @@ protected:
     RunServices m_services;
     QStringList m_onPath;
     QStringList m_files;
-    std::vector<ProgramStart> m_started;
-    StartOutcome m_startResult;
+    std::vector<spawn::Call> m_started;
+    spawn::Started m_startResult;
 };
 
 const std::string kSuccess(kSuccessLine);
@@ -161,7 +161,7 @@ TEST_F(BeatsmithRunTest, CompilesWritesTheSuccessLineAndPlays)
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.notes().size(), 3u * (22u + 2u)) << "three repeats of 22 notes, two of them flams";
     ASSERT_EQ(m_started.size(), 1u);
-    EXPECT_EQ(m_started[0], (ProgramStart{"player", {"-x", QFileInfo(mid).absoluteFilePath().toStdString()}}));
+    EXPECT_EQ(m_started[0], (spawn::Call{.program = "player", .arguments = {"-x", QFileInfo(mid).absoluteFilePath().toStdString()}}));
 }
 
 TEST_F(BeatsmithRunTest, NoPlayStartsNoPlayerInAnyCaseAndOrder)
@@ -704,10 +704,3 @@ TEST_F(BeatsmithRunTest, InstalledItWorksInTheUsersFolder)
               "BEATSMITH.EXE: error: cannot create " + folder.toStdString() + "/MyMidi: Not a directory");
 }
 
-TEST(SiblingPath, ReplacesTheDrumExtension)
-{
-    EXPECT_EQ(siblingPath("/a/b.drum", ".mid"), "/a/b.mid");
-    EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
-    EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
-    EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
-}

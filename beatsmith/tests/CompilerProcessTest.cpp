@@ -1,6 +1,7 @@
 // BEATSMITH.EXE as a real child process, copied into a folder of its own so
 // that its first run creates the INI there.
 #include "BeatsmithRun.h"
+#include "FileNames.h"
 #include "IniFile.h"
 #include "MidiCheck.h"
 #include "TestFiles.h"

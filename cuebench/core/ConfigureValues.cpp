@@ -5,8 +5,8 @@
 
 const QStringList& voiceEntries()
 {
-    // General MIDI percussion names. The entry for 59 ends in two blanks,
-    // as the list has always shown it.
+    // General MIDI percussion names. The entry for 59 ends in two blanks on
+    // purpose: the texts are kept exactly, byte for byte.
     static const QStringList entries = {
         QStringLiteral("35   Acoustic Bass Drum"), QStringLiteral("36   Bass Drum 1"),
         QStringLiteral("37   Side Stick"),         QStringLiteral("38   Acoustic Snare"),

@@ -1,25 +1,19 @@
 #include "MakeAndPlay.h"
 
+#include "CompileRun.h"
 #include "CompilerFolder.h"
 #include "DrumFileList.h"
 #include "NumberText.h"
-#include "ProcessRunner.h"
 
 QString ConvertDrumFileNameToMID(const QString& OrigFile)
 {
-    return OrigFile.left(qMax<qsizetype>(0, OrigFile.size() - 5)) + QStringLiteral(".mid");
+    return compiledMidiFile(OrigFile);
 }
 
-CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
+ProgramCall gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture)
 {
     const QStringList switches = capture ? QStringList{kNoWaitSwitch, kNoPlaySwitch} : QStringList();
-    CompileCommand command;
-    command.call = compilerProgramCall(compilerFolder, switches, file);
-    command.commandLine = command.call.program + QLatin1Char(' ');
-    if (capture)
-        command.commandLine += switches.join(QLatin1Char(' ')) + QLatin1Char(' ');
-    command.commandLine += QStringLiteral(" \"") + file + QLatin1Char('"');
-    return command;
+    return compilerProgramCall(compilerFolder, switches, file);
 }
 
 QString compilerStartFailureText(const ProgramCall& call, const StartResult& result)

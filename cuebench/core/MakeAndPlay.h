@@ -32,22 +32,17 @@ inline const QString kStopOfferText = QStringLiteral(
     "menu bar or press Esc.");
 inline const QString kCompilerStoppedText = QStringLiteral("The compiler was stopped.");
 
-// The compiler run for one .drum file: the command line as the compiler
-// knows it, and the program and arguments that are really started (no
-// shell ever reads the command line). The compiler runs in its own folder.
-struct CompileCommand {
-    QString commandLine;
-    ProgramCall call;
-};
+// The compiler started on one .drum file, in its own folder, with the file
+// as one whole argument (no shell reads it). A captured run adds
+// "-nowait -noplay" before the file.
+ProgramCall gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture);
 
-// A captured run adds "-nowait -noplay"; the path is passed unchanged.
-CompileCommand gfnCompileDrumFile(const QString& compilerFolder, const QString& file, bool capture);
-
-// The .drum path without its last five characters, then ".mid".
+// The .mid file the compiler writes for a .drum file (compiledMidiFile).
 QString ConvertDrumFileNameToMID(const QString& OrigFile);
 
-// The box text for a compiler that cannot be started: the error number
-// as the compiler's callers have always shown it, then program and reason.
+// The box text for a compiler that cannot be started: "CreateProcess
+// failed. Error: N" with the system's error number (the first line users
+// quote when they ask for help), then the program and the reason.
 QString compilerStartFailureText(const ProgramCall& call, const StartResult& result);
 
 // Twelve empty lines, then the hint centred in 80 columns.

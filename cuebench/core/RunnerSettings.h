@@ -1,6 +1,7 @@
 #pragma once
 // The runner's state for the whole run: the compiler folder, the settings
-// items of BEATSMITH.INI and the pattern list.
+// items of BEATSMITH.INI and the pattern list. How a key reaches the file:
+// IniFile.h.
 #include "CompilerFolder.h"
 #include "clsIniItem.h"
 
@@ -22,6 +23,14 @@ private:
     std::vector<std::unique_ptr<clsIniItem>> m_items;
 };
 
+// Shown in the results box when an opened folder cannot be written to
+// BEATSMITH.INI: the list shows it, the next start will not.
+inline QString lastFolderNotSavedText(const QString& folder, const QString& iniFile, const QString& reason)
+{
+    return QStringLiteral("%1 is listed but could not be saved as the last folder in %2: %3")
+        .arg(folder, iniFile, reason);
+}
+
 // The 19 items, in order, read from the INI file without defaults.
 IniItems gsbLoadIniItems(const QString& iniFile);
 // The items' values read again from the INI file, so that a change made by
@@ -35,5 +44,5 @@ struct RunnerState {
     CompilerPaths paths;     // gsCompilerFolder, gsIniFile
     QString gsLastFolder;
     IniItems gcolIniItems;
-    QStringList gsPatterns;  // the design counts from 1; this list from 0
+    QStringList gsPatterns;  // from 0 (Setup's lists show them after "{none}")
 };

@@ -1,5 +1,6 @@
 #pragma once
-// One setting of BEATSMITH.INI as the runner holds it.
+// One setting of BEATSMITH.INI as the runner holds it (how it reaches the
+// file: IniFile.h).
 #include <QString>
 
 class clsIniItem {

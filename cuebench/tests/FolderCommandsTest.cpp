@@ -111,6 +111,22 @@ TEST_F(FolderCommands, OpenFolderListsItAndWritesLastFolderAtOnce)
     EXPECT_EQ(storedLastFolder(), mine);
 }
 
+TEST_F(FolderCommands, AnOpenedFolderThatCannotBeSavedIsListedAndReported)
+{
+    const QString mine = makeFolder("Mine", {"a.drum"});
+    open();
+    // A folder where BEATSMITH.INI was: no writer can replace it, not even root.
+    ASSERT_TRUE(QFile::remove(folders.paths.gsIniFile));
+    ASSERT_TRUE(QDir().mkpath(folders.paths.gsIniFile));
+    desktop.folderAnswers = {mine};
+    choose("mnuOpenFolder");
+    EXPECT_EQ(listed(), QStringList({"a.drum"}));
+    EXPECT_TRUE(resultsBox()->toPlainText().contains(mine + " is listed but could not be saved as the last folder in "
+                                                     + folders.paths.gsIniFile + ": "))
+        << resultsBox()->toPlainText().toStdString();
+    EXPECT_TRUE(desktop.boxes.empty());
+}
+
 TEST_F(FolderCommands, RecentFoldersNewestFirstAtMostEightEachAMenuCommand)
 {
     open();

@@ -1,5 +1,6 @@
 // The compiler's command, the .mid name, the start-up hint and the heading of a run.
 #include "MakeAndPlay.h"
+#include "NativePath.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct CompileCase {
     QString folder;
     QString file;
     bool capture;
-    QString commandLine;
+    QString program;
     QStringList arguments;
 };
 
@@ -28,43 +29,46 @@ void PrintTo(const CompileCase& c, std::ostream* os)
 class CompileCommandLine : public ::testing::TestWithParam<CompileCase> {};
 } // namespace
 
-TEST_P(CompileCommandLine, BuildsTheTextAndTheEquivalentCall)
+TEST_P(CompileCommandLine, StartsTheCompilerInItsFolderOnTheWholeFile)
 {
     const CompileCase& c = GetParam();
-    const CompileCommand command = gfnCompileDrumFile(c.folder, c.file, c.capture);
-    EXPECT_EQ(command.commandLine, c.commandLine);
-    EXPECT_EQ(command.call.program, c.commandLine.section(' ', 0, 0));
-    EXPECT_EQ(command.call.arguments, c.arguments);
-    EXPECT_EQ(command.call.workingDirectory, c.folder);
+    const ProgramCall call = gfnCompileDrumFile(c.folder, c.file, c.capture);
+    EXPECT_EQ(call.program, c.program);
+    EXPECT_EQ(call.arguments, c.arguments);
+    EXPECT_EQ(call.workingDirectory, c.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CompileCommandLine,
     ::testing::Values(
         CompileCase{"Captured", "/opt/Beatsmith", "/d/Groove.drum", true,
-                    "/opt/Beatsmith/BEATSMITH.EXE -nowait -noplay  \"/d/Groove.drum\"",
+                    "/opt/Beatsmith/BEATSMITH.EXE",
                     {"-nowait", "-noplay", "/d/Groove.drum"}},
         CompileCase{"Plain", "/opt/Beatsmith", "/d/Groove.drum", false,
-                    "/opt/Beatsmith/BEATSMITH.EXE  \"/d/Groove.drum\"", {"/d/Groove.drum"}},
+                    "/opt/Beatsmith/BEATSMITH.EXE", {"/d/Groove.drum"}},
         CompileCase{"FolderWithTrailingSeparator", "/opt/Beatsmith/", "a.drum", true,
-                    "/opt/Beatsmith//BEATSMITH.EXE -nowait -noplay  \"a.drum\"",
+                    "/opt/Beatsmith//BEATSMITH.EXE",
                     {"-nowait", "-noplay", fromHere("a.drum")}},
-        CompileCase{"QuotedPathGetsASecondPair", "/b", "\"/My Drums/a.drum\"", false,
-                    "/b/BEATSMITH.EXE  \"\"/My Drums/a.drum\"\"", {fromHere("\"/My Drums/a.drum\"")}},
+        CompileCase{"QuotesStayInTheFileArgument", "/b", "\"/My Drums/a.drum\"", false,
+                    "/b/BEATSMITH.EXE", {fromHere("\"/My Drums/a.drum\"")}},
         CompileCase{"NameThatReadsAsAnOption", "/b", "-c!touch PWNED.drum", true,
-                    "/b/BEATSMITH.EXE -nowait -noplay  \"-c!touch PWNED.drum\"",
+                    "/b/BEATSMITH.EXE",
                     {"-nowait", "-noplay", fromHere("-c!touch PWNED.drum")}},
         CompileCase{"ShellCharactersStayInOneArgument", "/b", "/d/$(x); y.drum", true,
-                    "/b/BEATSMITH.EXE -nowait -noplay  \"/d/$(x); y.drum\"",
+                    "/b/BEATSMITH.EXE",
                     {"-nowait", "-noplay", "/d/$(x); y.drum"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MidFileName, ReplacesTheLastFiveCharacters)
+TEST(MidFileName, IsTheFileTheCompilerWrites)
 {
     EXPECT_EQ(ConvertDrumFileNameToMID("/d/Groove.drum"), "/d/Groove.mid");
     EXPECT_EQ(ConvertDrumFileNameToMID("/My Drums/Groove.DRUM"), "/My Drums/Groove.mid");
     EXPECT_EQ(ConvertDrumFileNameToMID("a.drum"), "a.mid");
-    EXPECT_EQ(ConvertDrumFileNameToMID("abc"), ".mid");
+    // Not a .drum name: the compiler adds ".mid", so the player must look there.
+    EXPECT_EQ(ConvertDrumFileNameToMID("abc"), "abc.mid");
+    // A name that is not UTF-8 keeps its bytes.
+    EXPECT_EQ(encodeNativePath(ConvertDrumFileNameToMID(decodeNativePath("/d/caf\xe9.drum"))),
+              QByteArray("/d/caf\xe9.mid"));
 }
 
 TEST(CompilerStartFailure, NamesErrorNumberProgramAndReason)

@@ -9,6 +9,14 @@ inline const QString kRestartText = QStringLiteral(
     "This program has to be restarted when the Maximum number of notes is changed.\n\n"
     "Are you sure you want to do this?");
 inline const QString kRestartTitle = QStringLiteral("Confirm restart");
+// A new maximum that cannot be stored: a restart would bring the old one back.
+inline QString maxNotesNotSavedText(const QString& iniFile, const QString& reason, int maxNotes)
+{
+    return QStringLiteral("The maximum number of notes could not be saved in %1: %2\n\n"
+                          "The program was not restarted and still shows %3 notes.")
+        .arg(iniFile, reason)
+        .arg(maxNotes);
+}
 // The fixed lines the test file ends with, the RAW line as a placeholder.
 inline const QString kTestTailText = QStringLiteral("RAW [new-rud]={{what you've created}}\n[new-rud]\n");
 

@@ -100,7 +100,7 @@ ProgramCall testPlayerCall(const CompilerPaths& paths)
     const QString command = gfnINIgetNoDefault(QLatin1String(player.section.data(), qsizetype(player.section.size())),
                                                QLatin1String(player.key.data(), qsizetype(player.key.size())),
                                                paths.gsIniFile);
-    ProgramCall call = commandWithFile(command, gfnAddBackslash(paths.gsCompilerFolder) + kTestMidiFileName);
+    ProgramCall call = commandWithFile(command, compiledMidiFile(testFilePath(paths)));
     call.workingDirectory = paths.gsCompilerFolder;
     return call;
 }
@@ -147,12 +147,4 @@ TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header
         delete run;
     }
     return result;
-}
-
-int TestRun::runningCount() const
-{
-    int count = 0;
-    for (const CompileRun* run : findChildren<CompileRun*>(QString(), Qt::FindDirectChildrenOnly))
-        count += run->isRunning() ? 1 : 0;
-    return count;
 }

@@ -16,8 +16,6 @@ struct CompileEnd;
 struct OpenedDefinition;
 
 inline const QString kTestFileName = QStringLiteral("RawBuilder.drum");
-// What the compiler writes beside the test file.
-inline const QString kTestMidiFileName = QStringLiteral("RawBuilder.mid");
 // The rudiment the test file defines and plays.
 inline const QString kTestRudimentName = QStringLiteral("new-rud");
 inline const QString kTestRunTitle = QStringLiteral("TEST");
@@ -68,8 +66,6 @@ public:
 
     // Writes the test file and starts the compiler on it; returns at once.
     Result start(const CompilerPaths& paths, const QString& header, const QString& rawLine);
-    // Compiles started by this object that are still running.
-    int runningCount() const;
 
 Q_SIGNALS:
     // A compile did not succeed; `message` holds what it printed.

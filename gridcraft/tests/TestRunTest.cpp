@@ -4,6 +4,8 @@
 #include "TestHeader.h"
 #include "TestRun.h"
 
+#include "CompileRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,15 @@ protected:
     QString testFile = dir.filePath(QStringLiteral("RawBuilder.drum"));
     QString compilerPath = dir.filePath(QStringLiteral("BEATSMITH.EXE"));
 };
+
+// The compiles a TestRun started that still run (each is a child of it).
+int runningCompiles(const TestRun& run)
+{
+    int count = 0;
+    for (const CompileRun* compile : run.findChildren<CompileRun*>(QString(), Qt::FindDirectChildrenOnly))
+        count += compile->isRunning() ? 1 : 0;
+    return count;
+}
 
 TEST_F(TestRunFixture, TestFileHoldsHeaderRawDefinitionAndPlayLineEachEndedCrLf)
 {
@@ -162,7 +173,7 @@ TEST_F(TestRunFixture, StartsTheCompilerInItsFolderOnTheTestFileWithoutWaiting)
     TestRun run;
     const TestRun::Result result = run.start(paths, QStringLiteral("' h"), QStringLiteral("45"));
     EXPECT_EQ(result.outcome, TestRun::Outcome::Started);
-    EXPECT_EQ(run.runningCount(), 1); // back while the compiler still runs
+    EXPECT_EQ(runningCompiles(run), 1); // back while the compiler still runs
     ASSERT_TRUE(compiler.waitForCalls(1));
     const FakeProgram::Call call = compiler.calls().front();
     EXPECT_EQ(QDir(call.currentFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
@@ -236,6 +247,6 @@ TEST_F(TestRunFixture, NoCompilerOrNoTestFileMeansNoStartAndAMessage)
     result = run.start(gone, QStringLiteral("' h"), QStringLiteral("45"));
     EXPECT_EQ(result.outcome, TestRun::Outcome::FileNotWritten);
     EXPECT_TRUE(result.message.contains(dir.filePath(QStringLiteral("gone/RawBuilder.drum"))));
-    EXPECT_EQ(run.runningCount(), 0);
+    EXPECT_EQ(runningCompiles(run), 0);
 }
 } // namespace

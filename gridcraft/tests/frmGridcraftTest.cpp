@@ -3,6 +3,7 @@
 #include "CommandWindowFixture.h"
 #include "LineControl.h"
 #include "RawLine.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,17 +129,7 @@ TEST_F(GridcraftWindow, LoadShowsTheDefaultLineRebuiltFromTheColumns)
 TEST_F(GridcraftWindow, LoadBuildsTheTestHeaderFromItsTenLines)
 {
     open();
-    EXPECT_EQ(globals.gsTestHeader,
-              "' Instrument set to GM Drums\r\n"
-              "Set TRACKINSTRUMENT(1) = 0\r\n"
-              "' Snare,Bass,Closed HH,Open HH,HiTom,LoTom\r\n"
-              "SET TRACKVOICES(1)=40,35,42,46,50,45\r\n"
-              "SET PLAYBEAT=NO;SET PLAYBAR=NO\r\n"
-              "SET INTRO=;SET TRANSITION=;SET TIMESIG=4/4\r\n"
-              "SET TEMPO=100;SET REPEATS=3;SET TEMPOCHANGE=10\r\n"
-              "'Make sure you change this line if you're using odd note types\r\n"
-              "SET ATICKS=120;SET BTICKS=120;SET CTICKS=120\r\n"
-              "SET DTICKS=120;SET ETICKS=120;SET FTICKS=120");
+    EXPECT_EQ(globals.gsTestHeader, QString::fromLatin1(kDefaultTestHeaderText));
 }
 
 TEST_F(GridcraftWindow, ControlsCarryTheirDesignNamesAndPlaces)

@@ -99,6 +99,25 @@ TEST_F(SetupDialog, ChangedMaximumAnsweredYesWritesTheIniAndEndsTheProgram)
     EXPECT_EQ(globals.gsTestHeader, QStringLiteral("' edited"));
 }
 
+TEST_F(SetupDialog, AMaximumThatCannotBeSavedIsReportedAndNothingRestarts)
+{
+    // A settings file beneath a file: no writer reaches it, not even root.
+    writeBytes(folder.filePath(QStringLiteral("file")), "not a folder");
+    globals.paths.gsIniFile = folder.filePath(QStringLiteral("file/BEATSMITH.INI"));
+    maxNotes()->setCurrentText(QStringLiteral("48"));
+    desktop.boxAnswers.push_back(BoxAnswer::Yes);
+    click("cmdOK");
+    ASSERT_EQ(desktop.boxes.size(), 2u);
+    EXPECT_EQ(desktop.boxes[0], kRestartQuestion);
+    EXPECT_EQ(desktop.boxes[1], (MessageBoxRequest{QStringLiteral("The maximum number of notes could not be saved in ")
+                                                       + globals.paths.gsIniFile
+                                                       + QStringLiteral(": Not a directory\n\nThe program was not "
+                                                                        "restarted and still shows 32 notes."),
+                                                   QStringLiteral("Setup"), BoxIcon::Warning, BoxButtons::Ok}));
+    EXPECT_EQ(desktop.exitRequests, 0);
+    EXPECT_EQ(globals.giMaxNotes, 32);
+}
+
 TEST_F(SetupDialog, CancelAndEscapeLoseTheEdits)
 {
     header()->setPlainText(QStringLiteral("' lost"));

@@ -7,7 +7,8 @@
 
 bool isBlank(char c);
 std::string_view trimBlanks(std::string_view text);
-// Spaces only: tabs stay, as the original programs' Trim left them.
+// Spaces only, tabs stay: the boolean words and the RAW line are trimmed of
+// spaces alone, so " yes\t" is no yes-word (trimBlanks takes both).
 std::string_view trimSpaces(std::string_view text);
 // The first line of `rest` without its LF or CR LF; `rest` moves past it.
 std::string_view takeLine(std::string_view& rest);

@@ -2,7 +2,7 @@
 // BEATSMITH.INI as bytes: the private-profile rules (names match without
 // regard to ASCII case, blanks around keys and values trimmed, the first
 // matching section and key win) and the locked, atomic single-key write.
-// No Qt here, so the compiler can start light.
+// No Qt here, so the compiler can start light. The layers above it: IniFile.h.
 #include <optional>
 #include <string>
 #include <string_view>

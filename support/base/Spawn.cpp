@@ -142,16 +142,18 @@ std::vector<char*> argumentVector(const std::string& program, const std::vector<
 }
 } // namespace
 
-Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory, bool inheritChannels)
+Started startDetached(const Call& call)
 {
+    const std::string& program = call.program;
+    const std::string& workingDirectory = call.workingDirectory;
+    const bool inheritChannels = call.inheritChannels;
     Started result;
     result.errorNumber = startError(program, workingDirectory);
     if (result.errorNumber != 0)
         return result;
 
     // Everything the children need is prepared before fork.
-    std::vector<char*> argv = argumentVector(program, arguments);
+    std::vector<char*> argv = argumentVector(program, call.arguments);
 
     // The grandchild reports its pid (0 when it could not be made), then
     // either nothing (exec worked and closed the pipe) or the exec error number.

@@ -17,16 +17,29 @@ std::vector<std::string> splitCommand(std::string_view command);
 // the system error code that starting it would give (2: no such program).
 int startError(const std::string& program, const std::string& workingDirectory = {});
 
+// A program to start, as the bytes the system gets: never through a shell,
+// each argument whole. The tools build theirs as ProgramCall (ProgramCall.h),
+// the same fields in Qt's text.
+struct Call {
+    std::string program{};
+    std::vector<std::string> arguments{};
+    std::string workingDirectory{}; // empty: the caller's current folder
+    // Keep the caller's standard input, output and error (a console
+    // program started from a terminal shows its messages there).
+    bool inheritChannels = false;
+    bool operator==(const Call&) const = default;
+};
+
+// Whether a start worked; the tools' StartResult adds the reason's text.
 struct Started {
     bool started = false;
-    int errorNumber = 0;
+    int errorNumber = 0; // the system error code when not started (2: no such program)
 };
 
 // Starts the program detached (it is nobody's child and outlives the
-// caller) with standard input and output on the null device unless
-// `inheritChannels`; reports the error number when it cannot run.
-Started startDetached(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingDirectory = {}, bool inheritChannels = false);
+// caller) with standard input and output on the null device unless the
+// call inherits them; reports the error number when it cannot run.
+Started startDetached(const Call& call);
 
 // A child whose standard output and error go to one pipe.
 struct Child {

@@ -35,7 +35,7 @@ UserFolders UserFolders::fromEnvironment()
     return folders;
 }
 
-std::string UserFolders::settingsFile() const
+std::string UserFolders::settingsFile(std::string_view organisation) const
 {
     // Qt takes a relative $XDG_CONFIG_HOME in the current folder.
     std::string folder = configHome;
@@ -43,7 +43,7 @@ std::string UserFolders::settingsFile() const
         folder = homeOf(*this) + "/.config";
     else if (!folder.starts_with('/'))
         folder = workingFolder + "/" + folder;
-    return folder + "/Stickwerks Beatsmith.conf";
+    return folder + "/" + std::string(organisation) + ".conf";
 }
 
 std::string UserFolders::compilerFolder() const

@@ -3,6 +3,10 @@
 // settings file lies (exactly where QSettings looks for it) and where an
 // installed system keeps the user's compiler folder.
 #include <string>
+#include <string_view>
+
+// The organisation name the per-user settings file is named after.
+inline constexpr std::string_view kSettingsOrganisationName = "Stickwerks Beatsmith";
 
 struct UserFolders {
     std::string home;          // $HOME
@@ -12,9 +16,10 @@ struct UserFolders {
 
     static UserFolders fromEnvironment();
 
-    // "$XDG_CONFIG_HOME/Stickwerks Beatsmith.conf" (else ~/.config/...), the
-    // file of QSettings' per-user native settings of "Stickwerks Beatsmith".
-    std::string settingsFile() const;
+    // "$XDG_CONFIG_HOME/ORGANISATION.conf" (else ~/.config/...), the file
+    // of QSettings' per-user native settings of that organisation; by
+    // default of "Stickwerks Beatsmith", the file that names the compiler folder.
+    std::string settingsFile(std::string_view organisation = kSettingsOrganisationName) const;
     // "$XDG_DATA_HOME/Beatsmith" (else ~/.local/share/Beatsmith).
     std::string compilerFolder() const;
 };

@@ -164,13 +164,18 @@ std::optional<std::string> textOf(std::string_view stored)
     return text;
 }
 
-std::string compilerFolder(const std::string& settingsFile)
+std::string generalText(const std::string& settingsFile, std::string_view key)
 {
     const std::optional<std::string> content = initext::readFile(settingsFile);
     if (!content)
         return {};
-    const std::optional<std::string> stored = initext::lookup(*content, kGeneralSection, kCompilerFolderKey);
+    const std::optional<std::string> stored = initext::lookup(*content, kGeneralSection, key);
     return stored ? textOf(*stored).value_or(std::string()) : std::string();
+}
+
+std::string compilerFolder(const std::string& settingsFile)
+{
+    return generalText(settingsFile, kCompilerFolderKey);
 }
 
 bool setCompilerFolder(const std::string& settingsFile, const std::string& folder, int& errorNumber)

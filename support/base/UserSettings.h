@@ -1,7 +1,8 @@
 #pragma once
 // The per-user settings file that names the compiler folder (ExeIniLocn in
-// [General]), read and written as QSettings reads and writes its INI files:
-// the tools go through QSettings, the compiler (no Qt) through this.
+// [General]), read and written as QSettings reads and writes its INI files,
+// so that a user or a script may also set it with QSettings. The compiler
+// and the tools (gfnRegGetString) read it through this one reader.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,11 @@ std::string storedText(std::string_view text);
 // "@...(...)" value.
 std::optional<std::string> textOf(std::string_view stored);
 
-// ExeIniLocn of the settings file: "" when the file or the key is missing
-// or the value is not a text.
+// The text of `key` in [General] of the settings file: "" when the file or
+// the key is missing or the value is not a text.
+std::string generalText(const std::string& settingsFile, std::string_view key);
+
+// ExeIniLocn of the settings file (generalText).
 std::string compilerFolder(const std::string& settingsFile);
 
 // Sets ExeIniLocn, creating the file and its folder when needed and keeping

@@ -1,5 +1,8 @@
 #include "ScriptedDesktop.h"
 
+#include "NativePath.h"
+#include "Spawn.h"
+
 namespace {
 template <typename T>
 T takeFront(std::deque<T>& queue, T fallback)
@@ -57,7 +60,8 @@ ProgramCall ScriptedDesktop::withStandIn(const ProgramCall& call) const
 StartResult ScriptedDesktop::checkStart(const ProgramCall& call)
 {
     StartResult result;
-    result.errorNumber = programStartError(call.program, call.workingDirectory);
+    result.errorNumber = spawn::startError(encodeNativePath(call.program).toStdString(),
+                                           encodeNativePath(call.workingDirectory).toStdString());
     result.started = result.errorNumber == 0;
     if (!result.started)
         result.errorText = systemErrorText(result.errorNumber);

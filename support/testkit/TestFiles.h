@@ -9,6 +9,20 @@
 #include <optional>
 #include <vector>
 
+// The builder's default test header, its ten lines joined by CR LF with no
+// line end after the last: written out here, apart from the code that
+// builds it, so tests check that code against the text itself.
+inline const QByteArray kDefaultTestHeaderText = "' Instrument set to GM Drums\r\n"
+                                                 "Set TRACKINSTRUMENT(1) = 0\r\n"
+                                                 "' Snare,Bass,Closed HH,Open HH,HiTom,LoTom\r\n"
+                                                 "SET TRACKVOICES(1)=40,35,42,46,50,45\r\n"
+                                                 "SET PLAYBEAT=NO;SET PLAYBAR=NO\r\n"
+                                                 "SET INTRO=;SET TRANSITION=;SET TIMESIG=4/4\r\n"
+                                                 "SET TEMPO=100;SET REPEATS=3;SET TEMPOCHANGE=10\r\n"
+                                                 "'Make sure you change this line if you're using odd note types\r\n"
+                                                 "SET ATICKS=120;SET BTICKS=120;SET CTICKS=120\r\n"
+                                                 "SET DTICKS=120;SET ETICKS=120;SET FTICKS=120";
+
 // Whole-file reads and writes; paths as NativePath.h decodes them, so a
 // test can name a file whose name is not UTF-8.
 QByteArray readBytes(const QString& path);

@@ -1,4 +1,5 @@
 #include "CompilerFolder.h"
+#include "NativePath.h"
 #include "ScriptedDesktop.h"
 #include "Startup.h"
 #include "TestFiles.h"
@@ -53,6 +54,20 @@ TEST_F(CompilerFolderTest, SettingsValueElseOwnFolder)
         const CompilerPaths paths = locateCompilerFolder(own.path());
         EXPECT_EQ(paths.gsCompilerFolder, c.folder) << c.value.toString().toStdString();
         EXPECT_EQ(paths.gsIniFile, gfnAddBackslash(c.folder) + QStringLiteral("BEATSMITH.INI"));
+    }
+}
+
+TEST_F(CompilerFolderTest, ToolsReadTheFolderTheCompilerReads)
+{
+    // Written as the compiler's set-up writes it; a folder name is bytes,
+    // and one that is not UTF-8 must still name the same folder.
+    const std::string settings = UserFolders::fromEnvironment().settingsFile();
+    for (const QByteArray& folder :
+         {QByteArray("/drums/My Beatsmith"), QByteArray("/drums/caf\xe9"), QByteArray("/a,b \"q\"; c")}) {
+        int errorNumber = 0;
+        ASSERT_TRUE(usersettings::setCompilerFolder(settings, folder.toStdString(), errorNumber));
+        EXPECT_EQ(usersettings::compilerFolder(settings), folder.toStdString());
+        EXPECT_EQ(encodeNativePath(gfnRegGetString(kSettingsOrganisation, kCompilerFolderValue)), folder);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "FileDialogFilter.h"
 #include "QtDesktop.h"
 #include "ScriptedDesktop.h"
 
@@ -16,6 +17,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+TEST(FileDialogFilter, ProgramFilesShowExecutablesAndStarDotStarShowsAll)
+{
+    const QList<FileDialogFilter> filters =
+        parseFileDialogFilter(QStringLiteral("Program Files (*.exe)|*.exe|All Files (*.*)|*.*"));
+    const QList<FileDialogFilter> expected = {
+        {QStringLiteral("Program Files (*.exe)"), {QStringLiteral("*")}, true},
+        {QStringLiteral("All Files (*.*)"), {QStringLiteral("*")}, false},
+    };
+    EXPECT_EQ(filters, expected);
+    EXPECT_EQ(parseFileDialogFilter(QStringLiteral("Drums|*.drum;*.DRUM|")).size(), 1);
+}
 
 TEST(Desktop, BoxWithoutTitleCarriesTheProgramName)
 {

@@ -1,3 +1,4 @@
+#include "CompileRun.h"
 #include "NativePath.h"
 #include "ProcessRunner.h"
 #include "TestFiles.h"

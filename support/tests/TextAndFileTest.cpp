@@ -1,15 +1,30 @@
-#include "FileDialogFilter.h"
-#include "FileUtils.h"
 #include "TestFiles.h"
 #include "TextUtils.h"
 
 #include "BooleanWords.h"
+#include "FileNames.h"
 #include "LegacyText.h"
 
 #include <QDir>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+TEST(FileNames, SiblingPathReplacesTheDrumExtension)
+{
+    EXPECT_EQ(siblingPath("/a/b.drum", ".mid"), "/a/b.mid");
+    EXPECT_EQ(siblingPath("B.DRUM", ".mid"), "B.mid");
+    EXPECT_EQ(siblingPath("notes.txt", ".mid"), "notes.txt.mid");
+    EXPECT_EQ(siblingPath(".drum", ".log"), ".log");
+}
+
+TEST(FileNames, JoinPathPutsOneSlashBetween)
+{
+    EXPECT_EQ(joinPath("/drums", "a.drum"), "/drums/a.drum");
+    EXPECT_EQ(joinPath("/drums/", "a.drum"), "/drums/a.drum");
+    EXPECT_EQ(joinPath("", "a.drum"), "a.drum");
+    EXPECT_EQ(joinPath("/drums", ""), "/drums/");
+}
 
 TEST(TextUtils, QuotesOnlyTextWithBlanks)
 {
@@ -57,7 +72,7 @@ TEST(TextUtils, FixLineEnds)
         {"a\rb", "a\rb"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(gfnFixLineEnds(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected)) << c.text;
+        EXPECT_EQ(LineEndFixer().feed(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected)) << c.text;
 }
 
 TEST(TextUtils, FixLineEndsAcrossChunks)
@@ -109,31 +124,4 @@ TEST(TextUtils, DecodesAsQtsCodecsDo)
             expected = QStringDecoder("windows-1252").decode(bytes);
         EXPECT_EQ(decodeLegacyText(bytes), expected) << bytes.toHex().toStdString();
     }
-}
-
-TEST(FileUtils, AppendsLinesAndDeletesSilently)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.drum"));
-    EXPECT_TRUE(gsbAppendToFile(QStringLiteral("a"), path));
-    EXPECT_TRUE(gsbAppendToFile(QStringLiteral("b"), path));
-    EXPECT_EQ(readBytes(path), QByteArray("a\r\nb\r\n"));
-
-    gsbDeleteFile(path);
-    EXPECT_FALSE(QFile::exists(path));
-    gsbDeleteFile(path); // nothing to delete: nothing happens
-
-    EXPECT_FALSE(gsbAppendToFile(QStringLiteral("a"), dir.filePath(QStringLiteral("missing/out.drum"))));
-}
-
-TEST(FileDialogFilter, ProgramFilesShowExecutablesAndStarDotStarShowsAll)
-{
-    const QList<FileDialogFilter> filters =
-        parseFileDialogFilter(QStringLiteral("Program Files (*.exe)|*.exe|All Files (*.*)|*.*"));
-    const QList<FileDialogFilter> expected = {
-        {QStringLiteral("Program Files (*.exe)"), {QStringLiteral("*")}, true},
-        {QStringLiteral("All Files (*.*)"), {QStringLiteral("*")}, false},
-    };
-    EXPECT_EQ(filters, expected);
-    EXPECT_EQ(parseFileDialogFilter(QStringLiteral("Drums|*.drum;*.DRUM|")).size(), 1);
 }
