@@ -1,11 +1,14 @@
 // The compiler's golden tests: every NAME.drum of tests/events compiled with
 // --events must print NAME.events (tests/events/README says how to add one).
 #include "BeatsmithRun.h"
+#include "MidiCheck.h"
+#include "SongEvents.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +50,10 @@ std::string lineDiff(const std::string& expected, const std::string& actual)
         if (i < a.size() && j < b.size() && a[i] == b[j]) {
             diff += "  " + a[i++] + "\n";
             ++j;
-        } else if (j < b.size() && (i == a.size() || common[i][j + 1] >= common[i + 1][j])) {
-            diff += "+ " + b[j++] + "\n";
-        } else {
+        } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
             diff += "- " + a[i++] + "\n";
+        } else {
+            diff += "+ " + b[j++] + "\n";
         }
     }
     return diff;
@@ -105,7 +108,51 @@ TEST(EventsCorpus, EveryDrumFilePrintsItsEvents)
     EXPECT_EQ(QDir(corpus).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << "nothing is written there";
 }
 
+// The events are only as true as the reader of the MIDI bytes: for every
+// song of the corpus it finds the notes and tempos that mido finds.
+TEST(EventsCorpus, TheReaderAgreesWithAnIndependentOne)
+{
+    const QString corpus = QStringLiteral(BEATSMITH_EVENTS_CORPUS);
+    QTemporaryDir folder;
+    for (const QString& name : QDir(corpus).entryList({QStringLiteral("*.drum"), QStringLiteral("patterns.lst")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(corpus + "/" + name, folder.filePath(name)));
+    writeBytes(folder.filePath(QStringLiteral("BEATSMITH.INI")), ""); // the built-in settings, as above
+    StringConsole console;
+    RunServices services;
+    services.ownFolder = folder.path().toStdString();
+    services.user = UserFolders::fromEnvironment();
+    services.console = &console;
+    services.startProgram = [](const ProgramStart&) { return StartOutcome{}; };
+    int songs = 0;
+    for (const QString& drumFile : QDir(folder.path()).entryList({QStringLiteral("*.drum")}, QDir::Files)) {
+        SCOPED_TRACE(drumFile.toStdString());
+        if (runBeatsmith({"-nowait", "-noplay", folder.filePath(drumFile).toStdString()}, services) != 0)
+            continue; // the corpus's cases of errors
+        ++songs;
+        const QString midFile = folder.filePath(QFileInfo(drumFile).completeBaseName() + ".mid");
+        const QByteArray bytes = readBytes(midFile);
+        std::string error;
+        const std::vector<SongEvent> events =
+            readSongEvents(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+        EXPECT_EQ(error, "");
+        std::vector<MidiNote> notes;
+        std::vector<std::pair<qint64, int>> tempos;
+        for (const SongEvent& event : events) {
+            if (event.kind == SongEvent::Kind::Note)
+                notes.push_back({static_cast<qint64>(event.tick), event.key, event.velocity,
+                                 static_cast<qint64>(event.length)});
+            else if (event.kind == SongEvent::Kind::Tempo)
+                tempos.emplace_back(static_cast<qint64>(event.tick), static_cast<int>(std::lround(event.beatsPerMinute())));
+        }
+        const MidiFileRead read = readMidiFile(midFile);
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        EXPECT_EQ(notes, read.notes());
+        EXPECT_EQ(tempos, read.tempos());
+    }
+    EXPECT_GE(songs, 10);
+}
+
 TEST(EventsCorpus, TheDiffShowsWhatChanged)
 {
-    EXPECT_EQ(lineDiff("a\nb\nc\n", "a\nx\nc\nd\n"), "  a\n+ x\n- b\n  c\n+ d\n");
+    EXPECT_EQ(lineDiff("a\nb\nc\n", "a\nx\nc\nd\n"), "  a\n- b\n+ x\n  c\n+ d\n");
 }
