@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -185,6 +186,18 @@ void SongView::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
+void SongView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the cursor shows while the view has the focus
+}
+
+void SongView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void SongView::scrollContentsBy(int, int)
 {
     viewport()->update();
@@ -324,6 +337,9 @@ void SongView::paintSong(QPainter& painter, const QSize& size, double ppt, doubl
     const std::uint64_t longest = m_longestStroke;
     std::size_t index = m_song.firstStrokeFrom(firstTick > longest ? firstTick - longest : 0);
     painter.setClipRect(QRect(m_headerWidth, kRulerHeight, width - m_headerWidth, height - kRulerHeight));
+    // Zoomed far out, many strokes fall on one column of pixels: each lane
+    // draws there once, its loudest (a mark hides a quieter one).
+    std::vector<std::pair<int, int>> drawnAt(lanes.size(), {INT_MIN, 0}); // x, height
     for (; index < strokes.size() && strokes[index].tick <= lastTick; ++index) {
         const SongStroke& stroke = strokes[index];
         const double left = xOf(stroke.tick);
@@ -332,6 +348,10 @@ void SongView::paintSong(QPainter& painter, const QSize& size, double ppt, doubl
             continue;
         const int markWidth = std::max(2, static_cast<int>(right - left) - 1);
         const int markHeight = std::max(3, (kLaneHeight - 4) * stroke.velocity / 127);
+        auto& drawn = drawnAt[static_cast<std::size_t>(stroke.lane)];
+        if (drawn.first == static_cast<int>(std::floor(left)) && drawn.second >= markHeight)
+            continue;
+        drawn = {static_cast<int>(std::floor(left)), markHeight};
         const int laneBottom = kRulerHeight + (stroke.lane + 1) * kLaneHeight - scrollY - 2;
         painter.fillRect(QRect(static_cast<int>(std::floor(left)), laneBottom - markHeight, markWidth, markHeight),
                          strokeColor(stroke.velocity));
