@@ -8,6 +8,7 @@
 #include "PatternList.h"
 #include "ReplacingFile.h"
 #include "SongCompiler.h"
+#include "SongEvents.h"
 #include "Spawn.h"
 #include "UserSettings.h"
 #include "VisibleText.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: BEATSMITH.EXE [-nowait] [-noplay] [-notimesig] FILE.drum\n"
     "       BEATSMITH.EXE --check [-notimesig] FILE.drum\n"
+    "       BEATSMITH.EXE --events [-notimesig] FILE.drum\n"
     "Compiles the drum pattern file FILE.drum into the Standard MIDI File FILE.mid\n"
     "and plays it with the MIDI player of BEATSMITH.INI.\n"
     "\n"
@@ -38,11 +40,22 @@ constexpr std::string_view kUsage =
     "  --check     read and check FILE.drum with its settings and patterns, as a compile\n"
     "              does, but write and play nothing: only the errors and warnings are\n"
     "              printed; status 1 on errors (for an editor's check on saving)\n"
+    "  --events    print the song FILE.drum makes, one event a line: its place as\n"
+    "              bar:beat:tick and in seconds, then the drum (its General MIDI name\n"
+    "              and note) with its velocity and length in ticks, or a tempo, time\n"
+    "              signature or instrument; writes and plays nothing; errors as a\n"
+    "              compile prints them, with status 1\n"
     "  --help      show this text and end\n"
     "  --version   show the version and end\n"
     "\n"
     "Switches may come in any order and any case. Run without a file, the compiler\n"
     "creates BEATSMITH.INI in its own folder when it is missing, and ends.\n";
+
+// --check and --events read everything and write nothing.
+bool writesNothing(const Switches& switches)
+{
+    return switches.check || switches.events;
+}
 
 std::string errorText(int errorNumber)
 {
@@ -108,6 +121,44 @@ public:
 
 private:
     ReplacingFile m_file;
+};
+
+// The song's events printed as the compiler makes its bytes, in batches of
+// lines: a song of any length is never held whole.
+class EventsSink : public MidiSink {
+public:
+    explicit EventsSink(Console& console)
+        : m_console(console), m_reader([this](const SongEvent& event) { print(event); })
+    {
+        m_lines.append(songEventsHeading()).append("\n");
+    }
+
+    bool append(const std::uint8_t* data, std::size_t size) override { return m_reader.feed(data, size); }
+    bool overwrite(std::size_t, const std::uint8_t*, std::size_t) override { return true; }
+
+    // False when the bytes could not be read back (error() says why).
+    bool finish()
+    {
+        const bool read = m_reader.finish();
+        m_console.write(m_lines);
+        m_lines.clear();
+        return read;
+    }
+    const std::string& error() const { return m_reader.error(); }
+
+private:
+    void print(const SongEvent& event)
+    {
+        m_lines.append(songEventLine(event)).append("\n");
+        if (m_lines.size() >= 64 * 1024) {
+            m_console.write(m_lines);
+            m_lines.clear();
+        }
+    }
+
+    Console& m_console;
+    SongEventReader m_reader;
+    std::string m_lines;
 };
 
 // Where a problem of a setting is reported: the value of the SET that gave
@@ -186,6 +237,8 @@ public:
             return finishWith(1);
         if (m_switches.check)
             return 0;
+        if (m_switches.events)
+            return printEvents(program, settings, parts);
 
         if (isTrueWord(iniText(iniSetting("displaypattern")))) {
             for (const Rudiment& rudiment : program.rudiments)
@@ -261,6 +314,18 @@ private:
     }
 
 public:
+    int printEvents(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts)
+    {
+        EventsSink sink(*m_services.console);
+        const TrackFailure failure = compileSong(program, settings, parts, trackName(), sink);
+        const bool read = sink.finish();
+        if (failure == TrackFailure::None && read)
+            return 0;
+        error(0, failure == TrackFailure::TooLong ? "the song is longer than a MIDI track can hold"
+                                                  : "cannot read the song's events back: " + sink.error());
+        printDiagnostics();
+        return 1;
+    }
 
     // The INI is read once per run and its keys looked up in that copy.
     std::string iniText(const IniSetting& setting) const
@@ -390,7 +455,7 @@ private:
 
     int finishWith(int status)
     {
-        if (!m_switches.check && isTrueWord(iniText(iniSetting("makelogfiles")))) {
+        if (!writesNothing(m_switches) && isTrueWord(iniText(iniSetting("makelogfiles")))) {
             const std::string logPath = siblingPath(m_drumPath, ".log");
             std::string reason;
             // Named by the compiler, as the .mid: a link there is replaced.
@@ -445,6 +510,8 @@ Switches parseSwitches(const std::vector<std::string>& arguments)
                 switches.noTimeSig = true;
             else if (lower == "--check")
                 switches.check = true;
+            else if (lower == "--events")
+                switches.events = true;
             else if (lower == "--help" || lower == "-h" || lower == "-?")
                 switches.help = true;
             else if (lower == "--version")
@@ -485,8 +552,18 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
         out.line("Try \"BEATSMITH.EXE --help\".");
         return 1;
     }
-    // A check writes nothing: no folder set up, no INI created.
-    const FolderSetup setup = switches.check ? FolderSetup::None : FolderSetup::WhenMissing;
+    if (switches.events && switches.drumFile.empty()) {
+        out.line("BEATSMITH.EXE: error: --events needs the file to read");
+        out.line("Try \"BEATSMITH.EXE --help\".");
+        return 1;
+    }
+    if (switches.check && switches.events) {
+        out.line("BEATSMITH.EXE: error: --check and --events cannot be used together");
+        out.line("Try \"BEATSMITH.EXE --help\".");
+        return 1;
+    }
+    // A check or an events list writes nothing: no folder set up, no INI created.
+    const FolderSetup setup = writesNothing(switches) ? FolderSetup::None : FolderSetup::WhenMissing;
     const CompilerFolderChoice folder =
         chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
                              usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe,
@@ -500,14 +577,14 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     const std::string iniFile = joinPath(inFolder.ownFolder, kIniFileName);
     if (folder.createdIni)
         out.line("Initialized: created " + iniFile);
-    const bool initialised = switches.check || initialise(inFolder, iniFile, out);
+    const bool initialised = writesNothing(switches) || initialise(inFolder, iniFile, out);
     if (switches.drumFile.empty()) {
         services.console->write(kUsage);
         return initialised ? 0 : 1;
     }
     Compilation compilation(switches, inFolder, iniFile, out);
     const int status = compilation.run();
-    if (!switches.noWait && !switches.check && services.console->isInteractive()
+    if (!switches.noWait && !writesNothing(switches) && services.console->isInteractive()
         && isTrueWord(compilation.iniText(iniSetting("waitatend")))) {
         services.console->write("Press Enter to end.\n");
         services.console->waitForEnter();

@@ -22,6 +22,7 @@ struct Switches {
     bool noPlay = false;
     bool noTimeSig = false;
     bool check = false; // read and check everything, write nothing
+    bool events = false; // print the song's events, write nothing
     bool help = false;
     bool version = false;
     std::string drumFile; // empty: initialise only

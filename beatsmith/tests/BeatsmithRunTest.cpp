@@ -647,11 +647,64 @@ TEST_F(BeatsmithRunTest, CheckReportsWhatACompileWouldAndWritesNothing)
     EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: --check needs the file to check");
 }
 
+// --events: the song as lines, with the INI's settings and the compile's
+// errors and warnings, and nothing written, played or waited for.
+TEST_F(BeatsmithRunTest, EventsPrintsTheSongWithTheSettingsAndWritesNothing)
+{
+    m_console.interactive = true;
+    const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    const auto filesNow = [&] { return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+    EXPECT_EQ(run({QStringLiteral("--EVENTS"), drum}), 0);
+    EXPECT_EQ(m_console.output, "bar:beat:tick  seconds  event\n"
+                                "1:1:000          0.000  time signature 4/4\n"
+                                "1:1:000          0.000  tempo 100\n"
+                                "1:1:000          0.000  instrument 0\n"
+                                "1:1:000          0.000  Electric Snare (40)       velocity 113  length 120\n"
+                                "1:1:120          0.150  end\n");
+    EXPECT_EQ(filesNow(), QStringList{QStringLiteral("a.drum")}) << "no BEATSMITH.INI is created";
+
+    writeIni("waitatend=True\r\nmakelogfiles=True\r\ndisplaypattern=True\r\n[midi]\r\nstarttempo=fast\r\n"
+             "timesig=3/4\r\nvoicemain=38\r\n");
+    const QStringList before = filesNow();
+    EXPECT_EQ(run({QStringLiteral("--events"), drum}), 0);
+    EXPECT_EQ(outputLines(),
+              (std::vector<std::string>{
+                  iniFile().toStdString() + ": warning: key \"starttempo\" of section [midi]: \"fast\" is not a whole "
+                                            "number from 4 to 999; the built-in value is used",
+                  "bar:beat:tick  seconds  event", "1:1:000          0.000  time signature 3/4",
+                  "1:1:000          0.000  tempo 100", "1:1:000          0.000  instrument 0",
+                  "1:1:000          0.000  Acoustic Snare (38)       velocity 113  length 120",
+                  "1:1:120          0.150  end"}));
+    // -notimesig as a compile takes it: no time signature, bars counted in 4/4.
+    EXPECT_EQ(run({QStringLiteral("--events"), QStringLiteral("-notimesig"), drum}), 0);
+    EXPECT_EQ(m_console.output.find("time signature"), std::string::npos) << m_console.output;
+
+    writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[b]\n");
+    EXPECT_EQ(run({QStringLiteral("--events"), drum}), 1);
+    EXPECT_EQ(outputLines().front(), drum.toStdString() + ":2:2: error: unknown rudiment [b]: no RAW line defines it");
+    EXPECT_EQ(m_console.output.find("bar:beat:tick"), std::string::npos) << "no events after an error";
+
+    writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
+    m_services.maxSongBytes = 10;
+    EXPECT_EQ(run({QStringLiteral("--events"), drum}), 1);
+    EXPECT_NE(m_console.output.find(": error: the song is too long"), std::string::npos) << m_console.output;
+
+    EXPECT_EQ(filesNow(), before) << "no .mid, no .log, no temporary file";
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(m_console.waits, 0);
+
+    EXPECT_EQ(run({QStringLiteral("--events")}), 1);
+    EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: --events needs the file to read");
+    EXPECT_EQ(run({QStringLiteral("--events"), QStringLiteral("--check"), drum}), 1);
+    EXPECT_EQ(outputLines().front(), "BEATSMITH.EXE: error: --check and --events cannot be used together");
+}
+
 TEST_F(BeatsmithRunTest, HelpVersionAndBadSwitches)
 {
     EXPECT_EQ(run({QStringLiteral("--help")}), 0);
     EXPECT_NE(m_console.output.find("-notimesig"), std::string::npos);
     EXPECT_NE(m_console.output.find("--check"), std::string::npos);
+    EXPECT_NE(m_console.output.find("BEATSMITH.EXE --events [-notimesig] FILE.drum"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(iniFile())) << "--help initialises nothing";
     EXPECT_EQ(run({QStringLiteral("--version")}), 0);
     EXPECT_EQ(m_console.output.rfind("BEATSMITH.EXE 1.", 0), 0u);

@@ -185,6 +185,34 @@ TEST_F(CompilerProcessTest, ErrorsGoToStandardOutputWithStatusOne)
 
 // A hostile file's text cannot forge a message line of its own: the output
 // holds one line per message, with the separator shown as an escape.
+// --events as a user runs it: the song on standard output, a longer one
+// whole, and no MIDI file written.
+TEST_F(CompilerProcessTest, EventsPrintsTheSongAndWritesNothing)
+{
+    writeBytes(m_folder.filePath(QStringLiteral("song.drum")), "SET TEMPO=120\nRAW [a]=48,28X>B\n[a]\n");
+    const Result result = run({QStringLiteral("--events"), QStringLiteral("song.drum")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "bar:beat:tick  seconds  event\n"
+                             "1:1:000          0.000  time signature 4/4\n"
+                             "1:1:000          0.000  tempo 120\n"
+                             "1:1:000          0.000  instrument 0\n"
+                             "1:1:000          0.000  Electric Snare (40)       velocity 113  length 120\n"
+                             "1:1:090          0.094  Acoustic Bass Drum (35)   velocity  57  length 30\n"
+                             "1:1:120          0.125  Acoustic Bass Drum (35)   velocity 113  length 240\n"
+                             "1:1:360          0.375  end\n");
+
+    // 100,000 notes: many batches of lines.
+    writeBytes(m_folder.filePath(QStringLiteral("long.drum")),
+               "SET REPEATS=10\nRAW [a]=48" + QByteArray(",45").repeated(999) + "\n" + QByteArray("[a]\n").repeated(10));
+    const Result longSong = run({QStringLiteral("--events"), QStringLiteral("long.drum")});
+    EXPECT_EQ(longSong.exitCode, 0);
+    EXPECT_EQ(longSong.output.count('\n'), 1 + 3 + 10 * 10 * 1000 + 9 + 1) << "heading, start, notes, tempos, end";
+    EXPECT_TRUE(longSong.output.endsWith(" end\n"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("BEATSMITH.EXE"), QStringLiteral("long.drum"), QStringLiteral("song.drum")}))
+        << "no .mid, no BEATSMITH.INI, no temporary file";
+}
+
 TEST_F(CompilerProcessTest, AForgedErrorLineInTheFileStaysInsideItsMessage)
 {
     run({});

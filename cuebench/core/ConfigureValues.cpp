@@ -1,38 +1,23 @@
 #include "ConfigureValues.h"
 
 #include "NumberText.h"
+#include "SongEvents.h"
 #include "TextUtils.h"
 
 const QStringList& voiceEntries()
 {
-    // General MIDI percussion names. The entry for 59 ends in two blanks on
-    // purpose: the texts are kept exactly, byte for byte.
-    static const QStringList entries = {
-        QStringLiteral("35   Acoustic Bass Drum"), QStringLiteral("36   Bass Drum 1"),
-        QStringLiteral("37   Side Stick"),         QStringLiteral("38   Acoustic Snare"),
-        QStringLiteral("39   Hand Clap"),          QStringLiteral("40   Electric Snare"),
-        QStringLiteral("41   Low Floor Tom"),      QStringLiteral("42   Closed Hi-hat"),
-        QStringLiteral("43   High Floor Tom"),     QStringLiteral("44   Pedal Hi-hat"),
-        QStringLiteral("45   Low Tom"),            QStringLiteral("46   Open Hi-hat"),
-        QStringLiteral("47   Low-mid Tom"),        QStringLiteral("48   High-mid Tom"),
-        QStringLiteral("49   Crash Cymbal 1"),     QStringLiteral("50   High Tom"),
-        QStringLiteral("51   Ride Cymbal 1"),      QStringLiteral("52   Chinese Cymbal"),
-        QStringLiteral("53   Ride Bell"),          QStringLiteral("54   Tambourine"),
-        QStringLiteral("55   Splash Cymbal"),      QStringLiteral("56   Cowbell"),
-        QStringLiteral("57   Crash Cymbal 2"),     QStringLiteral("58   Vibraslap"),
-        QStringLiteral("59   Ride Cymbal 2  "),    QStringLiteral("60   High Bongo"),
-        QStringLiteral("61   Low Bongo"),          QStringLiteral("62   Mute High Conga"),
-        QStringLiteral("63   Open High Conga"),    QStringLiteral("64   Low Conga"),
-        QStringLiteral("65   High Timbale"),       QStringLiteral("66   Low Timbale"),
-        QStringLiteral("67   High Agogo"),         QStringLiteral("68   Low Agogo"),
-        QStringLiteral("69   Casaba"),             QStringLiteral("70   Maracas"),
-        QStringLiteral("71   Short Whistle"),      QStringLiteral("72   Long Whistle"),
-        QStringLiteral("73   Short Guiro"),        QStringLiteral("74   Long Guiro"),
-        QStringLiteral("75   Claves"),             QStringLiteral("76   High Wood Block"),
-        QStringLiteral("77   Low Wood Block"),     QStringLiteral("78   Mute Cuica"),
-        QStringLiteral("79   Open Cuica"),         QStringLiteral("80   Mute Triangle"),
-        QStringLiteral("81   Open Triangle"),
-    };
+    // The General MIDI percussion names (SongEvents.h) as this list shows
+    // them, byte for byte: 69 spelt "Casaba", the entry for 59 ending in two blanks.
+    static const QStringList entries = [] {
+        QStringList list;
+        for (int note = kFirstVoiceNote; note <= 81; ++note) {
+            QString name = note == 69 ? QStringLiteral("Casaba") : QString::fromStdString(std::string(gmDrumName(note)));
+            if (note == 59)
+                name += QStringLiteral("  ");
+            list.push_back(QString::number(note) + QStringLiteral("   ") + name);
+        }
+        return list;
+    }();
     return entries;
 }
 
