@@ -74,7 +74,7 @@ TEST(EventsCorpus, EveryDrumFilePrintsItsEvents)
     services.ownFolder = corpus.toStdString(); // its patterns.lst, and no BEATSMITH.INI: the built-in settings
     services.user = UserFolders::fromEnvironment();
     services.console = &console;
-    services.startProgram = [](const ProgramStart&) { return StartOutcome{}; };
+    services.startProgram = [](const spawn::Call&) { return spawn::Started{}; };
     const std::string folderPrefix = corpus.toStdString() + "/";
 
     for (const QString& drumFile : drumFiles) {
@@ -122,7 +122,7 @@ TEST(EventsCorpus, TheReaderAgreesWithAnIndependentOne)
     services.ownFolder = folder.path().toStdString();
     services.user = UserFolders::fromEnvironment();
     services.console = &console;
-    services.startProgram = [](const ProgramStart&) { return StartOutcome{}; };
+    services.startProgram = [](const spawn::Call&) { return spawn::Started{}; };
     int songs = 0;
     for (const QString& drumFile : QDir(folder.path()).entryList({QStringLiteral("*.drum")}, QDir::Files)) {
         SCOPED_TRACE(drumFile.toStdString());
