@@ -90,7 +90,7 @@ TEST_F(HostileFolder, EveryProgramGetsAnAbsolutePathWhateverLastfolderHolds)
         ASSERT_TRUE(player.waitForCalls(++playerCalls)) << label;
         expectAbsolutePathOf(player.calls().back().arguments.value(0), folders.drumsFolder + "/-c!touch PWNED.mid",
                              label + " Make & Play's player");
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isCompiling(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isCompiling(); }, 10000)) << label;
 
         // A new file whose name reads as an option goes to the editor as a path too.
         const QString typed = QString("-n%1").arg(editorCalls);
