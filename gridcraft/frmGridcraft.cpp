@@ -22,6 +22,7 @@
 #include "frmRAWsetup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -876,7 +877,8 @@ void frmGridcraft::stopPlaying()
 
 void frmGridcraft::showPlayhead()
 {
-    if (m_play.playback.state() != Playback::State::Playing) {
+    // Stopped also when the output has gone; paused, the playhead stays.
+    if (m_play.playback.state() == Playback::State::Stopped) {
         stopPlaying();
         return;
     }
@@ -890,9 +892,11 @@ void frmGridcraft::showPlayhead()
 
 void frmGridcraft::keyPressEvent(QKeyEvent* event)
 {
-    // Space reaches the window only from controls that have no use for it:
-    // a text box types it, a button presses itself.
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    // Space reaches the window only from controls that have no use for it
+    // (a button presses itself); in a text box, read-only or not, it stays
+    // a key of the text.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier
+        && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
         togglePlay();
         return;
     }
