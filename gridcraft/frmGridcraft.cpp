@@ -340,9 +340,16 @@ void frmGridcraft::layOut(QSize client)
 
     const FittedLayout layout = fittedLayout(client, columnCount(), scrollBarExtent());
     txtRAW->resize(layout.rawTextWidth, txtRAW->height());
-    for (QPushButton* button : {cmdTest, cmdSetup, cmdPlay})
+    for (QPushButton* button : {cmdTest, cmdSetup})
         button->move(layout.buttonsLeft, button->y());
     cmdRangeSet->move(layout.buttonsLeft, layout.rangeButtonTop);
+    const int rangeBottom = layout.rangeButtonTop + cmdRangeSet->height();
+    if (layout.rangeButtonTop >= kPlayButtonTop + kPlayButtonHeight + 4)
+        cmdPlay->setGeometry(layout.buttonsLeft, kPlayButtonTop, cmdPlay->width(), kPlayButtonHeight);
+    else
+        cmdPlay->setGeometry(layout.buttonsLeft, rangeBottom + 1, cmdPlay->width(),
+                             std::clamp(std::max(client.height(), kSmallestClientSize.height()) - rangeBottom - 1, 1,
+                                        kPlayButtonHeight));
     for (const auto& [widget, top] : std::as_const(m_rangeRows))
         widget->move(widget->x(), top + layout.rangeRowsShift);
     HVolFrom->resize(layout.rangeBarWidth, HVolFrom->height());

@@ -6,6 +6,7 @@ namespace {
 // The designed places that the fitted layout moves along.
 constexpr int kRangeButtonTop = 344;
 constexpr int kRangeButtonFromBottom = kClientHeight - kRangeButtonTop;
+constexpr int kSetupButtonBottom = 104 + 57;
 constexpr int kButtonsFromRight = 57;     // the buttons' left, from the client's right edge
 constexpr int kRawTextFromRight = 14;     // txtRAW's right margin and its left
 constexpr int kRangeBarLeft = 62;
@@ -25,7 +26,7 @@ FittedLayout fittedLayout(QSize client, int columns, int scrollBarExtent)
     layout.designed = width == designed.width() && height == designed.height();
     layout.rawTextWidth = width - kRawTextFromRight;
     layout.buttonsLeft = width - kButtonsFromRight;
-    layout.rangeButtonTop = std::max(kPlayButtonTop + kPlayButtonHeight + 4, height - kRangeButtonFromBottom);
+    layout.rangeButtonTop = std::max(kSetupButtonBottom + 4, height - kRangeButtonFromBottom);
     layout.rangeRowsShift = height - kClientHeight;
     layout.rangeBarWidth = layout.buttonsLeft - kRangeBarToButtons - kRangeBarLeft;
     const int areaWidth = std::min(columnsRight, layout.buttonsLeft - kColumnAreaToButtons);
