@@ -2,6 +2,8 @@
 
 #include "Desktop.h"
 #include "MaxNotesSetting.h"
+#include "Playback.h"
+#include "SoundFont.h"
 #include "Startup.h"
 #include "frmGridcraft.h"
 
@@ -37,7 +39,12 @@ std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop&
 {
     if (!gridcraftStartup(globals, desktop, ownFolder))
         return nullptr;
-    auto window = std::make_unique<frmGridcraft>(globals, desktop);
+    // Cheap until the first Play: no font, no output yet. The window owns it.
+    auto* playback = new Playback();
+    auto window = std::make_unique<frmGridcraft>(
+        globals, desktop,
+        LinePlayback{*playback, [] { return findSoundFont(soundFontSetting(), systemSoundFontFolders()); }});
+    playback->setParent(window.get());
     window->show();
     if (!arguments.restoreFile.isEmpty())
         window->restoreHandedOver(arguments.restoreFile);

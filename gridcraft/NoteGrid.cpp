@@ -9,6 +9,7 @@
 #include "NoteGridCursor.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QKeyEvent>
 
 namespace {
@@ -91,6 +92,19 @@ NoteGrid::NoteGrid(qint16 maxResValue, QWidget* parent)
     m_cursor = new NoteGridCursor(this);
     m_cursor->setObjectName(QStringLiteral("noteCursor"));
     m_cursor->installEventFilter(this);
+
+    // Green, unlike the cursor and the blue range line, and only a frame:
+    // the column's controls stay visible and clickable through it.
+    m_playhead = new QFrame(this);
+    m_playhead->setObjectName(QStringLiteral("playhead"));
+    m_playhead->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_playhead->setLineWidth(2);
+    QPalette green = m_playhead->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 160, 0));
+    m_playhead->setPalette(green);
+    m_playhead->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playhead->setAccessibleName(QStringLiteral("Playhead"));
+    m_playhead->hide();
 }
 
 NoteGrid::~NoteGrid()
@@ -201,6 +215,26 @@ void NoteGrid::setRangeLine(int first, int last)
     const NoteBar* from = m_columns[first].volume;
     const NoteBar* to = m_columns[last].volume;
     m_rangeLine->setEnds(from->x(), to->x() + to->width());
+}
+
+void NoteGrid::setPlayhead(int column)
+{
+    const int shown = isColumn(column) ? column : -1;
+    if (shown == m_playheadColumn)
+        return;
+    m_playheadColumn = shown;
+    if (shown < 0) {
+        m_playhead->hide();
+        return;
+    }
+    // Around the whole column, from its volume bar to its voice F box, in
+    // the gaps between the columns: no control is covered.
+    const int left = kColumnLeft + kColumnStep * shown;
+    const int top = kVolumeTop - 2;
+    const int bottom = kVoiceTop + kVoiceStep * (kVoiceCount - 1) + kVoiceBoxHeight + 2;
+    m_playhead->setGeometry(left - 1, top, kColumnStep + 1, bottom - top);
+    m_playhead->show();
+    m_playhead->raise();
 }
 
 QWidget* NoteGrid::tabStop() const

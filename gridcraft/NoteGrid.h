@@ -20,6 +20,7 @@ class LineControl;
 class NoteBar;
 class NoteGridCursor;
 class QCheckBox;
+class QFrame;
 class QKeyEvent;
 class QStyle;
 
@@ -54,6 +55,12 @@ public:
     // The range line under the columns, from `first` to `last` (both
     // included, either way round).
     void setRangeLine(int first, int last);
+
+    // The playhead: a frame around the column that sounds while the line
+    // plays; -1 (or a column outside the grid) hides it. Screen readers are
+    // not told of it: a beat-by-beat report would drown every other one.
+    void setPlayhead(int column);
+    int playheadColumn() const { return m_playheadColumn; }
 
     // The cursor: the grid's Tab stop, and the column it is on.
     QWidget* tabStop() const;
@@ -90,6 +97,8 @@ private:
     QVector<ColumnControls> m_columns;
     LineControl* m_rangeLine = nullptr;
     NoteGridCursor* m_cursor = nullptr;
+    QFrame* m_playhead = nullptr;
+    int m_playheadColumn = -1;
     int m_cursorColumn = 0;
     int m_enabledColumns = 0;
 };

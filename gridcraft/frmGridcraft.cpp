@@ -11,6 +11,7 @@
 #include "NoteBar.h"
 #include "NoteGrid.h"
 #include "PictureButton.h"
+#include "Playback.h"
 #include "ProgramReports.h"
 #include "RawLine.h"
 #include "RestartState.h"
@@ -21,6 +22,7 @@
 #include "frmRAWsetup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -34,10 +36,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Build RAW Patterns / Rudiments");
+const QString kPlayCaption = QStringLiteral("Pla&y");
+const QString kStopCaption = QStringLiteral("St&op");
+// Often enough that the playhead keeps up with a sixteenth at a fast tempo.
+constexpr int kPlayheadInterval = 30; // milliseconds
 const QString kInvalidRawTitle = QStringLiteral("Invalid Raw String");
 
 QLineEdit* makeRangeBox(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
@@ -88,7 +97,7 @@ QAction* makeMenuCommand(Bar* bar, const QString& name, const QString& caption)
 
 } // namespace
 
-frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget* parent)
+frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlayback playback, QWidget* parent)
     : QMainWindow(parent),
       m_globals(globals),
       m_desktop(desktop),
@@ -96,8 +105,17 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget*
       m_document(globals, m_questions,
                  RawDocument::Line{[this] { return rawLine(); },
                                    [this](const QString& notes) { return loadPastedLine(notes); }}),
-      m_testRun(new TestRun(this))
+      m_testRun(new TestRun(this)),
+      m_play(std::move(playback)),
+      m_playheadTimer(new QTimer(this))
 {
+    m_playheadTimer->setInterval(kPlayheadInterval);
+    connect(m_playheadTimer, &QTimer::timeout, this, &frmGridcraft::showPlayhead);
+    connect(&m_play.playback, &Playback::soundFontLoaded, this, &frmGridcraft::soundFontLoaded);
+    connect(&m_play.playback, &Playback::soundFontFailed, this, [this](const QString& message) {
+        m_playWanted = false;
+        m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
+    });
     connect(&m_document, &RawDocument::written, this, &frmGridcraft::definitionWritten);
     connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
         m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
@@ -137,7 +155,11 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget*
     }
 }
 
-frmGridcraft::~frmGridcraft() = default;
+frmGridcraft::~frmGridcraft()
+{
+    // The playback may live on; this window's line stops with it.
+    stopPlaying();
+}
 
 void frmGridcraft::buildDesignControls()
 {
@@ -229,6 +251,13 @@ void frmGridcraft::buildDesignControls()
     connect(cmdSetup, &QPushButton::clicked, this, &frmGridcraft::cmdSetup_Click);
     connect(cmdRangeSet, &QPushButton::clicked, this, &frmGridcraft::cmdRangeSet_Click);
 
+    // After the designed controls: Play/Stop, also on Space.
+    cmdPlay = new QPushButton(kPlayCaption, m_client);
+    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
+    cmdPlay->setGeometry(482, kPlayButtonTop, 55, kPlayButtonHeight);
+    cmdPlay->setToolTip(QStringLiteral("Loop the line here as TEST would play it (Space); changes sound from the next pass"));
+    connect(cmdPlay, &QPushButton::clicked, this, &frmGridcraft::togglePlay);
+
     // The keyboard's way through the window: the columns, the range, the
     // buttons, then the line.
     setTabOrder(m_grid->tabStop(), HVolFrom);
@@ -237,6 +266,7 @@ void frmGridcraft::buildDesignControls()
     setTabOrder(cmdRangeSet, cmdTest);
     setTabOrder(cmdTest, cmdSetup);
     setTabOrder(cmdSetup, txtRAW);
+    setTabOrder(txtRAW, cmdPlay);
 
     m_grid->moveCursor(0);
     layOut(designedClientSize(kDesignColumns));
@@ -286,6 +316,7 @@ void frmGridcraft::AddMoreControls()
     cmdRangeSet->move(layout.buttonsLeft, cmdRangeSet->y());
     cmdSetup->move(cmdRangeSet->x(), cmdSetup->y());
     cmdTest->move(cmdRangeSet->x(), cmdTest->y());
+    cmdPlay->move(cmdRangeSet->x(), cmdPlay->y());
     HVolFrom->resize(layout.rangeBarWidth, HVolFrom->height());
     HVolTo->resize(HVolFrom->width(), HVolTo->height());
     HVolFrom->setMaximum(count);
@@ -312,6 +343,13 @@ void frmGridcraft::layOut(QSize client)
     for (QPushButton* button : {cmdTest, cmdSetup})
         button->move(layout.buttonsLeft, button->y());
     cmdRangeSet->move(layout.buttonsLeft, layout.rangeButtonTop);
+    const int rangeBottom = layout.rangeButtonTop + cmdRangeSet->height();
+    if (layout.rangeButtonTop >= kPlayButtonTop + kPlayButtonHeight + 4)
+        cmdPlay->setGeometry(layout.buttonsLeft, kPlayButtonTop, cmdPlay->width(), kPlayButtonHeight);
+    else
+        cmdPlay->setGeometry(layout.buttonsLeft, rangeBottom + 1, cmdPlay->width(),
+                             std::clamp(std::max(client.height(), kSmallestClientSize.height()) - rangeBottom - 1, 1,
+                                        kPlayButtonHeight));
     for (const auto& [widget, top] : std::as_const(m_rangeRows))
         widget->move(widget->x(), top + layout.rangeRowsShift);
     HVolFrom->resize(layout.rangeBarWidth, HVolFrom->height());
@@ -591,6 +629,10 @@ void frmGridcraft::columnChanged()
 
 void frmGridcraft::lineChanged()
 {
+    // Heard from the next pass: the pass that sounds plays on to its end.
+    if (isPlaying() && !m_playWanted && compileLine()
+        && m_play.playback.setNextSong(m_song.midi, 0, std::int64_t(m_song.timing.passTicks)).isEmpty())
+        m_nextTiming = m_song.timing;
     m_history.record(lineState());
     updateCommands();
     updateCaption();
@@ -744,6 +786,128 @@ void frmGridcraft::cmdTest_Click()
         m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine());
     if (result.outcome != TestRun::Outcome::Started)
         m_desktop.messageBox(this, result.message, kTestRunTitle, BoxIcon::Critical);
+}
+
+// Play: the line compiled in memory, looped by the built-in playback.
+
+bool frmGridcraft::isPlaying() const
+{
+    return m_playWanted || m_play.playback.state() == Playback::State::Playing;
+}
+
+void frmGridcraft::togglePlay()
+{
+    if (isPlaying()) {
+        stopPlaying();
+        return;
+    }
+    if (!compileLine())
+        return;
+    if (m_play.playback.hasSoundFont()) {
+        startPlaying();
+        return;
+    }
+    m_playWanted = true;
+    cmdPlay->setText(kStopCaption);
+    if (m_play.playback.isLoading())
+        return;
+    // The font is loaded on the first Play only, off this thread: the
+    // window starts as fast without it.
+    const SoundFontChoice font = m_play.findSoundFont();
+    if (font.path.isEmpty()) {
+        m_playWanted = false;
+        cmdPlay->setText(kPlayCaption);
+        m_desktop.messageBox(this, font.message, kPlayTitle, BoxIcon::Warning);
+        return;
+    }
+    m_play.playback.loadSoundFont(font.path);
+}
+
+bool frmGridcraft::compileLine()
+{
+    LineSong song = compileTestLine(m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()),
+                                    rawLine());
+    if (!song.succeeded) {
+        m_desktop.messageBox(this, song.message, kPlayTitle, BoxIcon::Warning);
+        return false;
+    }
+    m_song = std::move(song);
+    return true;
+}
+
+void frmGridcraft::soundFontLoaded()
+{
+    if (!m_playWanted)
+        return;
+    m_playWanted = false;
+    // The line may have changed while the font loaded.
+    if (compileLine())
+        startPlaying();
+    else
+        cmdPlay->setText(kPlayCaption);
+}
+
+void frmGridcraft::startPlaying()
+{
+    Playback& playback = m_play.playback;
+    QString message = playback.openOutput();
+    if (message.isEmpty())
+        message = playback.setSong(m_song.midi);
+    if (message.isEmpty()) {
+        playback.setLoopRange(0, std::int64_t(m_song.timing.passTicks));
+        if (!playback.play())
+            message = QStringLiteral("The line could not be played.");
+    }
+    if (!message.isEmpty()) {
+        cmdPlay->setText(kPlayCaption);
+        m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
+        return;
+    }
+    cmdPlay->setText(kStopCaption);
+    m_playingTiming = m_song.timing;
+    m_nextTiming.reset();
+    m_playheadTimer->start();
+    showPlayhead();
+}
+
+void frmGridcraft::stopPlaying()
+{
+    m_playWanted = false;
+    m_playheadTimer->stop();
+    if (m_play.playback.state() != Playback::State::Stopped)
+        m_play.playback.stop();
+    if (cmdPlay)
+        cmdPlay->setText(kPlayCaption);
+    if (m_grid)
+        m_grid->setPlayhead(-1);
+}
+
+void frmGridcraft::showPlayhead()
+{
+    // Stopped also when the output has gone; paused, the playhead stays.
+    if (m_play.playback.state() == Playback::State::Stopped) {
+        stopPlaying();
+        return;
+    }
+    // An edited line takes over at a pass's end, and its columns with it.
+    if (m_nextTiming && m_play.playback.nextSong().isEmpty()) {
+        m_playingTiming = *m_nextTiming;
+        m_nextTiming.reset();
+    }
+    m_grid->setPlayhead(m_playingTiming.columnAt(std::uint64_t(std::max<std::int64_t>(0, m_play.playback.position()))));
+}
+
+void frmGridcraft::keyPressEvent(QKeyEvent* event)
+{
+    // Space reaches the window only from controls that have no use for it
+    // (a button presses itself); in a text box, read-only or not, it stays
+    // a key of the text.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier
+        && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        togglePlay();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void frmGridcraft::cmdSetup_Click()

@@ -15,23 +15,35 @@
 #include "DesktopQuestions.h"
 #include "EditHistory.h"
 #include "GridcraftGlobals.h"
+#include "LinePlay.h"
 #include "NoteColumn.h"
 #include "RawDocument.h"
+#include "SoundFont.h"
 
 #include <QMainWindow>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class Desktop;
 class NoteGrid;
+class Playback;
 class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QTimer;
 class TestRun;
+
+// What Play plays through: the synthesizer, its output opened on the first
+// Play, and where its sound font is found, which is loaded then.
+struct LinePlayback {
+    Playback& playback;
+    std::function<SoundFontChoice()> findSoundFont;
+};
 
 class frmGridcraft : public QMainWindow {
     Q_OBJECT
@@ -39,7 +51,8 @@ class frmGridcraft : public QMainWindow {
 public:
     // Builds and loads the window: 32 columns, grown to the note limit,
     // filled with the default RAW line.
-    explicit frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, QWidget* parent = nullptr);
+    // `playback` must outlive the window.
+    frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlayback playback, QWidget* parent = nullptr);
     ~frmGridcraft() override;
 
     // The RAW line as it stands.
@@ -100,6 +113,11 @@ public:
     // could not.
     bool restoreHandedOver(const QString& stateFile);
 
+    // Play/Stop: loops the line as TEST would play it, from the next pass
+    // on as it is edited, until stopped.
+    void togglePlay();
+    bool isPlaying() const;
+
     // The definition being edited, if any.
     const OpenedDefinition* openedDefinition() const { return m_document.opened(); }
     // An opened definition whose line differs from the one saved there.
@@ -107,6 +125,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -145,6 +164,13 @@ private:
     void restartWithTheLine();
 
     void cmdTest_Click();
+    // Play, once the sound font is in: the output, the song, the loop.
+    void startPlaying();
+    void stopPlaying();
+    void soundFontLoaded();
+    void showPlayhead();
+    // The line as it is now, for Play; false after a box when it cannot be played.
+    bool compileLine();
     void cmdSetup_Click();
     void cmdRangeSet_Click();
     void mnuCopy_Click();
@@ -178,6 +204,7 @@ private:
     QPushButton* cmdTest = nullptr;
     QPushButton* cmdSetup = nullptr;
     QPushButton* cmdRangeSet = nullptr;
+    QPushButton* cmdPlay = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuPaste = nullptr;
     QAction* mnuCopy = nullptr;
@@ -197,4 +224,11 @@ private:
     EditHistory m_history;
     int m_stepDepth = 0;
     bool m_restoring = false;
+
+    LinePlayback m_play;
+    LineSong m_song;          // what plays, or is to play once the font is in
+    bool m_playWanted = false; // Play was pressed while the font loads
+    LineTiming m_playingTiming; // of the pass that sounds, for the playhead
+    std::optional<LineTiming> m_nextTiming; // of the edited line, until its pass starts
+    QTimer* m_playheadTimer = nullptr;
 };

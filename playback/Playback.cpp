@@ -322,6 +322,18 @@ QString Playback::setSong(const QByteArray& midi)
     return {};
 }
 
+QByteArray Playback::song() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_song;
+}
+
+QByteArray Playback::nextSong() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_nextPending ? m_nextSong : QByteArray();
+}
+
 SongTiming Playback::timing() const
 {
     std::lock_guard lock(m_lock);

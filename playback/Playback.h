@@ -87,6 +87,8 @@ public:
     // played, else why not (the song is then empty).
     QString setSong(const QByteArray& midi);
     SongTiming timing() const; // of the song that plays now
+    QByteArray song() const;     // the bytes of that song
+    QByteArray nextSong() const; // the one waiting for the pass's end; empty when none waits
 
     // While a loop plays: the song to play from the next pass on, the one
     // that plays going on to its pass's end. A range loop then loops the

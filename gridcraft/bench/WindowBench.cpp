@@ -3,6 +3,7 @@
 // the program to a shown window in a fresh process, and that start with 64
 // columns against 32.
 #include "GridcraftStartup.h"
+#include "Playback.h"
 #include "QtDesktop.h"
 #include "frmGridcraft.h"
 
@@ -33,11 +34,12 @@ struct Window64 {
     Window64()
     {
         globals.giMaxNotes = 64;
-        window = std::make_unique<frmGridcraft>(globals, desktop);
+        window = std::make_unique<frmGridcraft>(globals, desktop, LinePlayback{playback, {}});
         window->SetNumberOfNotes(64);
     }
     GridcraftGlobals globals;
     SilentDesktop desktop;
+    Playback playback; // never plays here
     std::unique_ptr<frmGridcraft> window;
 };
 
@@ -75,7 +77,9 @@ void BM_BuildWindowWith64Columns(benchmark::State& state)
     globals.giMaxNotes = 64;
     SilentDesktop desktop;
     for (auto _ : state) {
-        frmGridcraft window(globals, desktop);
+        // With its playback, as the program builds it: no font, no output yet.
+        Playback playback;
+        frmGridcraft window(globals, desktop, LinePlayback{playback, {}});
         benchmark::DoNotOptimize(window.noteCount());
     }
 }

@@ -15,6 +15,11 @@ inline constexpr int kClientHeight = 406;
 inline constexpr int kColumnAreaTop = 25;
 inline constexpr int kColumnAreaBottom = 367;
 
+// Play/Stop, under SETUP in the buttons' column while the range button
+// leaves room; in a shorter window, under the range button.
+inline constexpr int kPlayButtonTop = 104 + 57 + 4;
+inline constexpr int kPlayButtonHeight = 23;
+
 // The controls that depend on the left `x` of the last column.
 struct WindowWidthLayout {
     int rawTextWidth;   // txtRAW

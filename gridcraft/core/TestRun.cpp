@@ -79,10 +79,15 @@ QString testFileHeader(const QString& testHeader, const OpenedDefinition* opened
     return now ? songSettingsHeader(*now) : testHeader;
 }
 
+QString testFileText(const QString& header, const QString& rawLine)
+{
+    return QString::fromStdString(
+        newDrumFile(header.toStdString(), kTestRudimentName.toStdString(), rawLine.toStdString()));
+}
+
 bool writeTestFile(const QString& path, const QString& header, const QString& rawLine)
 {
-    const std::string bytes =
-        newDrumFile(header.toStdString(), kTestRudimentName.toStdString(), rawLine.toStdString());
+    const std::string bytes = testFileText(header, rawLine).toStdString();
     // The program names this file itself: a link planted in its place is
     // replaced, never written through.
     std::string error;

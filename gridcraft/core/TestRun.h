@@ -36,9 +36,12 @@ QString testFileHeader(const QString& testHeader, const OpenedDefinition* opened
 // TEST plays the line alone, as with the test header.
 QString songSettingsHeader(const QByteArray& fileBytes);
 
-// Replaces the test file at once (ReplacingFile): the header (its own line
-// breaks kept), the RAW definition of the line and the line that plays it,
-// each ended by CR LF. False when it could not be written.
+// The text of the test file: the header (its own line breaks kept), the RAW
+// definition of the line and the line that plays it, each ended by CR LF.
+QString testFileText(const QString& header, const QString& rawLine);
+
+// Replaces the test file at once (ReplacingFile) with testFileText. False
+// when it could not be written.
 bool writeTestFile(const QString& path, const QString& header, const QString& rawLine);
 
 // The compiler on the test file with its output read back and nothing

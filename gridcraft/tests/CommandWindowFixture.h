@@ -4,6 +4,7 @@
 // their names; and a way to act inside a modal dialog while the window
 // waits for it.
 #include "GridcraftGlobals.h"
+#include "Playback.h"
 #include "ScriptedDesktop.h"
 #include "frmGridcraft.h"
 
@@ -45,7 +46,9 @@ protected:
         globals.paths.gsCompilerFolder = folder.path();
         globals.paths.gsIniFile = folder.filePath(QStringLiteral("BEATSMITH.INI"));
         globals.giMaxNotes = maxNotes;
-        window = std::make_unique<frmGridcraft>(globals, desktop);
+        window.reset();
+        playback = std::make_unique<Playback>(playbackOptions);
+        window = std::make_unique<frmGridcraft>(globals, desktop, LinePlayback{*playback, [this] { return soundFont; }});
     }
     frmGridcraft& w() { return *window; }
     QString rawLine() const { return window->rawLine(); }
@@ -135,5 +138,10 @@ protected:
     QTemporaryDir folder;
     GridcraftGlobals globals;
     ScriptedDesktop desktop;
+    // Play's, made by open() with these options, and the sound font a
+    // test finds (none unless it sets one).
+    PlaybackOptions playbackOptions;
+    std::unique_ptr<Playback> playback;
+    SoundFontChoice soundFont;
     std::unique_ptr<frmGridcraft> window;
 };

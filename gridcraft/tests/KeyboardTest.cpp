@@ -131,11 +131,13 @@ TEST_F(Keyboard, TabGoesFromTheColumnsToTheRangeTheButtonsAndTheLine)
     open();
     focusColumns();
     QStringList order;
-    for (int press = 0; press < 7; ++press) {
+    for (int press = 0; press < 8; ++press) {
         key(Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"HVolFrom", "HVolTo", "cmdRangeSet", "cmdTest", "cmdSetup", "txtRAW", "noteCursor"}));
+    // Play comes after the designed stops.
+    EXPECT_EQ(order, (QStringList{"HVolFrom", "HVolTo", "cmdRangeSet", "cmdTest", "cmdSetup", "txtRAW", "cmdPlay",
+                                  "noteCursor"}));
     // No column control is a Tab stop of its own.
     for (QWidget* control : {static_cast<QWidget*>(VertRes(0)), static_cast<QWidget*>(VertVolume(5)),
                              static_cast<QWidget*>(chkFlammed(3)), static_cast<QWidget*>(chkVoice('F', 31))})
