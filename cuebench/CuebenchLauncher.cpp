@@ -1,8 +1,8 @@
-#include "CuebenchLauncher.h"
+#include "cuebench/CuebenchLauncher.h"
 
-#include "Desktop.h"
-#include "MakeAndPlay.h"
-#include "TerminalRun.h"
+#include "support/ui/Desktop.h"
+#include "cuebench/core/MakeAndPlay.h"
+#include "cuebench/core/TerminalRun.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Launcher mode: the argument goes to the compiler, and the runner ends
 // with the compile's status.
-#include "CompilerFolder.h"
+#include "support/CompilerFolder.h"
 
 class Desktop;
 

@@ -1,4 +1,4 @@
-#include "DrumFileListView.h"
+#include "cuebench/DrumFileListView.h"
 
 #include <QApplication>
 #include <QPainter>

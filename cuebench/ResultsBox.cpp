@@ -1,6 +1,6 @@
-#include "ResultsBox.h"
+#include "cuebench/ResultsBox.h"
 
-#include "ErrorLine.h"
+#include "cuebench/core/ErrorLine.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

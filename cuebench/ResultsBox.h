@@ -4,7 +4,7 @@
 // pause never keeps the window from answering. The compiler's messages
 // about a file stand out, and Enter or a double-click on one asks for that
 // place (lineActivated).
-#include "ResultsTail.h"
+#include "cuebench/core/ResultsTail.h"
 
 #include <QColor>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "SongView.h"
+#include "cuebench/SongView.h"
 
-#include "NativePath.h"
-#include "WholeFile.h"
+#include "support/NativePath.h"
+#include "support/base/WholeFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

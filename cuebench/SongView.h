@@ -5,7 +5,7 @@
 // arrow keys move; a click (or Enter at the cursor) asks to play from there.
 // For screen readers its description is the song in words, and eventsText()
 // is the events list.
-#include "SongPicture.h"
+#include "cuebench/core/SongPicture.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,6 +1,6 @@
-#include "WindowFit.h"
+#include "cuebench/WindowFit.h"
 
-#include "WindowLayout.h"
+#include "cuebench/core/WindowLayout.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,13 +1,13 @@
-#include "frmConfigure.h"
+#include "cuebench/frmConfigure.h"
 
-#include "ConfigureValues.h"
-#include "DesignFont.h"
-#include "IniSettings.h"
-#include "Desktop.h"
-#include "TextUtils.h"
-#include "Twips.h"
-#include "WindowFit.h"
-#include "WindowLayout.h"
+#include "cuebench/core/ConfigureValues.h"
+#include "support/ui/DesignFont.h"
+#include "support/base/IniSettings.h"
+#include "support/ui/Desktop.h"
+#include "support/TextUtils.h"
+#include "cuebench/core/Twips.h"
+#include "cuebench/WindowFit.h"
+#include "cuebench/core/WindowLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // compiler settings of BEATSMITH.INI. Controls are bound to the settings
 // items by their "tag" property (the INI keyword); loading and SAVE walk all
 // tagged controls by kind, so a new tagged control needs no further code.
-#include "RunnerSettings.h"
+#include "cuebench/core/RunnerSettings.h"
 
 #include <QDialog>
 #include <QVector>

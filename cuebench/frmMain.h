@@ -2,8 +2,8 @@
 // The runner's main window: the drum file list, the results box, the seven
 // menu commands and the Folder menu after them. Its controls are its own;
 // tests find them by name.
-#include "ProgramCall.h"
-#include "RunnerSettings.h"
+#include "support/ProgramCall.h"
+#include "cuebench/core/RunnerSettings.h"
 
 #include <QHash>
 #include <QMainWindow>

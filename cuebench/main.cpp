@@ -2,14 +2,14 @@
 // compiler and ends with the compile's status; without, it shows the drum
 // file list; with "--open FILE" the list of the file's folder, making and
 // playing the file.
-#include "CuebenchLauncher.h"
-#include "NativePath.h"
-#include "QtDesktop.h"
-#include "RunnerPreferences.h"
-#include "RunnerStartup.h"
-#include "Startup.h"
-#include "ToolCommandLine.h"
-#include "frmMain.h"
+#include "cuebench/CuebenchLauncher.h"
+#include "support/NativePath.h"
+#include "support/ui/QtDesktop.h"
+#include "cuebench/core/RunnerPreferences.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/ui/Startup.h"
+#include "support/ToolCommandLine.h"
+#include "cuebench/frmMain.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "DesktopQuestions.h"
+#include "gridcraft/DesktopQuestions.h"
 
-#include "Desktop.h"
+#include "support/ui/Desktop.h"
 
 void DesktopQuestions::report(Report kind, const QString& text, const QString& title)
 {

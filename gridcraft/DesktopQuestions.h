@@ -1,7 +1,7 @@
 #pragma once
 // The questions of opening and saving asked through the desktop, as boxes
 // and dialogs over `owner` (none: over no window).
-#include "DocumentQuestions.h"
+#include "gridcraft/core/DocumentQuestions.h"
 
 class Desktop;
 class QWidget;

@@ -1,6 +1,6 @@
-#include "FormControls.h"
+#include "gridcraft/FormControls.h"
 
-#include "DesignFont.h"
+#include "support/ui/DesignFont.h"
 
 #include <QLabel>
 #include <QScrollBar>

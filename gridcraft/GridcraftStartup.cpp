@@ -1,11 +1,11 @@
-#include "GridcraftStartup.h"
+#include "gridcraft/GridcraftStartup.h"
 
-#include "Desktop.h"
-#include "MaxNotesSetting.h"
-#include "Playback.h"
-#include "SoundFont.h"
-#include "Startup.h"
-#include "frmGridcraft.h"
+#include "support/ui/Desktop.h"
+#include "gridcraft/core/MaxNotesSetting.h"
+#include "playback/Playback.h"
+#include "playback/SoundFont.h"
+#include "support/ui/Startup.h"
+#include "gridcraft/frmGridcraft.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // The builder's start-up before any window exists: the compiler folder, the
 // INI file and the maximum number of note columns.
-#include "GridcraftArguments.h"
-#include "GridcraftGlobals.h"
+#include "gridcraft/core/GridcraftArguments.h"
+#include "gridcraft/core/GridcraftGlobals.h"
 
 #include <memory>
 

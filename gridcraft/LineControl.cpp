@@ -1,4 +1,4 @@
-#include "LineControl.h"
+#include "gridcraft/LineControl.h"
 
 LineControl::LineControl(const QColor& colour, int y, int thickness, QWidget* parent)
     : QFrame(parent), m_y(y), m_thickness(thickness)

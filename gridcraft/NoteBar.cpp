@@ -1,6 +1,6 @@
-#include "NoteBar.h"
+#include "gridcraft/NoteBar.h"
 
-#include "NoteColumn.h"
+#include "gridcraft/core/NoteColumn.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "NoteBoxStyle.h"
+#include "gridcraft/NoteBoxStyle.h"
 
 namespace {
 constexpr int kIndicator = 9;

@@ -1,12 +1,12 @@
-#include "NoteGrid.h"
+#include "gridcraft/NoteGrid.h"
 
-#include "ColumnLayout.h"
-#include "FormControls.h"
-#include "GridKeys.h"
-#include "LineControl.h"
-#include "NoteBar.h"
-#include "NoteBoxStyle.h"
-#include "NoteGridCursor.h"
+#include "gridcraft/core/ColumnLayout.h"
+#include "gridcraft/FormControls.h"
+#include "gridcraft/core/GridKeys.h"
+#include "gridcraft/LineControl.h"
+#include "gridcraft/NoteBar.h"
+#include "gridcraft/NoteBoxStyle.h"
+#include "gridcraft/NoteGridCursor.h"
 
 #include <QCheckBox>
 #include <QFrame>

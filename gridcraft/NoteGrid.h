@@ -9,7 +9,7 @@
 // through the one cursor (one Tab stop), which a click on a column moves
 // there. The grid's surface keeps the window's coordinates (it starts at
 // the window's top), so that every control sits where the window draws it.
-#include "NoteColumn.h"
+#include "gridcraft/core/NoteColumn.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "NoteGridCursor.h"
+#include "gridcraft/NoteGridCursor.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "PictureButton.h"
+#include "gridcraft/PictureButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

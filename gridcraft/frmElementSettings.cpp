@@ -1,9 +1,9 @@
-#include "frmElementSettings.h"
+#include "gridcraft/frmElementSettings.h"
 
-#include "DesignFont.h"
-#include "frmGridcraft.h"
-#include "NumberText.h"
-#include "VolumeRamp.h"
+#include "support/ui/DesignFont.h"
+#include "gridcraft/frmGridcraft.h"
+#include "support/NumberText.h"
+#include "gridcraft/core/VolumeRamp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

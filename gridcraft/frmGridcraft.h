@@ -12,13 +12,13 @@
 // Its controls are its own: other windows read and change the line through
 // the operations below, which go through the controls just as the user's
 // edits do.
-#include "DesktopQuestions.h"
-#include "EditHistory.h"
-#include "GridcraftGlobals.h"
-#include "LinePlay.h"
-#include "NoteColumn.h"
-#include "RawDocument.h"
-#include "SoundFont.h"
+#include "gridcraft/DesktopQuestions.h"
+#include "gridcraft/core/EditHistory.h"
+#include "gridcraft/core/GridcraftGlobals.h"
+#include "gridcraft/core/LinePlay.h"
+#include "gridcraft/core/NoteColumn.h"
+#include "gridcraft/core/RawDocument.h"
+#include "playback/SoundFont.h"
 
 #include <QMainWindow>
 #include <QVector>

@@ -1,13 +1,13 @@
-#include "frmRAWsetup.h"
+#include "gridcraft/frmRAWsetup.h"
 
-#include "DesignFont.h"
-#include "Desktop.h"
-#include "GridcraftGlobals.h"
-#include "IniFile.h"
-#include "MaxNotesSetting.h"
-#include "NumberText.h"
-#include "ProgramCall.h"
-#include "SetupText.h"
+#include "support/ui/DesignFont.h"
+#include "support/ui/Desktop.h"
+#include "gridcraft/core/GridcraftGlobals.h"
+#include "support/IniFile.h"
+#include "gridcraft/core/MaxNotesSetting.h"
+#include "support/NumberText.h"
+#include "support/ProgramCall.h"
+#include "gridcraft/core/SetupText.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

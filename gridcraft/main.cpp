@@ -1,11 +1,11 @@
 // Gridcraft, the pattern builder: find the compiler, check the note limit,
 // then show the one main window until it closes.
-#include "GridcraftArguments.h"
-#include "GridcraftStartup.h"
-#include "NativePath.h"
-#include "QtDesktop.h"
-#include "ToolCommandLine.h"
-#include "frmGridcraft.h"
+#include "gridcraft/core/GridcraftArguments.h"
+#include "gridcraft/GridcraftStartup.h"
+#include "support/NativePath.h"
+#include "support/ui/QtDesktop.h"
+#include "support/ToolCommandLine.h"
+#include "gridcraft/frmGridcraft.h"
 
 #include <QApplication>
 

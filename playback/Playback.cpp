@@ -1,7 +1,7 @@
-#include "Playback.h"
+#include "playback/Playback.h"
 
-#include "NativePath.h"
-#include "WholeFile.h"
+#include "support/NativePath.h"
+#include "support/base/WholeFile.h"
 
 #include <fluidsynth.h>
 

@@ -22,7 +22,7 @@
 //
 // The synthesizer runs on the audio output's thread; every call here takes
 // the lock that thread takes for each period, for a few microseconds.
-#include "SongTiming.h"
+#include "playback/SongTiming.h"
 
 #include <QByteArray>
 #include <QObject>

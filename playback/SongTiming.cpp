@@ -1,4 +1,4 @@
-#include "SongTiming.h"
+#include "playback/SongTiming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "SoundFont.h"
+#include "playback/SoundFont.h"
 
-#include "CompilerFolder.h"
-#include "NativePath.h"
+#include "support/CompilerFolder.h"
+#include "support/NativePath.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
-#include "CompileRun.h"
+#include "support/CompileRun.h"
 
-#include "ProcessRunner.h"
+#include "support/ProcessRunner.h"
 
 #include <QTimer>
 

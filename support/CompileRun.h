@@ -3,8 +3,8 @@
 // without blocking, its output delivered as it comes, an offer to stop it
 // once it has run long, Stop, and the verdict by the compiler's success
 // rule (CompilerContract.h). No window: the tools show what it reports.
-#include "CompilerContract.h"
-#include "ProgramCall.h"
+#include "support/base/CompilerContract.h"
+#include "support/ProgramCall.h"
 
 #include <QObject>
 #include <QString>

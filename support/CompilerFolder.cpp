@@ -1,10 +1,10 @@
-#include "CompilerFolder.h"
+#include "support/CompilerFolder.h"
 
-#include "FileNames.h"
-#include "IniSettings.h"
-#include "InstalledTree.h"
-#include "NativePath.h"
-#include "TextUtils.h"
+#include "support/base/FileNames.h"
+#include "support/base/IniSettings.h"
+#include "support/base/InstalledTree.h"
+#include "support/NativePath.h"
+#include "support/TextUtils.h"
 
 
 #include <cerrno>

@@ -1,10 +1,10 @@
 #pragma once
 // Where the compiler lives: the folder lookup, path joining and the
 // file-exists test that both tools and the compiler share.
-#include "CompilerContract.h"
-#include "ProgramCall.h"
-#include "UserFolders.h"
-#include "UserSettings.h"
+#include "support/base/CompilerContract.h"
+#include "support/ProgramCall.h"
+#include "support/base/UserFolders.h"
+#include "support/base/UserSettings.h"
 
 #include <QString>
 

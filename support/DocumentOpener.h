@@ -3,9 +3,9 @@
 // the program the user has for them. Started and watched as the player and
 // editor are, it tells when there is none (QDesktopServices would only say
 // "false").
-#include "CompilerContract.h"
-#include "CompilerFolder.h"
-#include "WatchedProgram.h"
+#include "support/base/CompilerContract.h"
+#include "support/CompilerFolder.h"
+#include "support/WatchedProgram.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <cerrno>
 
-#include "CompilerFolder.h"
-#include "TextUtils.h"
+#include "support/CompilerFolder.h"
+#include "support/TextUtils.h"
 
-#include "IniText.h"
+#include "support/base/IniText.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "NativePath.h"
+#include "support/NativePath.h"
 
-#include "LegacyText.h"
+#include "support/base/LegacyText.h"
 
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00;

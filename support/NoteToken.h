@@ -1,6 +1,6 @@
 #pragma once
 // The note token reader and writer for QString callers.
-#include "NoteTokenText.h"
+#include "support/base/NoteTokenText.h"
 
 #include <QString>
 #include <QStringView>

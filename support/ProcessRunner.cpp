@@ -1,7 +1,7 @@
-#include "ProcessRunner.h"
+#include "support/ProcessRunner.h"
 
-#include "NativePath.h"
-#include "Spawn.h"
+#include "support/NativePath.h"
+#include "support/base/Spawn.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // Runs one child with all of its output captured, without blocking the
 // caller: output arrives as it is written, with line ends fixed.
-#include "ProgramCall.h"
-#include "TextUtils.h"
+#include "support/ProgramCall.h"
+#include "support/TextUtils.h"
 
 #include <QObject>
 #include <QStringDecoder>

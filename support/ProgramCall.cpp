@@ -1,7 +1,7 @@
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
-#include "NativePath.h"
-#include "Spawn.h"
+#include "support/NativePath.h"
+#include "support/base/Spawn.h"
 
 #include <cerrno>
 #include <cstring>

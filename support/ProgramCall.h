@@ -2,7 +2,7 @@
 // Starting outside programs without a shell: a program path and its
 // argument list, never one command text. The tools' form of spawn::Call
 // and spawn::Started (Spawn.h), which the compiler uses as they are.
-#include "Spawn.h"
+#include "support/base/Spawn.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ProgramReports.h"
+#include "support/ProgramReports.h"
 
 #include <QStringList>
 

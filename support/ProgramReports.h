@@ -3,8 +3,8 @@
 // the help viewer) when one fails: which program, how it ended, and the
 // last lines of its error output. The runner writes it in its results box,
 // the builder's TEST shows it in a box.
-#include "ProgramCall.h"
-#include "WatchedProgram.h"
+#include "support/ProgramCall.h"
+#include "support/WatchedProgram.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TestHeader.h"
+#include "support/TestHeader.h"
 
-#include "TextUtils.h"
+#include "support/TextUtils.h"
 
 QString defaultTestHeader()
 {

@@ -1,7 +1,7 @@
-#include "TextUtils.h"
+#include "support/TextUtils.h"
 
-#include "BooleanWords.h"
-#include "LegacyText.h"
+#include "support/base/BooleanWords.h"
+#include "support/base/LegacyText.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "ToolCommandLine.h"
+#include "support/ToolCommandLine.h"
 
 #include <QCommandLineParser>
 

@@ -4,7 +4,7 @@
 // (no sound device, no display, a wrong option) is reported with its status
 // and the end of its error output, while one that runs for minutes is left
 // alone. None is ever killed: they outlive the watcher and the program.
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,15 +4,15 @@
 // new pattern file compiles too, and its reading of the compiler's messages
 // finds the place the compiler names. TEST of a line from a song compiles
 // with the song's settings and hands the user's player the .mid.
-#include "CompileRun.h"
-#include "CompilerContract.h"
-#include "ErrorLine.h"
-#include "IniFile.h"
-#include "NewPatternFile.h"
-#include "RawLine.h"
-#include "TestFiles.h"
-#include "TestHeader.h"
-#include "TestRun.h"
+#include "support/CompileRun.h"
+#include "support/base/CompilerContract.h"
+#include "cuebench/core/ErrorLine.h"
+#include "support/IniFile.h"
+#include "cuebench/core/NewPatternFile.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TestHeader.h"
+#include "gridcraft/core/TestRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // BEATSMITH.EXE: the pattern compiler's command line. No Qt is loaded, so
 // a compile costs little more than the work itself.
-#include "BeatsmithRun.h"
-#include "SignalCleanup.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "support/base/SignalCleanup.h"
 
 #include <climits>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // BEATSMITH.INI (its values in IniSettings.h), compiling FILE.drum into
 // FILE.mid, and playing it.
 // Plain C++ without Qt, so that the program starts in a few milliseconds.
-#include "CompilerContract.h"
-#include "IniSettings.h"
-#include "SongCompiler.h"
-#include "Spawn.h"
-#include "UserFolders.h"
+#include "support/base/CompilerContract.h"
+#include "support/base/IniSettings.h"
+#include "beatsmith/core/SongCompiler.h"
+#include "support/base/Spawn.h"
+#include "support/base/UserFolders.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Diagnostics.h"
+#include "beatsmith/core/Diagnostics.h"
 
-#include "VisibleText.h"
+#include "support/base/VisibleText.h"
 
 std::string formatDiagnostic(const Diagnostic& diagnostic)
 {

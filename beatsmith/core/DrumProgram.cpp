@@ -1,7 +1,7 @@
-#include "DrumProgram.h"
+#include "beatsmith/core/DrumProgram.h"
 
-#include "AsciiText.h"
-#include "DrumStatements.h"
+#include "support/base/AsciiText.h"
+#include "support/base/DrumStatements.h"
 
 #include <algorithm>
 #include <iterator>

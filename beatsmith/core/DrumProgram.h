@@ -1,8 +1,8 @@
 #pragma once
 // Reading a .drum file: settings, rudiment definitions and play lines.
-#include "Diagnostics.h"
-#include "DrumSettings.h"
-#include "NoteTokenText.h"
+#include "beatsmith/core/Diagnostics.h"
+#include "beatsmith/core/DrumSettings.h"
+#include "support/base/NoteTokenText.h"
 
 #include <functional>
 #include <string>

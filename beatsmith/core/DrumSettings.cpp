@@ -1,7 +1,7 @@
-#include "DrumSettings.h"
+#include "beatsmith/core/DrumSettings.h"
 
-#include "AsciiText.h"
-#include "BooleanWords.h"
+#include "support/base/AsciiText.h"
+#include "support/base/BooleanWords.h"
 
 namespace {
 struct NamedSetting {

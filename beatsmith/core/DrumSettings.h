@@ -1,7 +1,7 @@
 #pragma once
 // The compiler's settings: built-in defaults, then the INI's "midi"
 // section, then the file's SET statements, each later source winning.
-#include "IniSettings.h"
+#include "support/base/IniSettings.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "MidiTrack.h"
+#include "beatsmith/core/MidiTrack.h"
 
 #include <algorithm>
 #include <cstring>

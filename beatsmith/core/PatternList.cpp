@@ -1,7 +1,7 @@
-#include "PatternList.h"
+#include "beatsmith/core/PatternList.h"
 
-#include "AsciiText.h"
-#include "WholeFile.h"
+#include "support/base/AsciiText.h"
+#include "support/base/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>

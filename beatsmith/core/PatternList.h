@@ -2,9 +2,9 @@
 // patterns.lst as the compiler uses it: any pattern of the list may be
 // played as the intro or the transition (the flags are the runner's), with
 // its notes and its own drums. The format is in PatternListText.h.
-#include "Diagnostics.h"
-#include "PatternListText.h"
-#include "SongCompiler.h"
+#include "beatsmith/core/Diagnostics.h"
+#include "support/base/PatternListText.h"
+#include "beatsmith/core/SongCompiler.h"
 
 #include <string>
 #include <vector>

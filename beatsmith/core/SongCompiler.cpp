@@ -1,7 +1,7 @@
-#include "SongCompiler.h"
+#include "beatsmith/core/SongCompiler.h"
 
-#include "MidiTrack.h"
-#include "VisibleText.h"
+#include "beatsmith/core/MidiTrack.h"
+#include "support/base/VisibleText.h"
 
 #include <algorithm>
 #include <limits>

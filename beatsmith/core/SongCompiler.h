@@ -1,7 +1,7 @@
 #pragma once
 // Turns a read .drum program and its settings into MIDI file bytes.
-#include "DrumProgram.h"
-#include "MidiTrack.h"
+#include "beatsmith/core/DrumProgram.h"
+#include "beatsmith/core/MidiTrack.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target for the .drum reader: whatever the file holds, every message
 // names a line of the file, every play step a rudiment, and every note is
 // one the MIDI writer can take.
-#include "DrumProgram.h"
+#include "beatsmith/core/DrumProgram.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // One run of the compiler in this process: switches, first-run INI,
 // compiling with the INI's settings, errors, playing, log and wait.
-#include "BeatsmithRun.h"
-#include "CompilerTestSupport.h"
-#include "IniFile.h"
-#include "MidiCheck.h"
-#include "PatternList.h"
-#include "SongCompiler.h"
-#include "TestFiles.h"
-#include "TextUtils.h"
-#include "UserSettings.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "beatsmith/tests/CompilerTestSupport.h"
+#include "support/IniFile.h"
+#include "beatsmith/tests/MidiCheck.h"
+#include "beatsmith/core/PatternList.h"
+#include "beatsmith/core/SongCompiler.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TextUtils.h"
+#include "support/base/UserSettings.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
 // A .drum text compiled in memory against the real compiler on the same
 // text in a file: the same bytes and the same messages, and no file written;
 // and the map from a line's ticks to its note columns.
-#include "BeatsmithRun.h"
-#include "CompilerTestSupport.h"
-#include "SongCompiler.h"
-#include "TestFiles.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "beatsmith/tests/CompilerTestSupport.h"
+#include "beatsmith/core/SongCompiler.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // BEATSMITH.EXE as a real child process, copied into a folder of its own so
 // that its first run creates the INI there.
-#include "BeatsmithRun.h"
-#include "FileNames.h"
-#include "IniFile.h"
-#include "MidiCheck.h"
-#include "TestFiles.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "support/base/FileNames.h"
+#include "support/IniFile.h"
+#include "beatsmith/tests/MidiCheck.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the compiler's tests.
-#include "DrumProgram.h"
-#include "TestFiles.h"
+#include "beatsmith/core/DrumProgram.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // Reading .drum files: statements, settings and the errors with their lines.
-#include "CompilerTestSupport.h"
+#include "beatsmith/tests/CompilerTestSupport.h"
 
 #include <gtest/gtest.h>
 

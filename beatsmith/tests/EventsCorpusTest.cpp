@@ -1,9 +1,9 @@
 // The compiler's golden tests: every NAME.drum of tests/events compiled with
 // --events must print NAME.events (tests/events/README says how to add one).
-#include "BeatsmithRun.h"
-#include "MidiCheck.h"
-#include "SongEvents.h"
-#include "TestFiles.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "beatsmith/tests/MidiCheck.h"
+#include "support/base/SongEvents.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

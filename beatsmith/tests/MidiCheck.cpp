@@ -1,4 +1,4 @@
-#include "MidiCheck.h"
+#include "beatsmith/tests/MidiCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // Compiling read programs into MIDI, checked with an independent reader.
-#include "CompilerTestSupport.h"
-#include "MidiCheck.h"
-#include "SongCompiler.h"
+#include "beatsmith/tests/CompilerTestSupport.h"
+#include "beatsmith/tests/MidiCheck.h"
+#include "beatsmith/core/SongCompiler.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // with them; the goal is well under half a second for the whole refresh.
 // The folder watch on the same folder: a file made by another program
 // shows in the list within 200 ms, with no full re-list.
-#include "DrumFileList.h"
-#include "FolderWatch.h"
-#include "QtDesktop.h"
-#include "RunnerPreferences.h"
-#include "RunnerSettings.h"
-#include "frmMain.h"
+#include "cuebench/core/DrumFileList.h"
+#include "cuebench/core/FolderWatch.h"
+#include "support/ui/QtDesktop.h"
+#include "cuebench/core/RunnerPreferences.h"
+#include "cuebench/core/RunnerSettings.h"
+#include "cuebench/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
+#include "support/testkit/BenchMain.h"
 
 namespace {
 constexpr int kFileCount = 10000;

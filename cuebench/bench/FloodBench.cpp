@@ -4,10 +4,10 @@
 // the run (goal: under 100 MB) and the longest time the window's event loop
 // did not answer, measured as the lateness of a 10 ms timer (goal: under
 // 100 ms). The time is that of the whole compile, output read to its end.
-#include "RunnerPreferences.h"
-#include "RunnerStartup.h"
-#include "QtDesktop.h"
-#include "frmMain.h"
+#include "cuebench/core/RunnerPreferences.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/ui/QtDesktop.h"
+#include "cuebench/frmMain.h"
 
 #include <QAction>
 #include <QDir>

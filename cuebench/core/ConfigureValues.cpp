@@ -1,8 +1,8 @@
-#include "ConfigureValues.h"
+#include "cuebench/core/ConfigureValues.h"
 
-#include "NumberText.h"
-#include "SongEvents.h"
-#include "TextUtils.h"
+#include "support/NumberText.h"
+#include "support/base/SongEvents.h"
+#include "support/TextUtils.h"
 
 const QStringList& voiceEntries()
 {

@@ -1,7 +1,7 @@
-#include "DropTarget.h"
+#include "cuebench/core/DropTarget.h"
 
-#include "DrumFileList.h"
-#include "NativePath.h"
+#include "cuebench/core/DrumFileList.h"
+#include "support/NativePath.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
-#include "DrumFileList.h"
+#include "cuebench/core/DrumFileList.h"
 
-#include "CompilerFolder.h"
-#include "NativePath.h"
+#include "support/CompilerFolder.h"
+#include "support/NativePath.h"
 
 #include <QFile>
 

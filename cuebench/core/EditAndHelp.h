@@ -1,9 +1,9 @@
 #pragma once
 // The texts, paths and calls of the Edit File and Help commands.
-#include "CompilerFolder.h"
-#include "DocumentOpener.h"
-#include "ProgramCall.h"
-#include "WatchedProgram.h"
+#include "support/CompilerFolder.h"
+#include "support/DocumentOpener.h"
+#include "support/ProgramCall.h"
+#include "support/WatchedProgram.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "EditorChoice.h"
+#include "cuebench/core/EditorChoice.h"
 
-#include "DocumentOpener.h"
-#include "ErrorLine.h"
+#include "support/DocumentOpener.h"
+#include "cuebench/core/ErrorLine.h"
 
 #include <QDir>
 #include <QFile>

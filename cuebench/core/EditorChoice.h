@@ -5,7 +5,7 @@
 // text, unless it is one of ours; failing that, a known editor on PATH.
 // Editors that need a terminal, the setting's own included, are started
 // inside the user's terminal emulator, with the line jump passed through it.
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "ErrorLine.h"
+#include "cuebench/core/ErrorLine.h"
 
-#include "CompilerFolder.h"
-#include "IniSettings.h"
-#include "NativePath.h"
-#include "PatternListText.h"
+#include "support/CompilerFolder.h"
+#include "support/base/IniSettings.h"
+#include "support/NativePath.h"
+#include "support/base/PatternListText.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // "PATH:LINE: error: ...", "PATH: error: ...", and the same with "warning")
 // lead to that place: the results box shows them apart, and opens the file
 // in the editor at the line and, where the editor takes one, the column.
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "FolderWatch.h"
+#include "cuebench/core/FolderWatch.h"
 
-#include "NativePath.h"
+#include "support/NativePath.h"
 
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>

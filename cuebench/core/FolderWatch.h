@@ -3,7 +3,7 @@
 // other programs show up without Refresh List. The system names the files
 // that changed (inotify), so only those are read again, however many files
 // the folder holds.
-#include "DrumFileList.h"
+#include "cuebench/core/DrumFileList.h"
 
 #include <QObject>
 #include <QSet>

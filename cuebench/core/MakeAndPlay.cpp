@@ -1,9 +1,9 @@
-#include "MakeAndPlay.h"
+#include "cuebench/core/MakeAndPlay.h"
 
-#include "CompileRun.h"
-#include "CompilerFolder.h"
-#include "DrumFileList.h"
-#include "NumberText.h"
+#include "support/CompileRun.h"
+#include "support/CompilerFolder.h"
+#include "cuebench/core/DrumFileList.h"
+#include "support/NumberText.h"
 
 QString ConvertDrumFileNameToMID(const QString& OrigFile)
 {

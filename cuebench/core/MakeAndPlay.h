@@ -1,7 +1,7 @@
 #pragma once
 // What Make & Play and Just Play MID hand to the compiler and the player,
 // and the texts they show.
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "NewPatternFile.h"
+#include "cuebench/core/NewPatternFile.h"
 
-#include "NativePath.h"
-#include "ProgramCall.h"
-#include "ReplacingFile.h"
-#include "TestHeader.h"
+#include "support/NativePath.h"
+#include "support/ProgramCall.h"
+#include "support/base/ReplacingFile.h"
+#include "support/TestHeader.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // New Pattern File: a starter .drum file in the listed folder, from a name
 // the user types.
-#include "ReplacingFile.h"
+#include "support/base/ReplacingFile.h"
 
 #include <QByteArray>
 #include <QString>

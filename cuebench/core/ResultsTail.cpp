@@ -1,4 +1,4 @@
-#include "ResultsTail.h"
+#include "cuebench/core/ResultsTail.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "RunnerPreferences.h"
+#include "cuebench/core/RunnerPreferences.h"
 
-#include "CompilerFolder.h"
-#include "NativePath.h"
+#include "support/CompilerFolder.h"
+#include "support/NativePath.h"
 
 #include <QSettings>
 

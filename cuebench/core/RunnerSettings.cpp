@@ -1,11 +1,11 @@
-#include "RunnerSettings.h"
+#include "cuebench/core/RunnerSettings.h"
 
-#include "IniFile.h"
-#include "IniSettings.h"
-#include "NativePath.h"
-#include "PatternListText.h"
-#include "TextUtils.h"
-#include "WholeFile.h"
+#include "support/IniFile.h"
+#include "support/base/IniSettings.h"
+#include "support/NativePath.h"
+#include "support/base/PatternListText.h"
+#include "support/TextUtils.h"
+#include "support/base/WholeFile.h"
 
 
 namespace {

@@ -2,8 +2,8 @@
 // The runner's state for the whole run: the compiler folder, the settings
 // items of BEATSMITH.INI and the pattern list. How a key reaches the file:
 // IniFile.h.
-#include "CompilerFolder.h"
-#include "clsIniItem.h"
+#include "support/CompilerFolder.h"
+#include "cuebench/core/clsIniItem.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "RunnerStartup.h"
+#include "cuebench/core/RunnerStartup.h"
 
-#include "IniSettings.h"
-#include "TextUtils.h"
+#include "support/base/IniSettings.h"
+#include "support/TextUtils.h"
 
 RunnerState loadRunnerState(const CompilerPaths& paths)
 {

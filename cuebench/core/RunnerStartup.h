@@ -1,6 +1,6 @@
 #pragma once
 // The runner's start-up steps that need no window.
-#include "RunnerSettings.h"
+#include "cuebench/core/RunnerSettings.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "SongPicture.h"
+#include "cuebench/core/SongPicture.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // without a window: one lane per drum in use, each stroke with its place,
 // length and velocity (a flam's grace note and stroke are two strokes, marked
 // as such), the bars and beats of the song's meter, and its time in seconds.
-#include "SongEvents.h"
+#include "support/base/SongEvents.h"
 
 #include <QByteArray>
 #include <QString>

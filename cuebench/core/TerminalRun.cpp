@@ -1,8 +1,8 @@
-#include "TerminalRun.h"
+#include "cuebench/core/TerminalRun.h"
 
-#include "CompilerContract.h"
-#include "NativePath.h"
-#include "Spawn.h"
+#include "support/base/CompilerContract.h"
+#include "support/NativePath.h"
+#include "support/base/Spawn.h"
 
 #include <cerrno>
 #include <poll.h>

@@ -3,7 +3,7 @@
 // caller's standard input (its wait at the end reads it), what it prints
 // goes on to the caller's output as it comes, and the run ends in a status
 // that says whether the compile succeeded as Make & Play judges it.
-#include "ProgramCall.h"
+#include "support/ProgramCall.h"
 
 struct TerminalRun {
     StartResult start;

@@ -1,4 +1,4 @@
-#include "WindowLayout.h"
+#include "cuebench/core/WindowLayout.h"
 
 #include <algorithm>
 

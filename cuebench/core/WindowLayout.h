@@ -1,7 +1,7 @@
 #pragma once
 // Where the main window's controls go at any size, and how a window is
 // fitted to a screen smaller than its design.
-#include "Twips.h"
+#include "cuebench/core/Twips.h"
 
 #include <QMargins>
 #include <QRect>

@@ -1,7 +1,7 @@
-#include "clsIniItem.h"
+#include "cuebench/core/clsIniItem.h"
 
-#include "IniFile.h"
-#include "ProgramCall.h"
+#include "support/IniFile.h"
+#include "support/ProgramCall.h"
 
 #include <QLoggingCategory>
 #include <utility>

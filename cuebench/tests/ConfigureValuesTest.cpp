@@ -1,6 +1,6 @@
 // Reading a stored voice: the number the text begins with picks the entry;
 // anything that is no entry of the list selects nothing.
-#include "ConfigureValues.h"
+#include "cuebench/core/ConfigureValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What a drop on the window lists: a folder, or a .drum file's folder with
 // the file selected; by the bytes the file system uses.
-#include "DropTarget.h"
-#include "NativePath.h"
-#include "TestFiles.h"
+#include "cuebench/core/DropTarget.h"
+#include "support/NativePath.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The drum file list's entries: format, which files are listed, and the
 // way back from an entry to its file.
-#include "DrumFileList.h"
-#include "NativePath.h"
-#include "TestFiles.h"
+#include "cuebench/core/DrumFileList.h"
+#include "support/NativePath.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Edit File, Help, Setup and Exit of the runner's main window, headless
 // with scripted dialogs and a fake editor.
-#include "EditAndHelp.h"
-#include "IniFile.h"
-#include "RunnerFixture.h"
-#include "RunnerStartup.h"
-#include "ScriptedDesktop.h"
-#include "frmConfigure.h"
-#include "frmMain.h"
+#include "cuebench/core/EditAndHelp.h"
+#include "support/IniFile.h"
+#include "cuebench/tests/RunnerFixture.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "cuebench/frmConfigure.h"
+#include "cuebench/frmMain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Which editor Edit File and the error jump start: the setting, the
 // desktop's default for plain text, a known editor on PATH, and a terminal
 // around the editors that need one.
-#include "EditorChoice.h"
+#include "cuebench/core/EditorChoice.h"
 
-#include "TestFiles.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QSet>

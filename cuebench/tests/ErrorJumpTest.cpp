@@ -1,8 +1,8 @@
 // The compiler's messages in the real results box: shown apart, and a
 // double-click or Enter on one opens the file in the editor at the line.
-#include "NativePath.h"
-#include "ResultsBox.h"
-#include "RunnerFixture.h"
+#include "support/NativePath.h"
+#include "cuebench/ResultsBox.h"
+#include "cuebench/tests/RunnerFixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The compiler's messages in the results box: which lines they are, the
 // place each names, and the editor call that opens that place.
-#include "ErrorLine.h"
-#include "NativePath.h"
+#include "cuebench/core/ErrorLine.h"
+#include "support/NativePath.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

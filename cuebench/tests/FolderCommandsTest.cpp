@@ -1,10 +1,10 @@
 // The Folder menu and the list that follows its folder, in the real window:
 // Open Folder, recent folders, drops, files made and removed outside, and
 // New Pattern File.
-#include "IniFile.h"
-#include "NativePath.h"
-#include "NewPatternFile.h"
-#include "RunnerFixture.h"
+#include "support/IniFile.h"
+#include "support/NativePath.h"
+#include "cuebench/core/NewPatternFile.h"
+#include "cuebench/tests/RunnerFixture.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 // The folder watch without a window: files coming, going, changing and
 // renamed, named one by one; the whole listing where no names can be had.
-#include "FolderWatch.h"
-#include "NativePath.h"
-#include "TestFiles.h"
+#include "cuebench/core/FolderWatch.h"
+#include "support/NativePath.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

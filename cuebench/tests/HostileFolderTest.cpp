@@ -1,8 +1,8 @@
 // A folder someone else made: file names that read as options never reach
 // the editor, the player or the compiler as options, whatever "lastfolder"
 // holds.
-#include "RunnerFixture.h"
-#include "NewPatternFile.h"
+#include "cuebench/tests/RunnerFixture.h"
+#include "cuebench/core/NewPatternFile.h"
 
 #include <QDir>
 #include <QFileInfo>

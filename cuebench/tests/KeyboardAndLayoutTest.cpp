@@ -1,10 +1,10 @@
 // The main window by keyboard and screen reader, and a window that
 // resizes, remembers its place and fits the screen.
-#include "AccessibleNames.h"
-#include "EditAndHelp.h"
-#include "IniFile.h"
-#include "RunnerFixture.h"
-#include "frmConfigure.h"
+#include "support/testkit/AccessibleNames.h"
+#include "cuebench/core/EditAndHelp.h"
+#include "support/IniFile.h"
+#include "cuebench/tests/RunnerFixture.h"
+#include "cuebench/frmConfigure.h"
 
 #include <QApplication>
 #include <QLabel>

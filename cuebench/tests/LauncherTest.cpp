@@ -1,10 +1,10 @@
 // Launcher mode: the argument goes to the compiler in its own folder, no
 // window opens, nothing is written.
-#include "CuebenchLauncher.h"
-#include "NativePath.h"
-#include "ProcessRunner.h"
-#include "RunnerFixture.h"
-#include "ScriptedDesktop.h"
+#include "cuebench/CuebenchLauncher.h"
+#include "support/NativePath.h"
+#include "support/ProcessRunner.h"
+#include "cuebench/tests/RunnerFixture.h"
+#include "support/testkit/ScriptedDesktop.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The compiler's command, the .mid name, the start-up hint and the heading of a run.
-#include "MakeAndPlay.h"
-#include "NativePath.h"
+#include "cuebench/core/MakeAndPlay.h"
+#include "support/NativePath.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // New Pattern File without a window: which names make a file, what the
 // starter holds, and that nothing that has the name is ever written over.
-#include "NativePath.h"
-#include "NewPatternFile.h"
-#include "TestFiles.h"
-#include "TestHeader.h"
+#include "support/NativePath.h"
+#include "cuebench/core/NewPatternFile.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TestHeader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Failures the user can see: a player, an editor or the help viewer that
 // fails at once is reported in the results box; one that runs on is not.
-#include "EditAndHelp.h"
-#include "ProgramReports.h"
-#include "RunnerFixture.h"
+#include "cuebench/core/EditAndHelp.h"
+#include "support/ProgramReports.h"
+#include "cuebench/tests/RunnerFixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

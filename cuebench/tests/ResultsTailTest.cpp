@@ -1,6 +1,6 @@
 // What the results box keeps of a compiler's output: the last lines within
 // bounds, long lines cut, and the changes a mirroring box applies.
-#include "ResultsTail.h"
+#include "cuebench/core/ResultsTail.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #pragma once
 // A compiler folder with BEATSMITH.INI, a folder of .drum files, and fake
 // compiler and player programs, for the runner's window and launcher tests.
-#include "DrumFileList.h"
-#include "RunnerPreferences.h"
-#include "RunnerSettings.h"
-#include "RunnerStartup.h"
-#include "ScriptedDesktop.h"
-#include "TestFiles.h"
-#include "frmMain.h"
+#include "cuebench/core/DrumFileList.h"
+#include "cuebench/core/RunnerPreferences.h"
+#include "cuebench/core/RunnerSettings.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "support/testkit/TestFiles.h"
+#include "cuebench/frmMain.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Cuebench's own per-user settings: the recent folders and the window's
 // geometry, in a file of their own.
-#include "CompilerFolder.h"
-#include "NativePath.h"
-#include "RunnerPreferences.h"
-#include "TestFiles.h"
+#include "support/CompilerFolder.h"
+#include "support/NativePath.h"
+#include "cuebench/core/RunnerPreferences.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QStandardPaths>

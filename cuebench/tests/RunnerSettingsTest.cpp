@@ -1,9 +1,9 @@
 // The settings items and the pattern list as the runner loads them.
-#include "IniFile.h"
-#include "IniSettings.h"
-#include "RunnerStartup.h"
-#include "TestFiles.h"
-#include "TextUtils.h"
+#include "support/IniFile.h"
+#include "support/base/IniSettings.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TextUtils.h"
 
 #include <QFile>
 #include <QLoggingCategory>

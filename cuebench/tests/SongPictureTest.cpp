@@ -1,7 +1,7 @@
 // The song view's model from songs the compiler makes: lanes, strokes,
 // flams, bars and beats, seconds, and its bounds.
-#include "SongPicture.h"
-#include "SongTestSupport.h"
+#include "cuebench/core/SongPicture.h"
+#include "cuebench/tests/SongTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Songs for the song view's tests, made by the compiler's own code.
-#include "DrumProgram.h"
-#include "SongCompiler.h"
+#include "beatsmith/core/DrumProgram.h"
+#include "beatsmith/core/SongCompiler.h"
 
 #include <QByteArray>
 

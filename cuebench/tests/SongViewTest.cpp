@@ -1,9 +1,9 @@
 // The song view drawn at a known size and read pixel by pixel; zoom,
 // scrolling, the playhead, a click or Enter to play from a place, its text for
 // screen readers, and the pictures it saves.
-#include "SongTestSupport.h"
-#include "SongView.h"
-#include "TestFiles.h"
+#include "cuebench/tests/SongTestSupport.h"
+#include "cuebench/SongView.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QImage>
 #include <QPainter>

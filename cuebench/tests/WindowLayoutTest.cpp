@@ -1,6 +1,6 @@
 // Where the main window's controls go at any size, and windows fitted to a
 // screen smaller than their design.
-#include "WindowLayout.h"
+#include "cuebench/core/WindowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The settings form driven headless: layout, loading and SAVE over stored
 // values, the typing limits, the ways out, and the two Browse buttons.
-#include "AccessibleNames.h"
-#include "ConfigureValues.h"
-#include "IniFile.h"
-#include "RunnerSettings.h"
-#include "ScriptedDesktop.h"
-#include "TestFiles.h"
-#include "frmConfigure.h"
+#include "support/testkit/AccessibleNames.h"
+#include "cuebench/core/ConfigureValues.h"
+#include "support/IniFile.h"
+#include "cuebench/core/RunnerSettings.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "support/testkit/TestFiles.h"
+#include "cuebench/frmConfigure.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The runner's main window driven headless: the list, Make & Play with a
 // fake compiler, Just Play MID with a fake player, and closing.
-#include "DrumFileList.h"
-#include "DrumFileListView.h"
-#include "IniFile.h"
-#include "MakeAndPlay.h"
-#include "NativePath.h"
-#include "ResultsTail.h"
-#include "RunnerFixture.h"
-#include "RunnerStartup.h"
-#include "ScriptedDesktop.h"
-#include "frmMain.h"
+#include "cuebench/core/DrumFileList.h"
+#include "cuebench/DrumFileListView.h"
+#include "support/IniFile.h"
+#include "cuebench/core/MakeAndPlay.h"
+#include "support/NativePath.h"
+#include "cuebench/core/ResultsTail.h"
+#include "cuebench/tests/RunnerFixture.h"
+#include "cuebench/core/RunnerStartup.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "cuebench/frmMain.h"
 
 #include <QAction>
 #include <QFile>

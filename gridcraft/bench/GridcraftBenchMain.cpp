@@ -1,7 +1,7 @@
 // main() of the gridcraft benchmarks: a headless QApplication, then Google
 // Benchmark. Started with --startup-probe it instead plays the program's
 // start-up to a shown window and reports "shown" (see WindowBench.cpp).
-#include "BenchMain.h"
+#include "support/testkit/BenchMain.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -2,10 +2,10 @@
 // a full rebuild of the RAW line, building the window, the whole start of
 // the program to a shown window in a fresh process, and that start with 64
 // columns against 32.
-#include "GridcraftStartup.h"
-#include "Playback.h"
-#include "QtDesktop.h"
-#include "frmGridcraft.h"
+#include "gridcraft/GridcraftStartup.h"
+#include "playback/Playback.h"
+#include "support/ui/QtDesktop.h"
+#include "gridcraft/frmGridcraft.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ColumnLayout.h"
+#include "gridcraft/core/ColumnLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "EditHistory.h"
+#include "gridcraft/core/EditHistory.h"
 
 EditHistory::EditHistory(int steps) : m_steps(static_cast<std::size_t>(steps > 0 ? steps : 1)) {}
 

@@ -2,7 +2,7 @@
 // Undo and redo for the builder: the line as a whole after each change (the
 // columns, the note count and the RAW line text), so that undo puts back
 // exactly what was there, whatever the change did.
-#include "NoteColumn.h"
+#include "gridcraft/core/NoteColumn.h"
 
 #include <QString>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "FileCommands.h"
+#include "gridcraft/core/FileCommands.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "GridKeys.h"
+#include "gridcraft/core/GridKeys.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "GridcraftArguments.h"
+#include "gridcraft/core/GridcraftArguments.h"
 
-#include "RestartState.h"
+#include "gridcraft/core/RestartState.h"
 
 GridcraftArguments readGridcraftArguments(const QStringList& words)
 {

@@ -2,7 +2,7 @@
 // What the whole pattern builder shares: where the compiler lives, how many
 // note columns a RAW line may hold, and the header line put in front of the
 // RAW line when a test pattern is written.
-#include "CompilerFolder.h"
+#include "support/CompilerFolder.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
-#include "GridcraftHelp.h"
+#include "gridcraft/core/GridcraftHelp.h"
 
-#include "DocumentOpener.h"
-#include "NativePath.h"
+#include "support/DocumentOpener.h"
+#include "support/NativePath.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Help command: the compiler's help document opened at the builder's
 // section, shown by the desktop's opener with the user's program for HTML.
-#include "ProgramCall.h"
-#include "WatchedProgram.h"
+#include "support/ProgramCall.h"
+#include "support/WatchedProgram.h"
 
 #include <QString>
 

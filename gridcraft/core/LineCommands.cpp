@@ -1,6 +1,6 @@
-#include "LineCommands.h"
+#include "gridcraft/core/LineCommands.h"
 
-#include "NumberText.h"
+#include "support/NumberText.h"
 
 namespace LineCommands {
 

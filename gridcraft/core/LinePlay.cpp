@@ -1,9 +1,9 @@
-#include "LinePlay.h"
+#include "gridcraft/core/LinePlay.h"
 
-#include "BeatsmithRun.h"
-#include "Diagnostics.h"
-#include "DrumProgram.h"
-#include "TestRun.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "beatsmith/core/Diagnostics.h"
+#include "beatsmith/core/DrumProgram.h"
+#include "gridcraft/core/TestRun.h"
 
 #include <string>
 #include <vector>

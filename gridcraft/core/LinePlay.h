@@ -3,8 +3,8 @@
 // write and compile it (the same test file text, the same compiler
 // settings), with no file written and no process started; and where each
 // column starts in one pass, for the playhead.
-#include "CompilerFolder.h"
-#include "SongCompiler.h"
+#include "support/CompilerFolder.h"
+#include "beatsmith/core/SongCompiler.h"
 
 #include <QByteArray>
 #include <QString>

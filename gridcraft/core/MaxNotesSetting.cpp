@@ -1,7 +1,7 @@
-#include "MaxNotesSetting.h"
+#include "gridcraft/core/MaxNotesSetting.h"
 
-#include "IniFile.h"
-#include "NumberText.h"
+#include "support/IniFile.h"
+#include "support/NumberText.h"
 
 std::optional<qint16> maxNotesFromText(const QString& text)
 {

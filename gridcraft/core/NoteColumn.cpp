@@ -1,4 +1,4 @@
-#include "NoteColumn.h"
+#include "gridcraft/core/NoteColumn.h"
 
 NoteValue noteFromColumn(const NoteColumnState& column, qint16 maxResValue)
 {

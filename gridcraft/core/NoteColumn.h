@@ -3,7 +3,7 @@
 // positions and a note value, and the column's token and note description.
 // Both bars run upside down: the top of the note-type bar is the highest type
 // and the top of the volume bar is volume 9.
-#include "NoteToken.h"
+#include "support/NoteToken.h"
 
 #include <QString>
 #include <array>

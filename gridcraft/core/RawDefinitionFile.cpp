@@ -1,8 +1,8 @@
-#include "RawDefinitionFile.h"
+#include "gridcraft/core/RawDefinitionFile.h"
 
-#include "NativePath.h"
-#include "TextUtils.h"
-#include "WholeFile.h"
+#include "support/NativePath.h"
+#include "support/TextUtils.h"
+#include "support/base/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

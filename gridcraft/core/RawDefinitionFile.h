@@ -3,7 +3,7 @@
 // definitions to choose from, the definition being edited with what the file
 // held when it was opened or last saved, and the file's new bytes when the
 // line goes back into it.
-#include "RawDefinitions.h"
+#include "support/base/RawDefinitions.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "RawDocument.h"
+#include "gridcraft/core/RawDocument.h"
 
-#include "DocumentQuestions.h"
-#include "FileCommands.h"
-#include "IniFile.h"
-#include "IniSettings.h"
-#include "RestartState.h"
-#include "TextUtils.h"
+#include "gridcraft/core/DocumentQuestions.h"
+#include "gridcraft/core/FileCommands.h"
+#include "support/IniFile.h"
+#include "support/base/IniSettings.h"
+#include "gridcraft/core/RestartState.h"
+#include "support/TextUtils.h"
 
 #include <QFileInfo>
 

@@ -9,8 +9,8 @@
 // and a read-only file are written only when the user says so, and each
 // write takes the file as it is after the question. Failures are shown and
 // leave the file and the opened definition as they were.
-#include "GridcraftGlobals.h"
-#include "RawDefinitionFile.h"
+#include "gridcraft/core/GridcraftGlobals.h"
+#include "gridcraft/core/RawDefinitionFile.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "RawLine.h"
+#include "gridcraft/core/RawLine.h"
 
-#include "TextUtils.h"
+#include "support/TextUtils.h"
 
 QString rawLineBody(const QString& rawText)
 {

@@ -1,7 +1,7 @@
-#include "RestartState.h"
+#include "gridcraft/core/RestartState.h"
 
-#include "NativePath.h"
-#include "WholeFile.h"
+#include "support/NativePath.h"
+#include "support/base/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

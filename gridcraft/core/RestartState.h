@@ -5,8 +5,8 @@
 // 0600) in a folder of the user's own that only the user may enter, named on
 // the new program's command line; the new program reads it and removes it.
 // A file anywhere else is not taken: the command line is anyone's to write.
-#include "ProgramCall.h"
-#include "RawDefinitionFile.h"
+#include "support/ProgramCall.h"
+#include "gridcraft/core/RawDefinitionFile.h"
 
 #include <QByteArray>
 #include <QString>

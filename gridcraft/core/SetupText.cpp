@@ -1,6 +1,6 @@
-#include "SetupText.h"
+#include "gridcraft/core/SetupText.h"
 
-#include "MaxNotesSetting.h"
+#include "gridcraft/core/MaxNotesSetting.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

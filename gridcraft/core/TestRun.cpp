@@ -1,15 +1,15 @@
-#include "TestRun.h"
+#include "gridcraft/core/TestRun.h"
 
-#include "AsciiText.h"
-#include "CompileRun.h"
-#include "DrumStatements.h"
-#include "IniFile.h"
-#include "IniSettings.h"
-#include "NativePath.h"
-#include "RawDefinitionFile.h"
-#include "RawDefinitions.h"
-#include "TextUtils.h"
-#include "WholeFile.h"
+#include "support/base/AsciiText.h"
+#include "support/CompileRun.h"
+#include "support/base/DrumStatements.h"
+#include "support/IniFile.h"
+#include "support/base/IniSettings.h"
+#include "support/NativePath.h"
+#include "gridcraft/core/RawDefinitionFile.h"
+#include "support/base/RawDefinitions.h"
+#include "support/TextUtils.h"
+#include "support/base/WholeFile.h"
 
 #include <QDir>
 #include <QStringList>

@@ -5,8 +5,8 @@
 // the player itself, watched, instead of letting the compiler start it: a
 // player the compiler starts is out of sight, and one that fails at once
 // would fail unnoticed. A failed compile is reported with what it printed.
-#include "CompilerFolder.h"
-#include "ProgramCall.h"
+#include "support/CompilerFolder.h"
+#include "support/ProgramCall.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "VolumeRamp.h"
+#include "gridcraft/core/VolumeRamp.h"
 
-#include "NumberText.h"
+#include "support/NumberText.h"
 
 #include <cmath>
 #include <limits>

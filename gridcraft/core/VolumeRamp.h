@@ -1,7 +1,7 @@
 #pragma once
 // The bulk volume changes of the range dialog, free of any window: which
 // volumes the notes of a range get.
-#include "NoteColumn.h"
+#include "gridcraft/core/NoteColumn.h"
 
 #include <QList>
 #include <QString>

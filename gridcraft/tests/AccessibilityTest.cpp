@@ -1,10 +1,10 @@
 // The window for a screen reader: every control a keyboard user reaches has
 // a name, every bar and box of the columns says which note and what it is,
 // the bars give the user's values, and the cursor's column is announced.
-#include "AccessibleNames.h"
-#include "CommandWindowFixture.h"
-#include "frmElementSettings.h"
-#include "frmRAWsetup.h"
+#include "support/testkit/AccessibleNames.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/frmElementSettings.h"
+#include "gridcraft/frmRAWsetup.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

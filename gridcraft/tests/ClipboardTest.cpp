@@ -1,7 +1,7 @@
 // Copy, paste and set number of the builder window's menu, with the input
 // boxes answered by a scripted desktop.
-#include "CommandWindowFixture.h"
-#include "RawLine.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/RawLine.h"
 
 #include <QAction>
 #include <QScrollBar>

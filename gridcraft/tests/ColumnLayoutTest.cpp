@@ -1,6 +1,6 @@
 // Where the window's controls go: the designed layout at the designed size
 // and above, and a fitted one below it in which everything stays inside.
-#include "ColumnLayout.h"
+#include "gridcraft/core/ColumnLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // own, for tests of the commands that hang on it; its controls found by
 // their names; and a way to act inside a modal dialog while the window
 // waits for it.
-#include "GridcraftGlobals.h"
-#include "Playback.h"
-#include "ScriptedDesktop.h"
-#include "frmGridcraft.h"
+#include "gridcraft/core/GridcraftGlobals.h"
+#include "playback/Playback.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "gridcraft/frmGridcraft.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Undo and redo on their own: states, not changes, so that undo puts back
 // exactly what was there.
-#include "EditHistory.h"
+#include "gridcraft/core/EditHistory.h"
 
 #include <gtest/gtest.h>
 

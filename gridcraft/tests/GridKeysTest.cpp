@@ -1,6 +1,6 @@
 // The note columns' keys on their own: which key does what, and where the
 // cursor may go.
-#include "GridKeys.h"
+#include "gridcraft/core/GridKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Help (F1): the compiler's help document at the builder's section, through
 // the desktop's opener, and a box naming the file when nothing can show it.
-#include "CommandWindowFixture.h"
-#include "GridcraftHelp.h"
-#include "TestFiles.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/GridcraftHelp.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QMenu>
 #include <QTest>

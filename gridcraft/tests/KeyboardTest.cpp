@@ -1,9 +1,9 @@
 // The note columns from the keyboard: one Tab stop with a cursor on one
 // column, each key editing exactly as a mouse click does; the Tab order and
 // the buttons' access keys.
-#include "CommandWindowFixture.h"
-#include "RawLine.h"
-#include "frmElementSettings.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/RawLine.h"
+#include "gridcraft/frmElementSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

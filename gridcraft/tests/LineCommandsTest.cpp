@@ -1,4 +1,4 @@
-#include "LineCommands.h"
+#include "gridcraft/core/LineCommands.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // A RAW definition of a user's .drum file opened, edited and saved back
 // through the real window: only the definition's notes change, every other
 // byte stays; Save As, names, a file changed on disk, unsaved changes.
-#include "CommandWindowFixture.h"
-#include "FileCommands.h"
-#include "NativePath.h"
-#include "NoteColumn.h"
-#include "RawLine.h"
-#include "RestartState.h"
-#include "TestFiles.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/FileCommands.h"
+#include "support/NativePath.h"
+#include "gridcraft/core/NoteColumn.h"
+#include "gridcraft/core/RawLine.h"
+#include "gridcraft/core/RestartState.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>

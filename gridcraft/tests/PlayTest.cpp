@@ -3,11 +3,11 @@
 // the sounding column; an edit handed over for the next pass; a missing
 // sound font or audio output said in one box. ALSA's null device stands in
 // for a sound card.
-#include "BeatsmithRun.h"
-#include "CommandWindowFixture.h"
-#include "LinePlay.h"
-#include "TestFiles.h"
-#include "TestRun.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/LinePlay.h"
+#include "support/testkit/TestFiles.h"
+#include "gridcraft/core/TestRun.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The builder's side of a .drum file without a window: the list entries,
 // the file's new bytes, the caption, reading and writing the file, and the
 // state handed to the next start.
-#include "RawDefinitionFile.h"
-#include "RestartState.h"
-#include "NativePath.h"
-#include "TestFiles.h"
-#include "TextUtils.h"
+#include "gridcraft/core/RawDefinitionFile.h"
+#include "gridcraft/core/RestartState.h"
+#include "support/NativePath.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TextUtils.h"
 
 #include <QDir>
 #include <QFile>

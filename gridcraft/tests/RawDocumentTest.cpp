@@ -2,10 +2,10 @@
 // a line held in a string, the questions answered by a scripted desktop,
 // real files. What each question decides, and that a failure leaves the
 // file and the opened definition as they were.
-#include "DesktopQuestions.h"
-#include "RawDocument.h"
-#include "ScriptedDesktop.h"
-#include "TestFiles.h"
+#include "gridcraft/DesktopQuestions.h"
+#include "gridcraft/core/RawDocument.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

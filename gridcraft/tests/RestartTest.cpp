@@ -1,11 +1,11 @@
 // A new number of columns: the builder still ends, but first starts the
 // next one, which takes over the line, the header and the opened definition.
-#include "CommandWindowFixture.h"
-#include "FileCommands.h"
-#include "RawLine.h"
-#include "RestartState.h"
-#include "TestFiles.h"
-#include "frmRAWsetup.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/FileCommands.h"
+#include "gridcraft/core/RawLine.h"
+#include "gridcraft/core/RestartState.h"
+#include "support/testkit/TestFiles.h"
+#include "gridcraft/frmRAWsetup.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

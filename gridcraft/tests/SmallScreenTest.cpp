@@ -1,8 +1,8 @@
 // The window on a screen smaller than it was drawn for: the note columns
 // scroll, and every button, the range boxes and the RAW line stay in view
 // and take clicks. At the designed size nothing moves.
-#include "CommandWindowFixture.h"
-#include "frmRAWsetup.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/frmRAWsetup.h"
 
 #include <QScreen>
 #include <QScrollArea>

@@ -1,13 +1,13 @@
 // The builder's start-up against a temporary compiler folder: the INI file
 // check, the note limit with its default written back, and the refusals.
-#include "GridcraftArguments.h"
-#include "GridcraftStartup.h"
-#include "IniFile.h"
-#include "RestartState.h"
-#include "ScriptedDesktop.h"
-#include "Startup.h"
-#include "TestFiles.h"
-#include "frmGridcraft.h"
+#include "gridcraft/core/GridcraftArguments.h"
+#include "gridcraft/GridcraftStartup.h"
+#include "support/IniFile.h"
+#include "gridcraft/core/RestartState.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "support/ui/Startup.h"
+#include "support/testkit/TestFiles.h"
+#include "gridcraft/frmGridcraft.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // TEST of the builder window: the test file in the compiler folder, the
 // compiler started on it and the user's player on its .mid, with a fake
 // compiler and player that record their calls; failures shown in a box.
-#include "CommandWindowFixture.h"
-#include "RawLine.h"
-#include "TestFiles.h"
-#include "TestHeader.h"
-#include "TestRun.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TestHeader.h"
+#include "gridcraft/core/TestRun.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "RawDefinitionFile.h"
-#include "RawLine.h"
-#include "TestFiles.h"
-#include "TestHeader.h"
-#include "TestRun.h"
+#include "gridcraft/core/RawDefinitionFile.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TestHeader.h"
+#include "gridcraft/core/TestRun.h"
 
-#include "CompileRun.h"
+#include "support/CompileRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The window-free pieces of the RAW line: replace-all, the line body and
 // its tokens.
-#include "RawLine.h"
-#include "TextUtils.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/TextUtils.h"
 
 #include <gtest/gtest.h>
 

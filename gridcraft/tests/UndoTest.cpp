@@ -1,9 +1,9 @@
 // Undo and redo through the real window: every kind of change of the line is
 // one step, and undo puts back the columns, the count and the line exactly.
-#include "CommandWindowFixture.h"
-#include "RawLine.h"
-#include "TestFiles.h"
-#include "frmElementSettings.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
+#include "gridcraft/frmElementSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

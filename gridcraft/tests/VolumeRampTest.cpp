@@ -1,4 +1,4 @@
-#include "VolumeRamp.h"
+#include "gridcraft/core/VolumeRamp.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

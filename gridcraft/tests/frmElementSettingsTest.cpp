@@ -1,8 +1,8 @@
 // The "Range..." dialog driven through the real builder window: note types,
 // one volume and (de)crescendos applied to the selected range.
-#include "CommandWindowFixture.h"
-#include "RawLine.h"
-#include "frmElementSettings.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/core/RawLine.h"
+#include "gridcraft/frmElementSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

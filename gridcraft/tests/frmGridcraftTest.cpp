@@ -1,9 +1,9 @@
 // The builder's main window driven headless: loading lines, editing columns,
 // the note count, the range selector, growing to more columns and closing.
-#include "CommandWindowFixture.h"
-#include "LineControl.h"
-#include "RawLine.h"
-#include "TestFiles.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "gridcraft/LineControl.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>

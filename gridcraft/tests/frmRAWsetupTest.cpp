@@ -1,12 +1,12 @@
 // The setup dialog: the test file's header for the rest of the run and the
 // maximum number of notes stored for the next start.
-#include "CommandWindowFixture.h"
-#include "IniFile.h"
-#include "MaxNotesSetting.h"
-#include "RawLine.h"
-#include "TestFiles.h"
-#include "TestHeader.h"
-#include "frmRAWsetup.h"
+#include "gridcraft/tests/CommandWindowFixture.h"
+#include "support/IniFile.h"
+#include "gridcraft/core/MaxNotesSetting.h"
+#include "gridcraft/core/RawLine.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TestHeader.h"
+#include "gridcraft/frmRAWsetup.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

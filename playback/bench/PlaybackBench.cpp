@@ -2,9 +2,9 @@
 // loading the font, Play to the first sound at a 256-frame period, the CPU
 // time of looping a line of 16 notes, and the memory the loaded font takes.
 // Figures, not goals checked here: see docs/DEVELOPING.md.
-#include "BeatsmithRun.h"
-#include "BenchMain.h"
-#include "Playback.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "support/testkit/BenchMain.h"
+#include "playback/Playback.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

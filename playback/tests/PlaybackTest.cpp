@@ -1,13 +1,13 @@
 // The built-in playback against FluidSynth's own file renderer, its loops,
 // position, transport and the messages for no sound font and no output.
 // Everything renders offline: no test needs a sound card.
-#include "Playback.h"
+#include "playback/Playback.h"
 
-#include "BeatsmithRun.h"
-#include "DrumProgram.h"
-#include "SongCompiler.h"
-#include "SoundFont.h"
-#include "TestFiles.h"
+#include "beatsmith/core/BeatsmithRun.h"
+#include "beatsmith/core/DrumProgram.h"
+#include "beatsmith/core/SongCompiler.h"
+#include "playback/SoundFont.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

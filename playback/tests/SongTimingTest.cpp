@@ -1,6 +1,6 @@
 // The song's time line read from MIDI bytes: seconds, bars and beats at a
 // tick through tempo and meter changes, and the files it refuses.
-#include "SongTiming.h"
+#include "playback/SongTiming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Which sound font playback finds: the chosen one, then the system's
 // General MIDI fonts in their order, and the message when there is none.
-#include "SoundFont.h"
+#include "playback/SoundFont.h"
 
-#include "TestFiles.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 bool isBlank(char c)
 {

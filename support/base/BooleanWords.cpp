@@ -1,6 +1,6 @@
-#include "BooleanWords.h"
+#include "support/base/BooleanWords.h"
 
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 bool isTrueWord(std::string_view text)
 {

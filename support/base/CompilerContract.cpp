@@ -1,4 +1,4 @@
-#include "CompilerContract.h"
+#include "support/base/CompilerContract.h"
 
 void SuccessLineWatch::feed(std::string_view output)
 {

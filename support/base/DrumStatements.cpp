@@ -1,4 +1,4 @@
-#include "DrumStatements.h"
+#include "support/base/DrumStatements.h"
 
 namespace {
 bool isLetter(char c)

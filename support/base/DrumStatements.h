@@ -5,7 +5,7 @@
 // a comment; otherwise it holds statements separated by ";", each trimmed of
 // blanks, empty ones skipped. A statement is a play line ("[name]..."), or a
 // keyword (letters, any case) followed by a blank or "[": SET or RAW.
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "FileNames.h"
+#include "support/base/FileNames.h"
 
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 std::string joinPath(std::string_view folder, std::string_view name)
 {

@@ -1,9 +1,9 @@
-#include "IniSettings.h"
+#include "support/base/IniSettings.h"
 
-#include "AsciiText.h"
-#include "IniText.h"
-#include "ReplacingFile.h"
-#include "Spawn.h"
+#include "support/base/AsciiText.h"
+#include "support/base/IniText.h"
+#include "support/base/ReplacingFile.h"
+#include "support/base/Spawn.h"
 
 #include <cerrno>
 #include <charconv>

@@ -2,7 +2,7 @@
 // The settings of BEATSMITH.INI that the compiler creates on its first run
 // and the runner holds as its settings items, with their sections and
 // first-run values: the one table of them. A new setting is one more row.
-#include "BooleanWords.h"
+#include "support/base/BooleanWords.h"
 
 #include <functional>
 #include <optional>

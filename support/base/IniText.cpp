@@ -1,8 +1,8 @@
-#include "IniText.h"
+#include "support/base/IniText.h"
 
-#include "AsciiText.h"
-#include "ReplacingFile.h"
-#include "WholeFile.h"
+#include "support/base/AsciiText.h"
+#include "support/base/ReplacingFile.h"
+#include "support/base/WholeFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
-#include "InstalledTree.h"
+#include "support/base/InstalledTree.h"
 
-#include "CompilerContract.h"
-#include "PatternListText.h"
-#include "ReplacingFile.h"
-#include "UserSettings.h"
-#include "WholeFile.h"
+#include "support/base/CompilerContract.h"
+#include "support/base/PatternListText.h"
+#include "support/base/ReplacingFile.h"
+#include "support/base/UserSettings.h"
+#include "support/base/WholeFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -4,8 +4,8 @@
 // first start of any of the three programs and recorded as ExeIniLocn. A
 // program anywhere else (the build's ready compiler folder, a copy of it)
 // keeps using the folder it is in.
-#include "IniSettings.h"
-#include "UserFolders.h"
+#include "support/base/IniSettings.h"
+#include "support/base/UserFolders.h"
 
 #include <optional>
 #include <string>

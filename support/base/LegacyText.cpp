@@ -1,4 +1,4 @@
-#include "LegacyText.h"
+#include "support/base/LegacyText.h"
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -1,6 +1,6 @@
-#include "NoteTokenText.h"
+#include "support/base/NoteTokenText.h"
 
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 namespace {
 // A voice item is accepted when, compared as text, it lies from "A" to "F";

@@ -1,7 +1,7 @@
-#include "PatternListText.h"
+#include "support/base/PatternListText.h"
 
-#include "AsciiText.h"
-#include "LegacyText.h"
+#include "support/base/AsciiText.h"
+#include "support/base/LegacyText.h"
 
 namespace {
 constexpr std::string_view kBrokenBar = "\xC2\xA6"; // U+00A6 in UTF-8

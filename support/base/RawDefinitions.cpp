@@ -1,7 +1,7 @@
-#include "RawDefinitions.h"
+#include "support/base/RawDefinitions.h"
 
-#include "AsciiText.h"
-#include "DrumStatements.h"
+#include "support/base/AsciiText.h"
+#include "support/base/DrumStatements.h"
 
 #include <algorithm>
 

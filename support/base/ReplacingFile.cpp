@@ -1,4 +1,4 @@
-#include "ReplacingFile.h"
+#include "support/base/ReplacingFile.h"
 
 #include <cerrno>
 #include <climits>

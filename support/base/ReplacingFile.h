@@ -20,7 +20,7 @@
 // The lock is the proof that no writer is using them. A program that calls
 // removeTemporaryFilesOnSignals() also loses its own on SIGTERM, SIGINT and
 // SIGHUP.
-#include "SignalCleanup.h"
+#include "support/base/SignalCleanup.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SignalCleanup.h"
+#include "support/base/SignalCleanup.h"
 
 #include <atomic>
 #include <climits>

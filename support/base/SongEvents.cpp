@@ -1,4 +1,4 @@
-#include "SongEvents.h"
+#include "support/base/SongEvents.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Spawn.h"
+#include "support/base/Spawn.h"
 
 #include <cerrno>
 #include <cstdlib>

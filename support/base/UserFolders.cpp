@@ -1,4 +1,4 @@
-#include "UserFolders.h"
+#include "support/base/UserFolders.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
-#include "UserSettings.h"
+#include "support/base/UserSettings.h"
 
-#include "IniText.h"
-#include "LegacyText.h"
-#include "UserFolders.h"
+#include "support/base/IniText.h"
+#include "support/base/LegacyText.h"
+#include "support/base/UserFolders.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "VisibleText.h"
+#include "support/base/VisibleText.h"
 
-#include "LegacyText.h"
+#include "support/base/LegacyText.h"
 
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";

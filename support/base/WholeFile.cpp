@@ -1,4 +1,4 @@
-#include "WholeFile.h"
+#include "support/base/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,7 +6,7 @@
 // device such as /dev/zero never ends, so a name that leads to either (a
 // link in a folder someone else made, say) is refused before anything is
 // read. Every read is bounded by a size no real file of its kind reaches.
-#include "ReplacingFile.h"
+#include "support/base/ReplacingFile.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // Fuzz target for the INI reader and writer: whatever the file holds, a
 // written key reads back, writing it again changes nothing, and a key of
 // another section is left alone.
-#include "IniText.h"
+#include "support/base/IniText.h"
 
 #include <cstdint>
 #include <cstdlib>

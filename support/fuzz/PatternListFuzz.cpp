@@ -2,9 +2,9 @@
 // whatever the bytes, the text is well-formed UTF-8 (the bytes themselves
 // when they were), and every record is a line that is neither a comment nor
 // blank, split at every broken bar.
-#include "AsciiText.h"
-#include "LegacyText.h"
-#include "PatternListText.h"
+#include "support/base/AsciiText.h"
+#include "support/base/LegacyText.h"
+#include "support/base/PatternListText.h"
 
 #include <cstdint>
 #include <cstdlib>

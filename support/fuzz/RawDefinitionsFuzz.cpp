@@ -2,7 +2,7 @@
 // whatever the bytes, every span lies inside the text, a replaced
 // definition reads back with its new notes and every other byte kept, and an
 // added definition is found after all the others.
-#include "RawDefinitions.h"
+#include "support/base/RawDefinitions.h"
 
 #include <cstdint>
 #include <cstdlib>

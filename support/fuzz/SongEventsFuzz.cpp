@@ -1,6 +1,6 @@
 // Fuzz target for the MIDI events reader: any bytes, read whole or a few at
 // a time, give the same events and the same verdict, in time order.
-#include "SongEvents.h"
+#include "support/base/SongEvents.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Fuzz target for the note token reader: every token it accepts writes back
 // to a canonical token that reads as the same note.
-#include "NoteTokenText.h"
+#include "support/base/NoteTokenText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "AccessibleNames.h"
+#include "support/testkit/AccessibleNames.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "BenchMain.h"
+#include "support/testkit/BenchMain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

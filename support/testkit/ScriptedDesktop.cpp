@@ -1,7 +1,7 @@
-#include "ScriptedDesktop.h"
+#include "support/testkit/ScriptedDesktop.h"
 
-#include "NativePath.h"
-#include "Spawn.h"
+#include "support/NativePath.h"
+#include "support/base/Spawn.h"
 
 namespace {
 template <typename T>

@@ -1,7 +1,7 @@
 #pragma once
 // A Desktop for tests: records every box, input, dialog, start and beep,
 // and answers from queues the test fills beforehand. Never blocks.
-#include "Desktop.h"
+#include "support/ui/Desktop.h"
 
 #include <deque>
 #include <functional>

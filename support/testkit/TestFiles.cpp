@@ -1,10 +1,10 @@
-#include "TestFiles.h"
+#include "support/testkit/TestFiles.h"
 
-#include "CompilerFolder.h"
-#include "IniText.h"
-#include "InstalledTree.h"
-#include "NativePath.h"
-#include "TextUtils.h"
+#include "support/CompilerFolder.h"
+#include "support/base/IniText.h"
+#include "support/base/InstalledTree.h"
+#include "support/NativePath.h"
+#include "support/TextUtils.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

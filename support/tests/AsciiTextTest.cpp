@@ -1,6 +1,6 @@
 // The byte-text helpers keep every byte they are not meant to touch: line
 // ends and non-ASCII text (INI lines and .drum files are kept byte for byte).
-#include "AsciiText.h"
+#include "support/base/AsciiText.h"
 
 #include <gtest/gtest.h>
 

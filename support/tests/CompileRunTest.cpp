@@ -1,7 +1,7 @@
 // The compile run both tools use, with fake compilers: the verdict by the
 // success rule, output as it comes, the stop offer and Stop.
-#include "CompileRun.h"
-#include "TestFiles.h"
+#include "support/CompileRun.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

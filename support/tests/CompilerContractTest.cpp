@@ -1,5 +1,5 @@
 // The compiler's success line and the rule its callers judge a run by.
-#include "CompilerContract.h"
+#include "support/base/CompilerContract.h"
 
 #include <gtest/gtest.h>
 

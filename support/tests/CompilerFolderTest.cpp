@@ -1,8 +1,8 @@
-#include "CompilerFolder.h"
-#include "NativePath.h"
-#include "ScriptedDesktop.h"
-#include "Startup.h"
-#include "TestFiles.h"
+#include "support/CompilerFolder.h"
+#include "support/NativePath.h"
+#include "support/testkit/ScriptedDesktop.h"
+#include "support/ui/Startup.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "FileDialogFilter.h"
-#include "QtDesktop.h"
-#include "ScriptedDesktop.h"
+#include "support/ui/FileDialogFilter.h"
+#include "support/ui/QtDesktop.h"
+#include "support/testkit/ScriptedDesktop.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "CompilerFolder.h"
-#include "IniFile.h"
-#include "IniText.h"
-#include "TestFiles.h"
+#include "support/CompilerFolder.h"
+#include "support/IniFile.h"
+#include "support/base/IniText.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

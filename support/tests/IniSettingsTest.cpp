@@ -1,6 +1,6 @@
 // The first-run values of BEATSMITH.INI that depend on the machine.
-#include "IniSettings.h"
-#include "TestFiles.h"
+#include "support/base/IniSettings.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

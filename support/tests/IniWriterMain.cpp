@@ -1,6 +1,6 @@
 // Writes keys "key0".."keyN-1" into one section of an INI file, for the
 // concurrent-writer test: ini_writer FILE SECTION N
-#include "IniFile.h"
+#include "support/IniFile.h"
 
 #include <QString>
 #include <cstdlib>

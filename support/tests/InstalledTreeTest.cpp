@@ -1,9 +1,9 @@
 // Programs run from an install tree: how they know it, and the per-user
 // compiler folder their first start sets up.
-#include "CompilerFolder.h"
-#include "InstalledTree.h"
-#include "TestFiles.h"
-#include "UserSettings.h"
+#include "support/CompilerFolder.h"
+#include "support/base/InstalledTree.h"
+#include "support/testkit/TestFiles.h"
+#include "support/base/UserSettings.h"
 
 #include <QDir>
 #include <QDirIterator>

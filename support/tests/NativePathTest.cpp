@@ -1,5 +1,5 @@
 // File names that are not UTF-8 survive the way through a QString.
-#include "NativePath.h"
+#include "support/NativePath.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "NoteToken.h"
+#include "support/NoteToken.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The one patterns.lst reader: comments, blank lines, fields and encodings.
-#include "PatternListText.h"
+#include "support/base/PatternListText.h"
 
 #include <gtest/gtest.h>
 

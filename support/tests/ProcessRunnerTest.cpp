@@ -1,7 +1,7 @@
-#include "CompileRun.h"
-#include "NativePath.h"
-#include "ProcessRunner.h"
-#include "TestFiles.h"
+#include "support/CompileRun.h"
+#include "support/NativePath.h"
+#include "support/ProcessRunner.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QProcess>
 #include <QSignalSpy>

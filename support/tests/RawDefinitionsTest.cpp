@@ -1,6 +1,6 @@
 // Finding and rewriting the RAW definitions of a .drum file, on its bytes:
 // the compiler's statement rules, the spans, and every other byte kept.
-#include "RawDefinitions.h"
+#include "support/base/RawDefinitions.h"
 
 #include <gtest/gtest.h>
 

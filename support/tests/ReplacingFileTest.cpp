@@ -1,6 +1,6 @@
 // The file writer behind the INI, the .mid and the .log: temporary files
 // that killed writers left behind, and what the new file keeps of the old.
-#include "ReplacingFile.h"
+#include "support/base/ReplacingFile.h"
 
 #include <QTemporaryDir>
 

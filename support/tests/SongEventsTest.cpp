@@ -1,6 +1,6 @@
 // Reading songs back from MIDI bytes: time, bars, note lengths, bad files
 // and bounded memory.
-#include "SongEvents.h"
+#include "support/base/SongEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "TestFiles.h"
-#include "TextUtils.h"
+#include "support/testkit/TestFiles.h"
+#include "support/TextUtils.h"
 
-#include "BooleanWords.h"
-#include "FileNames.h"
-#include "LegacyText.h"
+#include "support/base/BooleanWords.h"
+#include "support/base/FileNames.h"
+#include "support/base/LegacyText.h"
 
 #include <QDir>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "ToolCommandLine.h"
+#include "support/ToolCommandLine.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

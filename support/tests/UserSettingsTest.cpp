@@ -1,9 +1,9 @@
 // The per-user settings file as the compiler (no Qt) reads and writes it,
 // checked against QSettings, which the tools read it with.
-#include "CompilerFolder.h"
-#include "TestFiles.h"
-#include "UserFolders.h"
-#include "UserSettings.h"
+#include "support/CompilerFolder.h"
+#include "support/testkit/TestFiles.h"
+#include "support/base/UserFolders.h"
+#include "support/base/UserSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Programs started and watched for a few seconds: an early failure is
 // reported with its status and the end of its error output, a program that
 // keeps running is left alone, none is killed or left a zombie.
-#include "NativePath.h"
-#include "TestFiles.h"
-#include "WatchedProgram.h"
+#include "support/NativePath.h"
+#include "support/testkit/TestFiles.h"
+#include "support/WatchedProgram.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Reading the users' files (BEATSMITH.INI, .drum files, patterns.lst): only
 // regular files, never more than a bound, and never waiting on a pipe.
-#include "CompilerFolder.h"
-#include "IniText.h"
-#include "TestFiles.h"
-#include "WholeFile.h"
+#include "support/CompilerFolder.h"
+#include "support/base/IniText.h"
+#include "support/testkit/TestFiles.h"
+#include "support/base/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

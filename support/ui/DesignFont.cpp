@@ -1,4 +1,4 @@
-#include "DesignFont.h"
+#include "support/ui/DesignFont.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "support/ui/Desktop.h"
 
 #include <QCoreApplication>
 

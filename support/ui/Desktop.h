@@ -3,8 +3,8 @@
 // this interface: message and input boxes, the file and folder dialogs,
 // starting programs, the beep, the clipboard and ending the program. The
 // programs pass QtDesktop; tests pass a scripted one.
-#include "ProgramCall.h"
-#include "WatchedProgram.h"
+#include "support/ProgramCall.h"
+#include "support/WatchedProgram.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "FileDialogFilter.h"
+#include "support/ui/FileDialogFilter.h"
 
 QList<FileDialogFilter> parseFileDialogFilter(const QString& filterText)
 {

@@ -1,6 +1,6 @@
-#include "QtDesktop.h"
+#include "support/ui/QtDesktop.h"
 
-#include "FileDialogFilter.h"
+#include "support/ui/FileDialogFilter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 // The real desktop: Qt's dialogs, clipboard and process start. Create it
 // after the application object: it watches the programs it starts.
-#include "Desktop.h"
+#include "support/ui/Desktop.h"
 
 class QtDesktop : public Desktop {
 public:

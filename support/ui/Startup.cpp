@@ -1,6 +1,6 @@
-#include "Startup.h"
+#include "support/ui/Startup.h"
 
-#include "Desktop.h"
+#include "support/ui/Desktop.h"
 
 std::optional<CompilerPaths> startupCompilerFolder(Desktop& desktop, const QString& ownFolder)
 {

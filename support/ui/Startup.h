@@ -1,7 +1,7 @@
 #pragma once
 // The start-up steps both tools share: find the compiler folder and refuse
 // to go on without its INI file.
-#include "CompilerFolder.h"
+#include "support/CompilerFolder.h"
 
 #include <optional>
 
