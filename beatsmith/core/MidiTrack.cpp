@@ -23,6 +23,7 @@ bool MidiBytesSink::overwrite(std::size_t offset, const std::uint8_t* data, std:
 
 MidiTrack::MidiTrack(MidiSink& sink, std::uint64_t maxLength) : m_sink(sink), m_maxLength(maxLength)
 {
+    // clang-format off
     const std::uint8_t header[kHeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6,
         0, 0, // format 0
@@ -30,6 +31,7 @@ MidiTrack::MidiTrack(MidiSink& sink, std::uint64_t maxLength) : m_sink(sink), m_
         kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF,
         'M', 'T', 'r', 'k', 0, 0, 0, 0, // length filled in by finish()
     };
+    // clang-format on
     std::memcpy(m_buffer, header, kHeaderSize);
     m_end = m_buffer + kHeaderSize;
 }

@@ -297,6 +297,7 @@ TEST_F(BeatsmithRunTest, OnlyTheFirstHundredErrorsAreShown)
 TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscapes)
 {
     writeIni("");
+    // clang-format off
     const struct {
         QByteArray line;
         int column;
@@ -322,6 +323,7 @@ TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscap
         // Well-formed text that breaks no line stays as it is.
         {"SET TEMPO=caf\xC3\xA9\tx", 11, "SET TEMPO: \"caf\xC3\xA9\\x09x\" is not a whole number from 4 to 999"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n" + c.line + "\n");

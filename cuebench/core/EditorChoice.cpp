@@ -17,12 +17,14 @@ const QString kOwnEntryPrefix = QStringLiteral("io.github.stickwerks.");
 // editors first (GNOME, KDE, Xfce, MATE, Cinnamon, then the general
 // ones), then the editors that run in a terminal. Emacs opens its own
 // window on a desktop, so it counts as a desktop editor here.
+// clang-format off
 const QStringList kKnownEditors = {
     QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"), QStringLiteral("kwrite"),
     QStringLiteral("mousepad"),          QStringLiteral("pluma"), QStringLiteral("xed"),  QStringLiteral("geany"),
     QStringLiteral("code"),              QStringLiteral("nano"),  QStringLiteral("vim"),  QStringLiteral("nvim"),
     QStringLiteral("micro"),             QStringLiteral("emacs"),
 };
+// clang-format on
 
 // Tried after $TERMINAL, in this order.
 const QStringList kKnownTerminals = {

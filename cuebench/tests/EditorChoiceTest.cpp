@@ -56,6 +56,7 @@ TEST(EditorChoice, EditorAndTerminalFromSettingDesktopAndPath)
 {
     const QString gedit = QStringLiteral("org.gnome.gedit.desktop");
     const QString ours = QStringLiteral("io.github.stickwerks.Cuebench.desktop");
+    // clang-format off
     const Case cases[] = {
         {"the setting wins over the desktop", "mousepad", {"gedit"}, gedit, entry("gedit %U"), {}, 0,
          {"mousepad", {"+12", kFile}}},
@@ -95,6 +96,7 @@ TEST(EditorChoice, EditorAndTerminalFromSettingDesktopAndPath)
          {"xterm", {"-e", "nano", "+12", kFile}}},
         {"emacs alone opens its window", "", {"emacs", "xterm"}, {}, {}, {}, 0, {"emacs", {"+12", kFile}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const EditorChoice choice = chooseEditorCall(lookupOf(c), kFile, 12, c.column);
         EXPECT_EQ(choice.failure, QString()) << c.what;

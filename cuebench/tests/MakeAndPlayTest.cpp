@@ -38,6 +38,7 @@ TEST_P(CompileCommandLine, StartsTheCompilerInItsFolderOnTheWholeFile)
     EXPECT_EQ(call.workingDirectory, c.folder);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Runs, CompileCommandLine,
     ::testing::Values(
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/b/BEATSMITH.EXE",
                     {"-nowait", "-noplay", "/d/$(x); y.drum"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(MidFileName, IsTheFileTheCompilerWrites)
 {

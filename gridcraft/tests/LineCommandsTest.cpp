@@ -48,12 +48,14 @@ TEST(NoteCountAnswer, ReadsTheLeadingNumberAndRoundsHalfToEven)
         const char* answer;
         std::optional<qint16> count;
     };
+    // clang-format off
     const Case cases[] = {
         {"12", 12}, {"12abc", 12}, {" 12", 12}, {"2.5", 2}, {"3.5", 4}, {"1", 1},
         {"48", 48}, {"47.5", 48}, {"48.4", std::nullopt}, {"0", std::nullopt}, {"0.9", std::nullopt},
         {"-3", std::nullopt}, {"abc", std::nullopt}, {"49", std::nullopt},
         {"1e400", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(noteCountFromAnswer(QString::fromLatin1(c.answer), 48), c.count) << c.answer;
 }

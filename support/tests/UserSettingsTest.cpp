@@ -28,10 +28,12 @@ std::string readByCompiler(const QString& file)
 
 TEST(UserSettings, FolderNamesRoundTripBetweenTheCompilerAndQSettings)
 {
+    // clang-format off
     const std::string folders[] = {
         "/home/me/Beatsmith", "/home/me/My Drums", "/a,b", "/a;b", "/a=b", " /lead", "/trail ", "/q\"x",
         "/back\\slash", "/ü/é", "@at", "@@two", "/tab\tx", "/line\nx", "/ctl\x01" "1", "/x\\x41", "",
     };
+    // clang-format on
     QTemporaryDir dir;
     int number = 0;
     for (const std::string& folder : folders) {
