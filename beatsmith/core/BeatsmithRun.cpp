@@ -595,15 +595,7 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
 CompiledText compileDrumText(std::string_view drumText, const std::string& drumPath, const std::string& compilerFolder,
                              bool noTimeSig, std::uint64_t maxSongBytes)
 {
-    // The compiler's lines, kept rather than printed.
-    class KeptLines : public Console {
-    public:
-        void write(std::string_view text) override { lines += text; }
-        bool isInteractive() const override { return false; }
-        void waitForEnter() override {}
-        std::string lines;
-    };
-    KeptLines console;
+    KeptConsole console; // the compiler's lines, kept rather than printed
     Transcript out(console);
     Switches switches;
     switches.noWait = true;
@@ -617,6 +609,6 @@ CompiledText compileDrumText(std::string_view drumText, const std::string& drumP
     Compilation compilation(switches, services, joinPath(compilerFolder, kIniFileName), out, drumText);
     CompiledText compiled;
     compiled.succeeded = compilation.runInMemory(compiled.midi);
-    compiled.messages = std::move(console.lines);
+    compiled.messages = std::move(console.output);
     return compiled;
 }

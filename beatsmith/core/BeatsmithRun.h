@@ -40,6 +40,17 @@ public:
     virtual void waitForEnter() = 0;
 };
 
+// A console that keeps what is written, for an in-memory compile and tests;
+// no one is there to press Enter.
+class KeptConsole : public Console {
+public:
+    void write(std::string_view text) override { output += text; }
+    bool isInteractive() const override { return false; }
+    void waitForEnter() override {}
+
+    std::string output;
+};
+
 
 struct RunServices {
     // The folder of the program file. In the build tree it is the compiler

@@ -15,14 +15,6 @@
 #include <sstream>
 
 namespace {
-class StringConsole : public Console {
-public:
-    void write(std::string_view text) override { output += text; }
-    bool isInteractive() const override { return false; }
-    void waitForEnter() override {}
-    std::string output;
-};
-
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -69,7 +61,7 @@ TEST(EventsCorpus, EveryDrumFilePrintsItsEvents)
     ASSERT_GE(drumFiles.size(), 10) << "the corpus is at " << corpus.toStdString();
     const QStringList before = QDir(corpus).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    StringConsole console;
+    KeptConsole console;
     RunServices services;
     services.ownFolder = corpus.toStdString(); // its patterns.lst, and no BEATSMITH.INI: the built-in settings
     services.user = UserFolders::fromEnvironment();
@@ -117,7 +109,7 @@ TEST(EventsCorpus, TheReaderAgreesWithAnIndependentOne)
     for (const QString& name : QDir(corpus).entryList({QStringLiteral("*.drum"), QStringLiteral("patterns.lst")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(corpus + "/" + name, folder.filePath(name)));
     writeBytes(folder.filePath(QStringLiteral("BEATSMITH.INI")), ""); // the built-in settings, as above
-    StringConsole console;
+    KeptConsole console;
     RunServices services;
     services.ownFolder = folder.path().toStdString();
     services.user = UserFolders::fromEnvironment();
