@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -42,6 +43,14 @@ LiveSession::LiveSession(QObject* parent, InotifyCalls calls) : QObject(parent)
 {
     m_watch = new FolderWatch(this, std::move(calls));
     connect(m_watch, &FolderWatch::changed, this, &LiveSession::onFolderChanged);
+    // The file itself too: where the system has no inotify left, the folder
+    // watch learns only of names that come and go, not of a file written in
+    // place.
+    m_fileWatch = new QFileSystemWatcher(this);
+    connect(m_fileWatch, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (m_active)
+            m_settle->start();
+    });
     m_settle = new QTimer(this);
     m_settle->setSingleShot(true);
     m_settle->setInterval(kSettleMs);
@@ -67,16 +76,28 @@ void LiveSession::start(const QString& drumFile, const QString& compilerFolder)
     // The folder, not the file: an editor that renames its new file over
     // the old one leaves a watch on the old file with nothing to watch.
     m_watch->watch(decodeNativePath(slash == 0 ? QByteArray("/") : m_nativeFile.left(slash)));
-    if (fileIsThere(m_nativeFile))
+    if (fileIsThere(m_nativeFile)) {
+        watchFile();
         compile();
-    else
+    } else {
         setMissing(true);
+    }
+}
+
+void LiveSession::watchFile()
+{
+    // A file replaced by another of its name is a new file to watch. A name
+    // Qt cannot encode is left to the folder watch.
+    if (!m_fileWatch->files().contains(m_file))
+        m_fileWatch->addPath(m_file);
 }
 
 void LiveSession::stop()
 {
     ++m_generation;
     m_watch->stop();
+    if (!m_fileWatch->files().isEmpty())
+        m_fileWatch->removePaths(m_fileWatch->files());
     m_settle->stop();
     m_active = false;
     m_missing = false;
@@ -110,6 +131,7 @@ void LiveSession::onSettled()
         return;
     }
     setMissing(false);
+    watchFile();
     compile();
 }
 

@@ -24,14 +24,14 @@
 #include <cstdint>
 #include <thread>
 
+class QFileSystemWatcher;
 class QTimer;
 
 class LiveSession : public QObject {
     Q_OBJECT
 public:
     // Changes to the file this close together are one save: an editor's
-    // writes and rename, or a burst of saves, compile once. It adds to the
-    // folder watch's own gathering (FolderWatch::kGatherMs).
+    // writes and rename, or a burst of saves, compile once.
     static constexpr int kSettleMs = 30;
     // The largest file Live compiles: a few milliseconds of compiling, a
     // song of minutes. Make & Play compiles larger ones.
@@ -73,8 +73,10 @@ private:
     void compile();
     void finishCompile(int generation, const Outcome& outcome);
     void setMissing(bool missing);
+    void watchFile();
 
     FolderWatch* m_watch = nullptr;
+    QFileSystemWatcher* m_fileWatch = nullptr;
     QTimer* m_settle = nullptr;
     bool m_active = false;
     QString m_file;

@@ -15,8 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,27 +37,34 @@ const QByteArray kBrokenText = "SET REPEATS=2\r\nRAW [rock]=27>B+C,25>C,28>A+Q\r
 // new one written (vim's backup by renaming).
 using Save = std::function<void(const QString& path, const QByteArray& text)>;
 
+// By the path's bytes (NativePath.h), so that names that are not UTF-8 work.
 void saveInPlace(const QString& path, const QByteArray& text)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const int fd = ::open(encodeNativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
     // In pieces, as an editor writing its buffer: each piece is a change.
     for (qsizetype at = 0; at < text.size(); at += 16) {
-        file.write(text.mid(at, 16));
-        file.flush();
+        const QByteArray piece = text.mid(at, 16);
+        ASSERT_EQ(::write(fd, piece.constData(), std::size_t(piece.size())), piece.size());
     }
+    ::close(fd);
+}
+
+void renameNative(const QString& from, const QString& to)
+{
+    ASSERT_EQ(std::rename(encodeNativePath(from).constData(), encodeNativePath(to).constData()), 0);
 }
 
 void saveByRenamingOver(const QString& path, const QByteArray& text)
 {
     const QString temporary = QFileInfo(path).dir().filePath(".goutputstream-7QX2K1");
     writeBytes(temporary, text);
-    ASSERT_EQ(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()), 0);
+    renameNative(temporary, path);
 }
 
 void saveAfterMovingAway(const QString& path, const QByteArray& text)
 {
-    ASSERT_EQ(std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + "~").constData()), 0);
+    renameNative(path, path + "~");
     writeBytes(path, text);
 }
 
@@ -304,6 +313,49 @@ TEST_F(LiveSessionTest, StopAndAnotherFileFollowOnlyThatOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherSongs.count() == 2; }, 30000));
     EXPECT_EQ(songs.count(), 1);
     EXPECT_EQ(reports.count(), 0);
+}
+
+// A name that is not UTF-8 is followed by its bytes, and the messages lead
+// back to it.
+TEST_F(LiveSessionTest, ANameThatIsNotUtf8IsFollowed)
+{
+    file = decodeNativePath(encodeNativePath(folder) + "/latin1-\xe9.drum");
+    writeBytes(file, songText(2));
+    start();
+    saveByRenamingOver(file, kBrokenText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.count() == 1; }, 30000));
+    const std::optional<ErrorPlace> place = errorPlace(failures.first().first().toString().section('\n', 0, 0));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(messageFilePath(place->file, live.file(), compilerFolder), file);
+    saveInPlace(file, songText(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 1; }, 30000));
+    EXPECT_EQ(songs.first().at(0).toByteArray(), songOf(songText(4)));
+}
+
+// Where the system has no inotify left, the folder watch falls back on Qt's
+// watcher, which names no file: saves still compile once, the rest nothing.
+TEST(LiveSessionWithoutInotify, SavesStillCompileOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Groove.drum");
+    writeBytes(file, songText(2));
+    LiveSession live(nullptr, {[](int) {
+                                   errno = EMFILE;
+                                   return -1;
+                               },
+                               systemInotifyCalls().addWatch});
+    QSignalSpy songs(&live, &LiveSession::songReady);
+    live.start(file, dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 1; }, 30000));
+    writeBytes(dir.filePath("Other.drum"), songText(5));
+    saveByRenamingOver(file, songText(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 2; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.isBusy(); }, 30000));
+    writeBytes(dir.filePath("Other.drum"), songText(6));
+    saveInPlace(file, songText(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 3; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.isBusy(); }, 30000));
+    EXPECT_EQ(songs.count(), 3);
 }
 
 // The song is the one Make & Play's compiler writes for the file: the same
