@@ -27,6 +27,20 @@
 class QFileSystemWatcher;
 class QTimer;
 
+// Live's lines for the results box and its box when nothing is selected.
+inline const QString kLiveTitle = QStringLiteral("Live");
+inline const QString kNothingSelectedLiveText =
+    QStringLiteral("Select the .drum file to follow in the list, then choose \"Live\" again.");
+inline QString liveFileGoneText(const QString& file)
+{
+    return QStringLiteral("Live: %1 is not there (deleted or moved away). It is compiled again when it is back.")
+        .arg(file);
+}
+inline QString liveFileBackText(const QString& file)
+{
+    return QStringLiteral("Live: %1 is back.").arg(file);
+}
+
 class LiveSession : public QObject {
     Q_OBJECT
 public:

@@ -115,10 +115,10 @@ protected:
 TEST_F(LiveSessionTest, StartCompilesTheFileAtOnce)
 {
     live.start(folder + "/../Drums/Groove.drum", compilerFolder);
-    EXPECT_EQ(live.file(), file);
+    EXPECT_EQ(live.file().toStdString(), file.toStdString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 1; }, 30000));
     EXPECT_EQ(songs.first().at(0).toByteArray(), songOf(songText(2)));
-    EXPECT_EQ(songs.first().at(1).toString(), QString());
+    EXPECT_EQ(songs.first().at(1).toString().toStdString(), "");
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_TRUE(missing.isEmpty());
 }
@@ -330,6 +330,8 @@ TEST_F(LiveSessionTest, ANameThatIsNotUtf8IsFollowed)
     saveInPlace(file, songText(4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return songs.count() == 1; }, 30000));
     EXPECT_EQ(songs.first().at(0).toByteArray(), songOf(songText(4)));
+    live.stop();
+    ::unlink(encodeNativePath(file).constData()); // QTemporaryDir removes only names Qt can encode
 }
 
 // Where the system has no inotify left, the folder watch falls back on Qt's
