@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 namespace {
-const QChar kBar(0x00A6);
+const QChar kFieldBar(0x00A6);
 
 QStringList keysOf(std::string_view section)
 {
@@ -126,9 +126,9 @@ struct PatternCase {
     QStringList records;
 };
 
-QString record(const QString& a, const QString& b, const QString& c)
+QString patternRecord(const QString& a, const QString& b, const QString& c)
 {
-    return a + kBar + b + kBar + c;
+    return a + kFieldBar + b + kFieldBar + c;
 }
 
 QByteArray utf8(const QString& text)
@@ -158,19 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PatternCase{"CrLfAndComments",
                     utf8(QString(";name¦x¦intro¦trans\r\nRock¦4/4¦Yes¦No\r\n;Jazz¦a¦b¦c\r\nFill¦1¦no¦YES\r\n")),
-                    {record("Rock", "Yes", "No"), record("Fill", "no", "YES")}},
+                    {patternRecord("Rock", "Yes", "No"), patternRecord("Fill", "no", "YES")}},
         PatternCase{"BlankBeforeSemicolonIsARecord",
-                    utf8(QString(" ;Odd¦a¦1¦0\n")), {record(" ;Odd", "1", "0")}},
+                    utf8(QString(" ;Odd¦a¦1¦0\n")), {patternRecord(" ;Odd", "1", "0")}},
         PatternCase{"FiveFieldsDropOneAndFour",
-                    utf8(QString("Swing¦any¦yes¦no¦extra\n")), {record("Swing", "yes", "no")}},
+                    utf8(QString("Swing¦any¦yes¦no¦extra\n")), {patternRecord("Swing", "yes", "no")}},
         PatternCase{"FieldsKeptUntrimmed",
-                    utf8(QString(" Slow ¦ ¦ Oui ¦ off \r\n")), {record(" Slow ", " Oui ", " off ")}},
+                    utf8(QString(" Slow ¦ ¦ Oui ¦ off \r\n")), {patternRecord(" Slow ", " Oui ", " off ")}},
         PatternCase{"ShortAndEmptyLinesSkipped",
-                    utf8(QString("\r\nA¦b¦c\r\n\nB¦1¦2¦3\nC\n")), {record("B", "2", "3")}},
+                    utf8(QString("\r\nA¦b¦c\r\n\nB¦1¦2¦3\nC\n")), {patternRecord("B", "2", "3")}},
         PatternCase{"LastLineWithoutLineEnd",
-                    utf8(QString("A¦1¦2¦3\r\nB¦1¦2¦3")), {record("A", "2", "3"), record("B", "2", "3")}},
+                    utf8(QString("A¦1¦2¦3\r\nB¦1¦2¦3")), {patternRecord("A", "2", "3"), patternRecord("B", "2", "3")}},
         PatternCase{"Windows1252BrokenBar",
-                    QByteArray("Caf\xe9\xa6x\xa6yes\xa6no\r\n"), {record(QString::fromUtf8("Café"), "yes", "no")}},
+                    QByteArray("Caf\xe9\xa6x\xa6yes\xa6no\r\n"), {patternRecord(QString::fromUtf8("Café"), "yes", "no")}},
         PatternCase{"NothingButComments", QByteArray(";a¦b¦c¦d\r\n"), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -198,7 +198,7 @@ TEST(RunnerStartup, LoadsItemsLastFolderAndPatterns)
     EXPECT_EQ(state.paths.gsCompilerFolder, dir.path());
     EXPECT_EQ(state.gsLastFolder, "/home/me/My Drums");
     EXPECT_EQ(state.gcolIniItems.all().size(), std::size(kIniSettings));
-    EXPECT_EQ(state.gsPatterns, QStringList{record("Rock", "y", "n")});
+    EXPECT_EQ(state.gsPatterns, QStringList{patternRecord("Rock", "y", "n")});
 }
 
 TEST(RunnerStartup, LauncherArgumentJoinsTheWordsAfterTheProgram)

@@ -37,11 +37,11 @@ protected:
     QString midiFile() const { return folder.filePath(QStringLiteral("RawBuilder.mid")); }
 };
 
-const QByteArray kPrintSuccess = "echo '***   File Successfully created   ***'";
+const QByteArray kCompilerPrintsSuccess = "echo '***   File Successfully created   ***'";
 
 TEST_F(TestButton, WritesTheLineUnderTheHeaderAndStartsTheCompilerOnIt)
 {
-    FakeProgram compiler(compilerPath(), kPrintSuccess);
+    FakeProgram compiler(compilerPath(), kCompilerPrintsSuccess);
     FakeProgram player(folder.filePath(QStringLiteral("player")));
     setPlayer(player.path() + QStringLiteral(" -q"));
     w().ReadRawText(QString()); // an empty line is written and compiled all the same
@@ -63,7 +63,7 @@ TEST_F(TestButton, WritesTheLineUnderTheHeaderAndStartsTheCompilerOnIt)
 
 TEST_F(TestButton, APlayerThatFailsAtOnceOrCannotStartIsShownInABox)
 {
-    FakeProgram compiler(compilerPath(), kPrintSuccess);
+    FakeProgram compiler(compilerPath(), kCompilerPrintsSuccess);
     desktop.reallyStart = true;
     desktop.watcher.setWatchMilliseconds(30000);
     FakeProgram player(folder.filePath(QStringLiteral("player")), "echo 'no sound device' >&2; exit 1");
@@ -91,7 +91,7 @@ TEST_F(TestButton, APlayerThatFailsAtOnceOrCannotStartIsShownInABox)
 
 TEST_F(TestButton, ALineOpenedFromASongIsTestedWithTheSongsSettings)
 {
-    FakeProgram compiler(compilerPath(), kPrintSuccess);
+    FakeProgram compiler(compilerPath(), kCompilerPrintsSuccess);
     const QString song = folder.filePath(QStringLiteral("Rock.drum"));
     writeBytes(song, "' Rock\r\nSET TEMPO=112\r\nSET TRACKVOICES(1)=40,36,42,46,50,45\r\n"
                      "RAW [groove]=48X,45,45,48X\r\n[groove]\r\n");

@@ -16,7 +16,7 @@
 namespace {
 
 const QByteArray kIni = "[program]\r\nMaxGridcraftNotes=32\r\n[midi]\r\ntempo=100\r\n";
-const QString kHeader = QStringLiteral("' first\r\nSET TEMPO=90");
+const QString kSetupHeader = QStringLiteral("' first\r\nSET TEMPO=90");
 
 class SetupDialog : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
     {
         globals.paths = {folder.path(), folder.filePath(QStringLiteral("BEATSMITH.INI"))};
         globals.giMaxNotes = 32;
-        globals.gsTestHeader = kHeader;
+        globals.gsTestHeader = kSetupHeader;
         writeBytes(globals.paths.gsIniFile, kIni);
         dialog = std::make_unique<frmRAWsetup>(globals, desktop);
         dialog->show();
@@ -133,7 +133,7 @@ TEST_F(SetupDialog, CancelAndEscapeLoseTheEdits)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
-    EXPECT_EQ(globals.gsTestHeader, kHeader);
+    EXPECT_EQ(globals.gsTestHeader, kSetupHeader);
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(readBytes(globals.paths.gsIniFile), kIni);
 }
