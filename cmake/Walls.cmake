@@ -69,7 +69,7 @@ function(beatsmith_check_walls)
   endforeach()
   beatsmith_forbid_links("^Qt[0-9]*::(Gui|Widgets|Svg|SvgWidgets|OpenGL|OpenGLWidgets|PrintSupport)$"
     "it is window-free: only support_ui and the windows may use GUI modules"
-    support playback cuebench_core gridcraft_core)
+    support playback audio_export cuebench_core gridcraft_core)
 endfunction()
 
 # The test BuildWalls, and BuildWallsCatchBadIncludes, which shows that the

@@ -7,6 +7,8 @@
 #include "cuebench/DrumFileListView.h"
 #include "cuebench/core/EditAndHelp.h"
 #include "cuebench/core/EditorChoice.h"
+#include "cuebench/ExportAudioCommand.h"
+#include "cuebench/core/DrumAudioExport.h"
 #include "cuebench/core/ErrorLine.h"
 #include "cuebench/core/FolderWatch.h"
 #include "support/IniFile.h"
@@ -158,6 +160,13 @@ void frmMain::buildMenu()
     mnuNewFile->setObjectName(QStringLiteral("mnuNewFile"));
     mnuNewFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFolder->addSection(QStringLiteral("Recent Folders"));
+
+    // Export Audio... after the designed commands and the Folder menu.
+    mnuExportAudio = addMenuCommand(bar, "mnuExportAudio", QStringLiteral("E&xport Audio..."));
+    m_exportAudio = new ExportAudioCommand(this, m_desktop, m_state.paths);
+    connect(m_exportAudio, &ExportAudioCommand::reported, this,
+            [this](const QString& line) { txtResults->appendLine(line); });
+    connect(mnuExportAudio, &QAction::triggered, this, &frmMain::mnuExportAudio_Click);
 
     connect(mnuMain, &QAction::triggered, this, &frmMain::mnuMain_Click);
     connect(mnuMakePlay, &QAction::triggered, this, &frmMain::mnuMakePlay_Click);
@@ -438,6 +447,15 @@ void frmMain::rebuildRecentFolders()
         none->setEnabled(false);
         m_recentFolderCommands << none;
     }
+}
+
+void frmMain::mnuExportAudio_Click()
+{
+    const QString file = fileForCommand(kNoFilesExportText);
+    if (!file.isEmpty())
+        m_exportAudio->run(file);
+    else if (lstFiles->count() > 0)
+        m_desktop.messageBox(this, kNothingSelectedExportText, kExportAudioTitle, BoxIcon::Information);
 }
 
 void frmMain::mnuNewFile_Click()

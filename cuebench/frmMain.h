@@ -1,7 +1,7 @@
 #pragma once
 // The runner's main window: the drum file list, the results box, the seven
-// menu commands and the Folder menu after them. Its controls are its own;
-// tests find them by name.
+// menu commands, then the Folder menu and Export Audio. Its controls are its
+// own; tests find them by name.
 #include "support/ProgramCall.h"
 #include "cuebench/core/RunnerSettings.h"
 
@@ -12,6 +12,7 @@
 #include <optional>
 
 class CompileRun;
+class ExportAudioCommand;
 class Desktop;
 class FolderWatch;
 class QAction;
@@ -73,6 +74,7 @@ private:
     void mnuMain_Click();
     void mnuOpenFolder_Click();
     void mnuNewFile_Click();
+    void mnuExportAudio_Click();
     void offerStop();
     void compilerFinished(const CompileEnd& end);
 
@@ -126,6 +128,8 @@ private:
     QMenu* mnuFolder = nullptr;
     QAction* mnuOpenFolder = nullptr;
     QAction* mnuNewFile = nullptr;
+    QAction* mnuExportAudio = nullptr;
+    ExportAudioCommand* m_exportAudio = nullptr;
     QList<QAction*> m_recentFolderCommands;
 
     QWidget* m_area = nullptr;

@@ -6,6 +6,7 @@
 #include <fluidsynth.h>
 
 #include <QMetaObject>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -24,6 +25,25 @@ struct LoadedSynth {
 
 // FluidSynth's block: its player moves on only between blocks.
 constexpr int kBlockFrames = 64;
+
+// A synthesizer with the font of `path` in `loaded`; "" or why not.
+QString loadSynth(fluid_settings_t* settings, const QString& path, LoadedSynth& loaded)
+{
+    std::string reason;
+    // Only a regular file: a pipe of that name would hang the loader.
+    const int fd = openRegularFile(encodeNativePath(path).toStdString(), O_RDONLY, reason);
+    if (fd < 0)
+        return QStringLiteral("The sound font %1 cannot be read: %2.").arg(path, QString::fromStdString(reason));
+    ::close(fd);
+    loaded.synth = new_fluid_synth(settings);
+    if (!loaded.synth)
+        return QStringLiteral("The synthesizer could not be started.");
+    if (fluid_synth_sfload(loaded.synth, encodeNativePath(path).constData(), 1) == FLUID_FAILED)
+        return QStringLiteral("The sound font %1 could not be loaded: it is no SoundFont file (.sf2 or .sf3) or it "
+                              "is damaged.")
+            .arg(path);
+    return {};
+}
 
 void collectOption(void* data, const char*, const char* option)
 {
@@ -87,22 +107,7 @@ void Playback::loadSoundFont(const QString& path)
     fluid_settings_t* settings = m_fluid->settings;
     m_loader = std::thread([this, settings, path, generation] {
         auto loaded = std::make_shared<LoadedSynth>();
-        QString message;
-        std::string reason;
-        // Only a regular file: a pipe of that name would hang the loader.
-        const int fd = openRegularFile(encodeNativePath(path).toStdString(), O_RDONLY, reason);
-        if (fd < 0) {
-            message = QStringLiteral("The sound font %1 cannot be read: %2.").arg(path, QString::fromStdString(reason));
-        } else {
-            ::close(fd);
-            loaded->synth = new_fluid_synth(settings);
-            if (!loaded->synth)
-                message = QStringLiteral("The synthesizer could not be started.");
-            else if (fluid_synth_sfload(loaded->synth, encodeNativePath(path).constData(), 1) == FLUID_FAILED)
-                message = QStringLiteral("The sound font %1 could not be loaded: it is no SoundFont file (.sf2 or "
-                                         ".sf3) or it is damaged.")
-                              .arg(path);
-        }
+        const QString message = loadSynth(settings, path, *loaded);
         // Reported on the object's thread; dropped with the object.
         QMetaObject::invokeMethod(
             this,
@@ -112,6 +117,24 @@ void Playback::loadSoundFont(const QString& path)
             },
             Qt::QueuedConnection);
     });
+}
+
+QString Playback::loadSoundFontNow(const QString& path)
+{
+    if (m_loader.joinable())
+        m_loader.join();
+    ++m_loadGeneration; // a load still to report is dropped
+    m_loading = true;
+    LoadedSynth loaded;
+    const QString message = loadSynth(m_fluid->settings, path, loaded);
+    if (!message.isEmpty()) {
+        m_loading = false;
+        return message;
+    }
+    const int generation = m_loadGeneration;
+    const QSignalBlocker quiet(this);
+    finishLoad(generation, path, std::exchange(loaded.synth, nullptr), QString());
+    return {};
 }
 
 void Playback::finishLoad(int generation, const QString& path, void* synth, const QString& message)
@@ -516,20 +539,43 @@ std::vector<float> Playback::renderFloat(std::size_t frames)
 std::vector<std::int16_t> Playback::renderSongS16(std::size_t maxFrames)
 {
     std::vector<std::int16_t> samples;
+    renderSong(
+        [&samples](const std::int16_t* chunk, std::size_t frames) {
+            samples.insert(samples.end(), chunk, chunk + 2 * frames);
+            return true;
+        },
+        maxFrames);
+    return samples;
+}
+
+bool Playback::renderSong(const SongChunkSink& sink, std::size_t maxFrames, std::size_t chunkFrames)
+{
+    chunkFrames = std::max<std::size_t>(kBlockFrames, chunkFrames / kBlockFrames * kBlockFrames);
+    std::vector<std::int16_t> chunk(2 * chunkFrames);
     std::lock_guard lock(m_lock);
     if (m_driver || !m_fluid->synth || m_song.isEmpty() || m_loop != Loop::None)
-        return samples;
+        return true;
     makePlayer(0);
     fluid_player_play(m_fluid->player);
     m_state = State::Playing;
-    while (fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING && samples.size() / 2 < maxFrames) {
-        const std::size_t at = samples.size();
-        samples.resize(at + 2 * kBlockFrames);
-        fluid_synth_write_s16(m_fluid->synth, kBlockFrames, samples.data() + at, 0, 2, samples.data() + at, 1, 2);
+    bool going = true;
+    std::size_t rendered = 0;
+    while (going && rendered < maxFrames && fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+        // Block by block: the player moves on only between blocks, as in
+        // FluidSynth's file renderer.
+        std::size_t filled = 0;
+        while (filled < chunkFrames && fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+            std::int16_t* out = chunk.data() + 2 * filled;
+            fluid_synth_write_s16(m_fluid->synth, kBlockFrames, out, 0, 2, out, 1, 2);
+            filled += kBlockFrames;
+        }
+        const std::size_t frames = std::min(filled, maxFrames - rendered);
+        rendered += frames;
+        if (frames > 0)
+            going = sink(chunk.data(), frames);
     }
-    samples.resize(std::min(samples.size(), maxFrames * 2));
     deletePlayer();
     m_state = State::Stopped;
     m_position = 0;
-    return samples;
+    return going;
 }

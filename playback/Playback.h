@@ -18,7 +18,8 @@
 //   playback.state()     -> Stopped (also after the song's end), Playing, Paused
 // Without an open output the same synthesizer renders offline:
 //   renderS16(frames) / renderFloat(frames) / renderSongS16() (to the song's end, as
-//   `fluidsynth -F` renders a file).
+//   `fluidsynth -F` renders a file), or renderSong(sink) in chunks to a file; an
+//   offline user on a thread without an event loop loads its font with loadSoundFontNow().
 //
 // The synthesizer runs on the audio output's thread; every call here takes
 // the lock that thread takes for each period, for a few microseconds.
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -72,6 +74,9 @@ public:
     // Starts loading the font on a thread of its own; a later call wins over
     // one still loading. What plays stops when the new font is in place.
     void loadSoundFont(const QString& path);
+    // Loads the font on the calling thread (no signal): "" when it is in
+    // place, else the message soundFontFailed would carry.
+    QString loadSoundFontNow(const QString& path);
     bool isLoading() const { return m_loading; }
     bool hasSoundFont() const;
     QString soundFontPath() const { return m_fontPath; }
@@ -119,6 +124,12 @@ public:
     // the way, in blocks of 64 frames, as FluidSynth's file renderer does;
     // at most `maxFrames`. Needs no output; Loop::None only.
     std::vector<std::int16_t> renderSongS16(std::size_t maxFrames);
+    // The same render handed on in chunks of `chunkFrames` (a multiple of 64;
+    // the last may be shorter), so that a long song never sits in memory
+    // whole. `sink` gets interleaved stereo samples and returns false to
+    // stop; renderSong then returns false.
+    using SongChunkSink = std::function<bool(const std::int16_t* samples, std::size_t frames)>;
+    bool renderSong(const SongChunkSink& sink, std::size_t maxFrames, std::size_t chunkFrames = 4096);
 
 Q_SIGNALS:
     void soundFontLoaded(const QString& path);

@@ -11,13 +11,14 @@ mode=${1:-}
 shift || true
 
 # Building and running: compiler and Qt, a font, the FluidSynth library the
-# built-in playback is made on, a MIDI player with a General MIDI sound font
-# (the outside player, and the font the built-in playback finds), and the
-# desktop's opener (help.html, the fallback player).
+# built-in playback is made on, libsndfile for the audio export, a MIDI
+# player with a General MIDI sound font (the outside player, and the font
+# the built-in playback finds), and the desktop's opener (help.html, the
+# fallback player).
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core
-  libfluidsynth-dev fluidsynth fluid-soundfont-gm xdg-utils
+  libfluidsynth-dev libsndfile1-dev fluidsynth fluid-soundfont-gm xdg-utils
 )
 # Testing: GoogleTest and Google Benchmark, the MIDI checks and the
 # compiler's comparison benchmark, clang with libFuzzer's runtime for the

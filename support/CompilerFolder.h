@@ -39,6 +39,12 @@ bool gfnFileExists(const QString& path);
 // not be), else `ownFolder`; and the INI path.
 CompilerPaths locateCompilerFolder(const QString& ownFolder, QString* setupError = nullptr);
 
+inline const QString kNotInitializedText = QStringLiteral(
+    "You have to run the BEATSMITH.EXE file once to initialize before you can continue with this program.");
+inline const QString kNotInitializedTitle = QStringLiteral("BEATSMITH.EXE has to be Initialized!");
+// An installed tool could not set up the user's compiler folder (%1), for the reason %2.
+inline const QString kSetupFailedText = QStringLiteral("Your compiler folder %1 could not be set up:\n%2");
+
 // The .mid file the compiler writes for a .drum file: beside it, ".drum"
 // (any case) replaced by ".mid" (siblingPath of FileNames.h).
 QString compiledMidiFile(const QString& drumFile);

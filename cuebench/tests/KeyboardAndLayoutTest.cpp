@@ -81,7 +81,7 @@ TEST_F(Keyboard, CaptionsKeepTheirAccessKeysAndShortcutsAreShownInTheFolderMenu)
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(menuCommand(name)->shortcut(), keys) << name;
-    // The Folder menu's access key is one no designed command has.
+    // The access keys of the Folder menu and Export Audio are ones no designed command has.
     QStringList keys;
     for (QAction* action : form->menuBar()->actions()) {
         const QString text = action->text();
@@ -89,7 +89,7 @@ TEST_F(Keyboard, CaptionsKeepTheirAccessKeysAndShortcutsAreShownInTheFolderMenu)
         ASSERT_GE(marker, 0) << text.toStdString();
         keys << text.mid(marker + 1, 1).toUpper();
     }
-    EXPECT_EQ(keys, QStringList({"E", "M", "P", "S", "F", "R", "H", "T", "O"}));
+    EXPECT_EQ(keys, QStringList({"E", "M", "P", "S", "F", "R", "H", "T", "O", "X"}));
 }
 
 TEST_F(Keyboard, EveryFocusableControlHasANameForScreenReaders)

@@ -135,8 +135,10 @@ TEST_F(LauncherProgram, EndsWithTheCompilesStatusItsOutputShownItsInputTheTermin
 TEST_F(LauncherProgram, HelpAndVersionPrintAndEnd)
 {
     const QByteArray help = run({"--help"});
-    EXPECT_TRUE(help.startsWith("Usage: cuebench [options] [FILE.drum | --open FILE.drum]\n")) << help.constData();
+    EXPECT_TRUE(help.startsWith("Usage: cuebench [options] [FILE.drum | --open FILE.drum | --export-audio FILE.drum OUT]\n"))
+        << help.constData();
     EXPECT_TRUE(help.contains("With --open")) << help.constData();
+    EXPECT_TRUE(help.contains("With --export-audio")) << help.constData();
     EXPECT_TRUE(run({"-v"}).startsWith("Cuebench "));
 }
 

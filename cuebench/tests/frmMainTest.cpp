@@ -85,11 +85,11 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
             names << action->objectName();
         }
     }
-    // The designed seven, then the Folder menu.
+    // The designed seven, then the Folder menu and Export Audio.
     EXPECT_EQ(captions, QStringList({"&Exit", "&Make && Play", "Just &Play MID", "&Setup", "Edit &File",
-                                     "&Refresh List", "&Help", "F&older"}));
+                                     "&Refresh List", "&Help", "F&older", "E&xport Audio..."}));
     EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
-                                  "mnuRefresh", "mnuHelp", "mnuFolderMenu"}));
+                                  "mnuRefresh", "mnuHelp", "mnuFolderMenu", "mnuExportAudio"}));
 
     EXPECT_EQ(control<QLabel>("Label1")->text(), "These are the results");
     EXPECT_TRUE(resultsBox()->isReadOnly());

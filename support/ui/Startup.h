@@ -7,11 +7,8 @@
 
 class Desktop;
 
-inline const QString kNotInitializedText = QStringLiteral(
-    "You have to run the BEATSMITH.EXE file once to initialize before you can continue with this program.");
-inline const QString kNotInitializedTitle = QStringLiteral("BEATSMITH.EXE has to be Initialized!");
-// An installed tool could not set up the user's compiler folder (%1), for the reason %2.
-inline const QString kSetupFailedText = QStringLiteral("Your compiler folder %1 could not be set up:\n%2");
+// The texts of its boxes are in CompilerFolder.h: a tool that runs without a
+// window prints them.
 
 // The compiler folder and INI path; nothing (after the warning box) when
 // the INI file does not exist or the user's folder could not be set up, and
