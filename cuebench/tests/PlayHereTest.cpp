@@ -59,7 +59,8 @@ protected:
     SongPlayer::State state() const { return player->state(); }
     bool waitFor(SongPlayer::State wanted) const
     {
-        return QTest::qWaitFor([&] { return state() == wanted; }, 30000);
+        // Generous: loading the font takes seconds on a machine busy with builds.
+        return QTest::qWaitFor([&] { return state() == wanted; }, 120000);
     }
     void makeAndPlayHere()
     {

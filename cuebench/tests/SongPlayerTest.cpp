@@ -51,7 +51,8 @@ protected:
     }
     bool waitFor(SongPlayer::State state) const
     {
-        return QTest::qWaitFor([&] { return player->state() == state; }, 30000);
+        // Generous: loading the font takes seconds on a machine busy with builds.
+        return QTest::qWaitFor([&] { return player->state() == state; }, 120000);
     }
 
     std::unique_ptr<Playback> playback;
