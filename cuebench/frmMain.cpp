@@ -18,6 +18,9 @@
 #include "support/ProgramReports.h"
 #include "cuebench/ResultsBox.h"
 #include "cuebench/core/RunnerPreferences.h"
+#include "cuebench/core/SongPicture.h"
+#include "cuebench/SongView.h"
+#include "cuebench/TransportBar.h"
 #include "cuebench/WindowFit.h"
 #include "cuebench/core/WindowLayout.h"
 #include "cuebench/frmConfigure.h"
@@ -34,6 +37,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSplitter>
 
 #include <sys/stat.h>
 
@@ -48,6 +52,9 @@ QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& ca
     return action;
 }
 
+const QString kPlayTitle = QStringLiteral("Play");
+const QString kSaveSongPictureTitle = QStringLiteral("Save Song Picture");
+
 bool isFolder(const QString& path)
 {
     struct stat info {};
@@ -55,9 +62,10 @@ bool isFolder(const QString& path)
 }
 } // namespace
 
-frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences,
+frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, SongPlayer& player,
                  const QProcessEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences), m_environment(environment)
+    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences), m_player(player),
+      m_environment(environment)
 {
     Q_INIT_RESOURCE(cuebench);
     buildWindow();
@@ -70,6 +78,21 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& prefer
     connect(m_compileRun, &CompileRun::finished, this, &frmMain::compilerFinished);
     m_folderWatch = new FolderWatch(this);
     connect(m_folderWatch, &FolderWatch::changed, this, &frmMain::applyChanges);
+
+    connect(&m_player, &SongPlayer::failed, this, &frmMain::playerFailed);
+    connect(&m_player, &SongPlayer::stateChanged, this, [this](SongPlayer::State playing) {
+        if (playing == SongPlayer::State::Playing)
+            m_fallbackMidFile.clear();
+        if (playing == SongPlayer::State::Stopped)
+            m_songView->setPlayhead(-1);
+    });
+    connect(&m_player, &SongPlayer::positionChanged, this, [this](std::int64_t tick) {
+        m_songView->setPlayhead(m_player.state() == SongPlayer::State::Stopped ? -1 : tick);
+    });
+    connect(m_songView, &SongView::playFromTick, this, [this](std::uint64_t tick) {
+        m_fallbackMidFile.clear();
+        m_player.playFrom(std::int64_t(tick));
+    });
 
     txtResults->showText(startupHintText());
     if (!m_state.gsLastFolder.isEmpty())
@@ -126,6 +149,23 @@ void frmMain::buildWindow()
     }
     txtResults->setPalette(resultsPalette);
     connect(txtResults, &ResultsBox::lineActivated, this, &frmMain::openMessagePlace);
+
+    // The results box takes the room a larger window gives; the song view
+    // shows from the first song on.
+    splResults = new QSplitter(Qt::Vertical, m_area);
+    splResults->setObjectName(QStringLiteral("splResults"));
+    splResults->setChildrenCollapsible(false);
+    splResults->addWidget(txtResults);
+    m_songView = new SongView(splResults);
+    m_songView->setObjectName(QStringLiteral("songView"));
+    m_songView->setAcceptDrops(false);
+    m_songView->hide();
+    splResults->addWidget(m_songView);
+    splResults->setStretchFactor(0, 1);
+    splResults->setStretchFactor(1, 0);
+    m_transport = new TransportBar(m_player, m_area);
+    setTabOrder(lstFiles, txtResults);
+    setTabOrder(txtResults, m_songView);
     // The controls follow the area's size.
     layOutControls();
     m_area->installEventFilter(this);
@@ -159,7 +199,22 @@ void frmMain::buildMenu()
     mnuNewFile = mnuFolder->addAction(QStringLiteral("&New Pattern File..."));
     mnuNewFile->setObjectName(QStringLiteral("mnuNewFile"));
     mnuNewFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    // The song commands of the built-in playback, before the recent folders.
+    mnuFolder->addSeparator();
+    mnuSaveSongPicture = mnuFolder->addAction(QStringLiteral("&Save Song Picture..."));
+    mnuSaveSongPicture->setObjectName(QStringLiteral("mnuSaveSongPicture"));
+    mnuSaveSongPicture->setEnabled(false);
+    mnuPlayHere = mnuFolder->addAction(QStringLiteral("Play &Here"));
+    mnuPlayHere->setObjectName(QStringLiteral("mnuPlayHere"));
+    mnuPlayHere->setCheckable(true);
+    mnuPlayHere->setToolTip(QStringLiteral("Make & Play and Just Play MID play in this window, not with the MIDI "
+                                           "player of Setup"));
     mnuFolder->addSection(QStringLiteral("Recent Folders"));
+    // Esc stops the song; while the compiler's stop is offered, Esc is that.
+    actStopSong = new QAction(QStringLiteral("Stop the Song"), this);
+    actStopSong->setObjectName(QStringLiteral("actStopSong"));
+    actStopSong->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(actStopSong);
 
     // Export Audio... after the designed commands and the Folder menu.
     mnuExportAudio = addMenuCommand(bar, "mnuExportAudio", QStringLiteral("E&xport Audio..."));
@@ -178,6 +233,14 @@ void frmMain::buildMenu()
     connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
     connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::mnuOpenFolder_Click);
     connect(mnuNewFile, &QAction::triggered, this, &frmMain::mnuNewFile_Click);
+    connect(mnuSaveSongPicture, &QAction::triggered, this, &frmMain::mnuSaveSongPicture_Click);
+    connect(mnuPlayHere, &QAction::triggered, this, [this](bool checked) {
+        m_preferences.setPlayHere(checked);
+        updatePlayHere();
+    });
+    connect(mnuFolder, &QMenu::aboutToShow, this, &frmMain::updatePlayHere);
+    connect(actStopSong, &QAction::triggered, this, &frmMain::stopSong);
+    updatePlayHere();
 }
 
 // The designed size and place, or where the user left the window; never
@@ -198,7 +261,12 @@ void frmMain::layOutControls()
     const MainLayout layout = mainLayout(m_area->size());
     lstFiles->setGeometry(layout.list);
     Label1->setGeometry(layout.label);
-    txtResults->setGeometry(layout.results);
+    // The transport takes its line from the bottom of the results box's place.
+    const int transportHeight = std::min(m_transport->sizeHint().height(), layout.results.height() / 3);
+    QRect results = layout.results;
+    results.setBottom(results.bottom() - transportHeight);
+    splResults->setGeometry(results);
+    m_transport->setGeometry(layout.results.left(), results.bottom() + 1, layout.results.width(), transportHeight);
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -496,6 +564,10 @@ void frmMain::mnuMakePlay_Click()
     if (file.isEmpty() || isCompiling())
         return;
 
+    // A new song is on its way: the one that plays stops.
+    m_fallbackMidFile.clear();
+    m_player.stop();
+
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
     const QString compilingFile = QFileInfo(file).absoluteFilePath();
@@ -511,6 +583,7 @@ void frmMain::offerStop()
     if (!isCompiling())
         return;
     mnuStop->setVisible(true);
+    actStopSong->setEnabled(false); // one command for Esc at a time
     txtResults->appendOutput(QString(QStringLiteral("\n") + kStopOfferText + QStringLiteral("\n")));
 }
 
@@ -524,6 +597,7 @@ void frmMain::mnuStop_Click()
 void frmMain::compilerFinished(const CompileEnd& end)
 {
     mnuStop->setVisible(false);
+    actStopSong->setEnabled(true);
     QString last = QStringLiteral("\n");
     if (end.stopped)
         last += kCompilerStoppedText + QStringLiteral("\n");
@@ -532,7 +606,7 @@ void frmMain::compilerFinished(const CompileEnd& end)
     txtResults->appendOutput(last);
     txtResults->flushOutput();
     if (end.succeeded)
-        startPlayer(ConvertDrumFileNameToMID(m_compileRun->drumFile()));
+        playMidiFile(ConvertDrumFileNameToMID(m_compileRun->drumFile()));
 }
 
 void frmMain::startPlayer(const QString& filePath)
@@ -588,13 +662,108 @@ void frmMain::mnuPlay_Click()
         return;
     const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
     if (gfnFileExists(mid)) {
-        startPlayer(mid);
+        playMidiFile(mid);
         return;
     }
     if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,
                              BoxButtons::YesNo)
         == BoxAnswer::Yes)
         mnuMakePlay_Click();
+}
+
+// The built-in playback.
+
+bool frmMain::playsHere() const
+{
+    if (const std::optional<bool> chosen = m_preferences.playHere())
+        return *chosen;
+    return m_player.looksPlayable();
+}
+
+void frmMain::updatePlayHere()
+{
+    mnuPlayHere->setChecked(playsHere());
+}
+
+void frmMain::playMidiFile(const QString& midFile)
+{
+    QString error;
+    const std::optional<QByteArray> midi = readMidiFile(midFile, error);
+    m_fallbackMidFile.clear();
+    if (midi) {
+        m_songFile = midFile;
+        showSong(*midi);
+    } else {
+        m_player.stop();
+    }
+    if (!playsHere()) {
+        startPlayer(midFile); // as designed
+        return;
+    }
+    const bool chosen = m_preferences.playHere().has_value();
+    const QString refusal = !midi ? QStringLiteral("The song %1 cannot be read: %2.").arg(midFile, error)
+                            : !m_player.hasSong() ? QStringLiteral("The song %1 cannot be played.").arg(midFile)
+                                                  : QString();
+    if (!refusal.isEmpty()) {
+        if (chosen) {
+            m_desktop.messageBox(this, refusal, kPlayTitle, BoxIcon::Warning);
+        } else {
+            startPlayer(midFile);
+        }
+        return;
+    }
+    // Playing here by default: where the font or the output fails, the
+    // designed player plays it instead, without a box.
+    if (!chosen)
+        m_fallbackMidFile = midFile;
+    m_player.play();
+}
+
+void frmMain::showSong(const QByteArray& midi)
+{
+    m_songView->setSong(SongPicture::fromMidi(midi));
+    m_player.setSong(midi);
+    mnuSaveSongPicture->setEnabled(true);
+    if (m_songView->isHidden()) {
+        m_songView->show();
+        const int height = splResults->height();
+        const int view = std::min(height / 2, SongView::kRulerHeight + 8 * SongView::kLaneHeight);
+        splResults->setSizes({height - view, view});
+    }
+}
+
+void frmMain::playerFailed(SongPlayer::Failure failure, const QString& message)
+{
+    const QString fallback = std::exchange(m_fallbackMidFile, QString());
+    if (!fallback.isEmpty() && failure != SongPlayer::Failure::BadSong) {
+        startPlayer(fallback);
+        updatePlayHere();
+        return;
+    }
+    m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
+}
+
+void frmMain::stopSong()
+{
+    m_fallbackMidFile.clear();
+    m_player.stop();
+}
+
+void frmMain::mnuSaveSongPicture_Click()
+{
+    const QFileInfo song(m_songFile);
+    const QString initial = song.absolutePath() + QLatin1Char('/') + song.completeBaseName() + QStringLiteral(".png");
+    QString path = m_desktop.saveFileDialog(
+        this, QStringLiteral("PNG Pictures|*.png|SVG Pictures|*.svg"), kSaveSongPictureTitle, initial);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        path += QStringLiteral(".png");
+    QString error;
+    if (!m_songView->saveImage(path, &error))
+        m_desktop.messageBox(this, QStringLiteral("The song picture could not be saved as %1: %2.").arg(path, error),
+                             kSaveSongPictureTitle, BoxIcon::Warning);
 }
 
 // The Edit, Help, Setup and Exit commands.

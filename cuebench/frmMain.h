@@ -1,9 +1,11 @@
 #pragma once
 // The runner's main window: the drum file list, the results box, the seven
-// menu commands, then the Folder menu and Export Audio. Its controls are its
-// own; tests find them by name.
+// menu commands, then the Folder menu and Export Audio. The results box
+// shares its place with the song view, above the transport of the built-in
+// playback. Its controls are its own; tests find them by name.
 #include "support/ProgramCall.h"
 #include "cuebench/core/RunnerSettings.h"
+#include "cuebench/core/SongPlayer.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,8 +22,11 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QSplitter;
 class ResultsBox;
 class RunnerPreferences;
+class SongView;
+class TransportBar;
 struct CompileEnd;
 struct DrumFile;
 struct DrumFileChanges;
@@ -30,8 +35,8 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     // `environment` is the one the editor is looked up in: its PATH,
-    // TERMINAL and desktop data folders.
-    frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences,
+    // TERMINAL and desktop data folders. `player` plays songs in the window.
+    frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, SongPlayer& player,
             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
             QWidget* parent = nullptr);
     ~frmMain() override;
@@ -48,6 +53,9 @@ public:
     void openAndPlay(const QString& file);
     // How long a compiler runs before the user is offered to stop it.
     void setStopOfferDelay(int milliseconds);
+    // Whether Make & Play and Just Play MID play in the window: the user's
+    // choice, else when a sound font is there and nothing has failed.
+    bool playsHere() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +105,14 @@ private:
 
     // Starts the "midiplayer" command on the file, watched.
     void startPlayer(const QString& filePath);
+    // After a successful compile and for Just Play MID: the song shown in
+    // the song view, and played here or by the "midiplayer" command.
+    void playMidiFile(const QString& midFile);
+    void showSong(const QByteArray& midi);
+    void playerFailed(SongPlayer::Failure failure, const QString& message);
+    void updatePlayHere();
+    void mnuSaveSongPicture_Click();
+    void stopSong();
     // Starts the editor on the file at the line (0: none) and column, watched;
     // when there is none to start, the results box and a box say why.
     void startEditor(const QString& file, int line, int column);
@@ -110,6 +126,10 @@ private:
     RunnerState& m_state;
     Desktop& m_desktop;
     RunnerPreferences& m_preferences;
+    SongPlayer& m_player;
+    // The .mid the "midiplayer" command gets when playing here by default fails.
+    QString m_fallbackMidFile;
+    QString m_songFile; // the .mid the song view shows
     QProcessEnvironment m_environment;
     CompileRun* m_compileRun = nullptr; // Make & Play's compile
     FolderWatch* m_folderWatch = nullptr;
@@ -130,10 +150,16 @@ private:
     QAction* mnuNewFile = nullptr;
     QAction* mnuExportAudio = nullptr;
     ExportAudioCommand* m_exportAudio = nullptr;
+    QAction* mnuSaveSongPicture = nullptr;
+    QAction* mnuPlayHere = nullptr;
+    QAction* actStopSong = nullptr; // Esc, while the compiler's stop is not offered
     QList<QAction*> m_recentFolderCommands;
 
     QWidget* m_area = nullptr;
     QListWidget* lstFiles = nullptr;
     QLabel* Label1 = nullptr;
     ResultsBox* txtResults = nullptr;
+    QSplitter* splResults = nullptr; // the results box above the song view
+    SongView* m_songView = nullptr;
+    TransportBar* m_transport = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "support/ui/Startup.h"
 #include "support/ToolCommandLine.h"
 #include "cuebench/frmMain.h"
+#include "playback/Playback.h"
+#include "playback/SoundFont.h"
 
 #include <QApplication>
 
@@ -64,7 +66,10 @@ int main(int argc, char** argv)
 
     RunnerState state = loadRunnerState(*paths);
     RunnerPreferences preferences;
-    frmMain window(state, desktop, preferences, QProcessEnvironment::systemEnvironment());
+    // Cheap until the first Play: no font, no output yet.
+    Playback playback;
+    SongPlayer player(playback, [] { return findSoundFont(soundFontSetting(), systemSoundFontFolders()); });
+    frmMain window(state, desktop, preferences, player, QProcessEnvironment::systemEnvironment());
     window.show();
     if (opened && !opened->isEmpty())
         window.openAndPlay(*opened);

@@ -5,6 +5,7 @@
 
 #include <fluidsynth.h>
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QSignalBlocker>
 
@@ -88,7 +89,10 @@ Playback::~Playback()
 {
     if (m_loader.joinable())
         m_loader.join();
-    closeOutput();
+    closeOutput(); // also one the opening thread opened: it renders into this object
+    // A font loaded but not yet taken is deleted now, while the settings it
+    // was made with are still there (not later with this object's events).
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     {
         std::lock_guard lock(m_lock);
         deletePlayer();
@@ -169,10 +173,76 @@ bool Playback::hasSoundFont() const
     return m_fluid->synth != nullptr;
 }
 
+// A driver opened on the opening thread, closed unless taken.
+struct Playback::OpenedOutput {
+    fluid_audio_driver_t* driver = nullptr;
+    QString name;
+    QString message;
+    void close()
+    {
+        if (driver)
+            delete_fluid_audio_driver(std::exchange(driver, nullptr));
+    }
+    ~OpenedOutput() { close(); }
+};
+
 QString Playback::openOutput()
 {
     if (m_driver)
         return {};
+    if (m_opener.joinable())
+        m_opener.join(); // its answer still comes, and finds this one open
+    if (m_opened && m_opened->driver) {
+        m_driver = std::exchange(m_opened->driver, nullptr);
+        m_driverName = m_opened->name;
+        return {};
+    }
+    void* opened = nullptr;
+    QString name;
+    const QString message = openDriver(opened, name);
+    if (opened) {
+        m_driver = opened;
+        m_driverName = name;
+    }
+    return message;
+}
+
+void Playback::openOutputAsync()
+{
+    if (m_opening)
+        return; // the one under way answers
+    if (m_driver) {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT outputOpened(QString()); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_opener.joinable())
+        m_opener.join();
+    m_opening = true;
+    auto opened = std::make_shared<OpenedOutput>();
+    m_opened = opened;
+    m_opener = std::thread([this, opened] {
+        void* driver = nullptr;
+        opened->message = openDriver(driver, opened->name);
+        opened->driver = static_cast<fluid_audio_driver_t*>(driver);
+        // Reported on the object's thread; dropped (and closed) with the object.
+        QMetaObject::invokeMethod(
+            this,
+            [this, opened] {
+                m_opening = false;
+                m_opened.reset();
+                if (opened->driver && !m_driver) {
+                    m_driver = std::exchange(opened->driver, nullptr);
+                    m_driverName = opened->name;
+                }
+                Q_EMIT outputOpened(m_driver ? QString() : opened->message);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Runs on the caller's thread or the opening thread, never on both at once.
+QString Playback::openDriver(void*& opened, QString& driverName)
+{
     QStringList available;
     fluid_settings_foreach_option(m_fluid->settings, "audio.driver", &available, collectOption);
     QStringList tried;
@@ -187,9 +257,9 @@ QString Playback::openOutput()
         if (!m_options.device.isEmpty()
             && fluid_settings_get_type(m_fluid->settings, deviceKey.constData()) == FLUID_STR_TYPE)
             fluid_settings_setstr(m_fluid->settings, deviceKey.constData(), m_options.device.toUtf8().constData());
-        if (fluid_audio_driver_t* opened = new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
-            m_driver = opened;
-            m_driverName = driver;
+        if (fluid_audio_driver_t* driverOpened = new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
+            opened = driverOpened;
+            driverName = driver;
             return {};
         }
         tried << driver;
@@ -202,6 +272,12 @@ QString Playback::openOutput()
 
 void Playback::closeOutput()
 {
+    if (m_opener.joinable())
+        m_opener.join();
+    if (m_opened && m_opened->driver) { // opened, its answer not yet taken: the opening is undone
+        m_opened->close();
+        m_opened->message = QStringLiteral("The audio output was closed.");
+    }
     if (!m_driver)
         return;
     // Deleting joins the driver's thread, which may wait on the lock.

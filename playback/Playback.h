@@ -9,6 +9,8 @@
 //     -> soundFontLoaded() or soundFontFailed(message), later, on this object's thread;
 //        loading runs on a thread of its own (FluidR3_GM takes about a tenth of a second)
 //   playback.openOutput();                       // "" or the one message to show
+//   playback.openOutputAsync();                  // the same on a thread of its own:
+//     -> outputOpened("" or the message), later, on this object's thread
 //   playback.setSong(midiBytes);                 // "" or why the bytes cannot be played
 //   playback.setNextSong(midiBytes);             // an edited loop, heard from the next pass
 //   playback.setLoop(Loop::Song) / setLoopRange(startTick, endTick) / setLoop(Loop::None)
@@ -84,6 +86,12 @@ public:
     // Opens the first audio driver of the options that opens; "" when one
     // did (or one is open), else one message naming what was tried.
     QString openOutput();
+    // The same on a thread of its own (a sound server that does not answer
+    // must not hang a window): answers with outputOpened(message) on this
+    // object's thread, "" when an output is open. A call while one is being
+    // opened gets that one's answer.
+    void openOutputAsync();
+    bool isOpeningOutput() const { return m_opening; }
     void closeOutput();
     bool hasOutput() const { return m_driver != nullptr; }
     QString outputDriver() const { return m_driverName; }
@@ -134,13 +142,17 @@ public:
 Q_SIGNALS:
     void soundFontLoaded(const QString& path);
     void soundFontFailed(const QString& message);
+    void outputOpened(const QString& message);
 
 private:
     struct Fluid;
+    struct OpenedOutput;
     static int renderPeriod(void* data, int length, int effectCount, float* effects[], int outputCount,
                             float* outputs[]);
     static int playerTick(void* data, int tick);
     static int playerEvent(void* data, _fluid_midi_event_t* event);
+    // Opens the first driver that opens: "" and `opened` set, else the message.
+    QString openDriver(void*& opened, QString& driverName);
     void finishLoad(int generation, const QString& path, void* synth, const QString& message);
     void makePlayer(std::int64_t startTick); // the rest under the lock
     void deletePlayer();
@@ -156,6 +168,9 @@ private:
     void* m_driver = nullptr;
     QString m_driverName;
     std::thread m_loader;
+    std::thread m_opener;
+    bool m_opening = false;
+    std::shared_ptr<OpenedOutput> m_opened; // what the opening thread opened, until taken
     std::atomic<bool> m_loading{false};
     int m_loadGeneration = 0;
     QString m_fontPath;

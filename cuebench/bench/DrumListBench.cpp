@@ -76,7 +76,9 @@ struct ListingWindow {
     RunnerState runner = listingState(compiler);
     QtDesktop desktop;
     RunnerPreferences preferences{compiler.filePath(QStringLiteral("Cuebench.conf"))};
-    frmMain window{runner, desktop, preferences};
+    Playback playback;
+    SongPlayer player{playback, [] { return SoundFontChoice(); }};
+    frmMain window{runner, desktop, preferences, player};
 };
 
 void BM_RefreshList(benchmark::State& state)

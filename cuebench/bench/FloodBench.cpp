@@ -81,7 +81,10 @@ void BM_MakeAndPlayFlood(benchmark::State& state)
     RunnerState runner = loadRunnerState({compilerFolder, compilerFolder + QStringLiteral("/BEATSMITH.INI")});
     QtDesktop desktop;
     RunnerPreferences preferences(root.filePath(QStringLiteral("Cuebench.conf")));
-    frmMain window(runner, desktop, preferences);
+    preferences.setPlayHere(false); // what the compile's end starts is not measured
+    Playback playback;
+    SongPlayer player(playback, [] { return SoundFontChoice(); });
+    frmMain window(runner, desktop, preferences, player);
     window.show();
     window.findChild<QListWidget*>(QStringLiteral("lstFiles"))->setCurrentRow(0);
     auto* makeAndPlay = window.findChild<QAction*>(QStringLiteral("mnuMakePlay"));

@@ -9,6 +9,7 @@ namespace {
 const QString kRecentFoldersKey = QStringLiteral("recentFolders");
 const QString kFolderKey = QStringLiteral("folder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kPlayHereKey = QStringLiteral("playback/playHere");
 
 QString withoutTrailingSlash(QString folder)
 {
@@ -102,5 +103,24 @@ QByteArray RunnerPreferences::windowGeometry() const
 void RunnerPreferences::setWindowGeometry(const QByteArray& geometry)
 {
     m_settings->setValue(kGeometryKey, geometry);
+    m_settings->sync();
+}
+
+std::optional<bool> RunnerPreferences::playHere() const
+{
+    const QVariant value = m_settings->value(kPlayHereKey);
+    if (!value.isValid())
+        return std::nullopt;
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QStringLiteral("true"))
+        return true;
+    if (text == QStringLiteral("false"))
+        return false;
+    return std::nullopt; // a value the user did not choose here: as if unset
+}
+
+void RunnerPreferences::setPlayHere(bool playHere)
+{
+    m_settings->setValue(kPlayHereKey, playHere);
     m_settings->sync();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// Cuebench's own per-user settings: the recent folders and the window's
-// size and place. They live in a file of Cuebench's own
+// Cuebench's own per-user settings: the recent folders, the window's
+// size and place, and whether songs play in the window. They live in a file of Cuebench's own
 // ($XDG_CONFIG_HOME/Stickwerks Beatsmith/Cuebench.conf), apart from
 // BEATSMITH.INI, which holds the compiler's settings, and from the file
 // that names the compiler folder.
 #include <QByteArray>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -31,6 +32,13 @@ public:
     // What QWidget::saveGeometry gave; empty before the first close.
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
+
+    // Play Here: Make & Play and Just Play MID play in the window (true) or
+    // start the "midiplayer" command (false); unset until the user chooses,
+    // and then the window plays here when it can (a sound font and an audio
+    // output are found).
+    std::optional<bool> playHere() const;
+    void setPlayHere(bool playHere);
 
 private:
     void storeRecentFolders(const QStringList& folders);

@@ -5,10 +5,12 @@
 #include "support/ProcessRunner.h"
 #include "cuebench/tests/RunnerFixture.h"
 #include "support/testkit/ScriptedDesktop.h"
+#include "cuebench/tests/SongTestSupport.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,12 +74,15 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const auto& [name, value] : extraEnvironment)
+            environment.insert(name, value);
         cuebench.setProcessEnvironment(environment);
         cuebench.setWorkingDirectory(folders.drumsFolder);
         cuebench.start(program, arguments);
     }
 
     QTemporaryDir config;
+    std::vector<std::pair<QString, QString>> extraEnvironment;
 };
 
 TEST_F(LauncherProgram, EndsWithoutAWindowOrAWriteAndHandsTheWordsOn)
@@ -183,4 +188,44 @@ TEST_F(LauncherProgram, OpenShowsTheFilesFolderAndMakesAndPlaysIt)
     cuebench.kill();
     cuebench.waitForFinished();
     EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"), here.chopped(1));
+}
+
+// As a new user starts it, with a sound font and an audio output: --open
+// makes the song and plays it in the window with the built-in playback, not
+// with the "midiplayer" command. ALSA's "file" device, set up for the
+// program alone, stands in for the sound card.
+TEST_F(LauncherProgram, OpenPlaysTheSongInTheWindowWhereItCan)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")))
+        GTEST_SKIP() << "needs /usr/share/sounds/sf2/default-GM.sf2 (package fluid-soundfont-gm)";
+    FakeProgram player(folders.root.filePath("player"));
+    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
+    const QString song = folders.root.filePath("song.mid");
+    writeBytes(song, songBytes("SET TEMPO=120\nSET REPEATS=8\nRAW [r]=18,28,28,18\n[r]\n"));
+    folders.makeCompiler("cp '" + song.toUtf8() + "' \"${3%.drum}.mid\"; " + kPrintSuccess);
+    folders.makeDrumFile("Groove.drum");
+    // The file device with a null device behind it takes sound as fast as
+    // it is made: a pipe reads it and leaves a flag at the first loud sample.
+    const QString heard = folders.root.filePath("heard");
+    const QString alsaConfig = folders.root.filePath("asound.conf");
+    writeBytes(alsaConfig, "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"| od -An -td2 -v -w2 | "
+                           "awk '$1>200||$1<-200{exit 1}' || touch '" + heard.toUtf8()
+                               + "'; exec cat > /dev/null\"\n  format \"raw\"\n}\n");
+    const QString runtime = folders.root.filePath("run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // No sound server answers: ALSA's default device is the file.
+    extraEnvironment = {{"ALSA_CONFIG_PATH", alsaConfig},
+                        {"PULSE_SERVER", "unix:" + folders.root.filePath("no-server")},
+                        {"XDG_RUNTIME_DIR", runtime}};
+
+    QProcess cuebench;
+    start(cuebench, {"--open", "Groove.drum"});
+    ASSERT_TRUE(folders.compiler->waitForCalls(1, 20000));
+    // Sound (not only the dither of silence) reaches the device.
+    EXPECT_TRUE(QTest::qWaitFor([&heard] { return QFileInfo::exists(heard); }, 30000));
+    EXPECT_TRUE(player.calls().empty());
+    EXPECT_EQ(cuebench.state(), QProcess::Running) << cuebench.readAllStandardError().constData();
+    cuebench.kill();
+    cuebench.waitForFinished();
 }

@@ -77,7 +77,11 @@ protected:
     frmMain& open()
     {
         state = loadRunnerState(folders.paths);
-        form = std::make_unique<frmMain>(state, desktop, preferences, environment);
+        form.reset();
+        player.reset();
+        playback = std::make_unique<Playback>(playbackOptions);
+        player = std::make_unique<SongPlayer>(*playback, [this] { return soundFont; });
+        form = std::make_unique<frmMain>(state, desktop, preferences, *player, environment);
         form->show();
         return *form;
     }
@@ -120,5 +124,12 @@ protected:
     // Cuebench's own settings in a file of this test's.
     RunnerPreferences preferences{folders.root.filePath("Cuebench.conf")};
     RunnerState state;
+    // The built-in playback: ALSA's null device stands in for a sound card;
+    // no sound font unless a test names one, so by default (Play Here not
+    // chosen) songs go to the "midiplayer" command as designed.
+    PlaybackOptions playbackOptions{.drivers = {QStringLiteral("alsa")}, .device = QStringLiteral("null")};
+    SoundFontChoice soundFont;
+    std::unique_ptr<Playback> playback;
+    std::unique_ptr<SongPlayer> player;
     std::unique_ptr<frmMain> form;
 };

@@ -36,6 +36,18 @@ TEST_F(Preferences, RecentFoldersNewestFirstEachOnceAtMostEight)
     EXPECT_EQ(RunnerPreferences(file()).recentFolders(), expected);
 }
 
+TEST_F(Preferences, PlayHereIsUnchosenForANewUserAndKeptOnceChosen)
+{
+    EXPECT_EQ(RunnerPreferences(file()).playHere(), std::nullopt);
+    for (const bool chosen : {false, true}) {
+        RunnerPreferences(file()).setPlayHere(chosen);
+        EXPECT_EQ(RunnerPreferences(file()).playHere(), std::optional<bool>(chosen));
+    }
+    // A value not written here counts as not chosen.
+    writeBytes(file(), "[playback]\nplayHere=perhaps\n");
+    EXPECT_EQ(RunnerPreferences(file()).playHere(), std::nullopt);
+}
+
 TEST_F(Preferences, FolderNamesKeepTheirBytes)
 {
     const QString latin1 = decodeNativePath(QByteArray("/drums/caf\xe9"));

@@ -298,6 +298,66 @@ TEST(PlaybackWithoutOutput, OneMessageNamesTheDriversTried)
     EXPECT_EQ(playback.renderS16(64).size(), 128u);
 }
 
+// Opened on a thread of its own: the answer comes as a signal on the
+// object's thread, the output then open (ALSA's null device) or one message;
+// a second call while opening gets the same answer, and a playback deleted
+// while its output opens closes what was opened.
+TEST(PlaybackOutputAsync, AnswersWithASignalAndClosesWhatItOpenedWhenDeleted)
+{
+    const struct {
+        const char* name;
+        QStringList drivers;
+        bool opens;
+    } cases[] = {{"null device", {QStringLiteral("alsa")}, true},
+                 {"no driver", {QStringLiteral("no-such-driver")}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackOptions options = referenceOptions();
+        options.drivers = c.drivers;
+        options.device = QStringLiteral("null");
+        Playback playback(options);
+        QSignalSpy answers(&playback, &Playback::outputOpened);
+        playback.openOutputAsync();
+        EXPECT_TRUE(playback.isOpeningOutput());
+        playback.openOutputAsync();
+        ASSERT_TRUE(answers.wait(10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_FALSE(playback.isOpeningOutput());
+        EXPECT_EQ(playback.hasOutput(), c.opens);
+        EXPECT_EQ(answers[0][0].toString().isEmpty(), c.opens) << answers[0][0].toString().toStdString();
+        // Asked again when open: "" at once, from the event loop.
+        if (c.opens) {
+            playback.openOutputAsync();
+            ASSERT_TRUE(answers.wait(10000));
+            EXPECT_EQ(answers[1][0].toString(), QString());
+        }
+    }
+    PlaybackOptions options = referenceOptions();
+    options.drivers = {QStringLiteral("alsa")};
+    options.device = QStringLiteral("null");
+    for (int i = 0; i < 5; ++i) {
+        auto playback = std::make_unique<Playback>(options);
+        playback->openOutputAsync();
+        playback.reset(); // under the sanitizers: nothing left rendering into it
+    }
+    QCoreApplication::processEvents();
+}
+
+// A playback deleted while its font loads (a window closed right after its
+// first Play): the synthesizer loaded for it goes with it, before the
+// settings it was made with.
+TEST(PlaybackDeleted, WhileItsFontLoadsLeavesNothingBehind)
+{
+    const SoundFontChoice font = findSoundFont(QString(), systemSoundFontFolders());
+    if (font.path.isEmpty())
+        GTEST_SKIP() << "needs a sound font (package fluid-soundfont-gm)";
+    auto playback = std::make_unique<Playback>(referenceOptions());
+    playback->loadSoundFont(font.path);
+    playback.reset();
+    QCoreApplication::processEvents();
+}
+
 // A loop edited while it plays: the line that plays goes on to its pass's
 // end, and the new line plays from the next pass, from its start, as it
 // sounds alone; the position follows the new line's columns.
