@@ -226,7 +226,10 @@ BENCHMARK(BM_PlayToFirstSoundInTheWindow)->Unit(benchmark::kMillisecond);
 // timer, the event loop) over 5 s of the 16-note line looping, in % of one
 // core; and the resident memory with FluidR3_GM loaded. `audio_per_wall`:
 // seconds of the song played per second of wall time (1 when the output
-// paces the playing in real time, as a sound card does).
+// paces the playing in real time, as a sound card does). ALSA's null device
+// does not: it takes periods as fast as they are rendered, so there the CPU
+// is the synthesizer flat out, and playback_bench's BM_LoopCpu (the render
+// cost of one second of audio) is the figure to read.
 void BM_LoopInTheWindow(benchmark::State& state)
 {
     if (skipWithoutFont(state))
