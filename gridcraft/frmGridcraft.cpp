@@ -12,6 +12,7 @@
 #include "gridcraft/NoteGrid.h"
 #include "gridcraft/PictureButton.h"
 #include "playback/Playback.h"
+#include "support/ui/SoundFontChooser.h"
 #include "support/ProgramReports.h"
 #include "gridcraft/core/RawLine.h"
 #include "gridcraft/core/RestartState.h"
@@ -112,10 +113,7 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlay
     m_playheadTimer->setInterval(kPlayheadInterval);
     connect(m_playheadTimer, &QTimer::timeout, this, &frmGridcraft::showPlayhead);
     connect(&m_play.playback, &Playback::soundFontLoaded, this, &frmGridcraft::soundFontLoaded);
-    connect(&m_play.playback, &Playback::soundFontFailed, this, [this](const QString& message) {
-        m_playWanted = false;
-        m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
-    });
+    connect(&m_play.playback, &Playback::soundFontFailed, this, &frmGridcraft::soundFontFailed);
     connect(&m_document, &RawDocument::written, this, &frmGridcraft::definitionWritten);
     connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
         m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
@@ -210,6 +208,9 @@ void frmGridcraft::buildDesignControls()
     connect(m_grid, &NoteGrid::columnEdited, this, [this](int index) {
         UpdateRAWtext(index);
         columnChanged();
+        // One column set by the user, not a load, an undo or a range command.
+        if (!fbNoUpdate && !m_restoring && m_stepDepth == 0)
+            audition(index);
     });
     connect(m_grid, &NoteGrid::cursorMoved, this,
             [this](QWidget* cursor) { m_columnArea->ensureWidgetVisible(cursor, 0, 0); });
@@ -292,6 +293,14 @@ void frmGridcraft::buildCommands()
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuRedo = makeMenuCommand(mnuFile, QStringLiteral("mnuRedo"), QStringLiteral("&Redo"));
     mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Audition: on unless the user turned it off, as the per-user settings keep it.
+    mnuFile->addSeparator();
+    mnuAudition = makeMenuCommand(mnuFile, QStringLiteral("mnuAudition"), QStringLiteral("Au&dition Notes"));
+    mnuAudition->setCheckable(true);
+    mnuAudition->setChecked(auditionSetting());
+    mnuAudition->setToolTip(QStringLiteral("Play a note once as you set it, while the line is not playing"));
+    mnuAudition->setStatusTip(mnuAudition->toolTip());
+    connect(mnuAudition, &QAction::toggled, this, [](bool on) { setAuditionSetting(on); });
     // Help comes last, after the file and undo commands: in this menu, since
     // the bar holds no more.
     mnuFile->addSeparator();
@@ -792,7 +801,13 @@ void frmGridcraft::cmdTest_Click()
 
 bool frmGridcraft::isPlaying() const
 {
-    return m_playWanted || m_play.playback.state() == Playback::State::Playing;
+    // An audition that sounds is no Play.
+    return m_playWanted || (m_looping && m_play.playback.state() == Playback::State::Playing);
+}
+
+bool frmGridcraft::auditionOn() const
+{
+    return mnuAudition->isChecked();
 }
 
 void frmGridcraft::togglePlay()
@@ -815,12 +830,25 @@ void frmGridcraft::togglePlay()
     // window starts as fast without it.
     const SoundFontChoice font = m_play.findSoundFont();
     if (font.path.isEmpty()) {
-        m_playWanted = false;
-        cmdPlay->setText(kPlayCaption);
-        m_desktop.messageBox(this, font.message, kPlayTitle, BoxIcon::Warning);
+        chooseSoundFont(font.message);
         return;
     }
     m_play.playback.loadSoundFont(font.path);
+}
+
+bool frmGridcraft::chooseSoundFont(const QString& message)
+{
+    m_playWanted = false;
+    cmdPlay->setText(kPlayCaption);
+    const QString chosen = offerSoundFontChoice(m_desktop, this, message, kPlayTitle);
+    if (chosen.isEmpty())
+        return false;
+    // Play goes on with it once it is loaded.
+    m_playWanted = true;
+    cmdPlay->setText(kStopCaption);
+    m_quietFontFailure.clear();
+    m_play.playback.loadSoundFont(chosen);
+    return true;
 }
 
 bool frmGridcraft::compileLine()
@@ -837,8 +865,11 @@ bool frmGridcraft::compileLine()
 
 void frmGridcraft::soundFontLoaded()
 {
-    if (!m_playWanted)
+    if (!m_playWanted) {
+        playAudition();
         return;
+    }
+    m_audition.reset();
     m_playWanted = false;
     // The line may have changed while the font loaded.
     if (compileLine())
@@ -847,10 +878,24 @@ void frmGridcraft::soundFontLoaded()
         cmdPlay->setText(kPlayCaption);
 }
 
+void frmGridcraft::soundFontFailed(const QString& message)
+{
+    if (!m_playWanted) {
+        // An audition's load: said by nothing, and not tried again until
+        // Play asks for that font.
+        m_quietFontFailure = m_quietFontPath;
+        m_audition.reset();
+        return;
+    }
+    chooseSoundFont(message);
+}
+
 void frmGridcraft::startPlaying()
 {
     Playback& playback = m_play.playback;
+    m_audition.reset();
     QString message = playback.openOutput();
+    m_quietOutputFailed = !playback.hasOutput();
     if (message.isEmpty())
         message = playback.setSong(m_song.midi);
     if (message.isEmpty()) {
@@ -864,6 +909,7 @@ void frmGridcraft::startPlaying()
         return;
     }
     cmdPlay->setText(kStopCaption);
+    m_looping = true;
     m_playingTiming = m_song.timing;
     m_nextTiming.reset();
     m_playheadTimer->start();
@@ -873,6 +919,7 @@ void frmGridcraft::startPlaying()
 void frmGridcraft::stopPlaying()
 {
     m_playWanted = false;
+    m_looping = false;
     m_playheadTimer->stop();
     if (m_play.playback.state() != Playback::State::Stopped)
         m_play.playback.stop();
@@ -895,6 +942,51 @@ void frmGridcraft::showPlayhead()
         m_nextTiming.reset();
     }
     m_grid->setPlayhead(m_playingTiming.columnAt(std::uint64_t(std::max<std::int64_t>(0, m_play.playback.position()))));
+}
+
+// Audition: the column alone, as the line sounds it, once.
+
+void frmGridcraft::audition(int index)
+{
+    if (!auditionOn() || isPlaying())
+        return; // while the line plays, an edit is heard from the next pass
+    std::optional<ColumnSound> sound = compileColumnSound(
+        m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine(), index);
+    if (!sound)
+        return; // silent now, or nothing that compiles: nothing to hear
+    m_audition = std::move(sound);
+    Playback& playback = m_play.playback;
+    if (playback.isLoading())
+        return; // heard once the font is in
+    if (playback.hasSoundFont()) {
+        playAudition();
+        return;
+    }
+    const SoundFontChoice font = m_play.findSoundFont();
+    if (font.path.isEmpty() || font.path == m_quietFontFailure) {
+        m_audition.reset(); // Play says what is missing; an edit never does
+        return;
+    }
+    m_quietFontPath = font.path;
+    playback.loadSoundFont(font.path);
+}
+
+void frmGridcraft::playAudition()
+{
+    const std::optional<ColumnSound> sound = std::exchange(m_audition, std::nullopt);
+    Playback& playback = m_play.playback;
+    if (!sound || isPlaying() || m_quietOutputFailed)
+        return;
+    if (!playback.openOutput().isEmpty()) {
+        m_quietOutputFailed = true; // Play says why, and tries again
+        return;
+    }
+    // Once from its first sound: the one before stops, its notes ringing out.
+    playback.setLoop(Playback::Loop::None);
+    if (!playback.setSong(sound->midi).isEmpty())
+        return;
+    playback.seek(sound->from);
+    playback.play();
 }
 
 void frmGridcraft::keyPressEvent(QKeyEvent* event)

@@ -117,6 +117,8 @@ public:
     // on as it is edited, until stopped.
     void togglePlay();
     bool isPlaying() const;
+    // Whether a column the user sets while nothing plays is heard once.
+    bool auditionOn() const;
 
     // The definition being edited, if any.
     const OpenedDefinition* openedDefinition() const { return m_document.opened(); }
@@ -168,6 +170,14 @@ private:
     void startPlaying();
     void stopPlaying();
     void soundFontLoaded();
+    void soundFontFailed(const QString& message);
+    // Play without a font: the box that offers to choose one; false when
+    // none was chosen.
+    bool chooseSoundFont(const QString& message);
+    // Audition: the column the user set, heard once while nothing plays.
+    // Quiet: it shows no box, and loads the font (once) if need be.
+    void audition(int index);
+    void playAudition();
     void showPlayhead();
     // The line as it is now, for Play; false after a box when it cannot be played.
     bool compileLine();
@@ -216,6 +226,7 @@ private:
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
     QAction* mnuHelp = nullptr;
+    QAction* mnuAudition = nullptr;
 
     qint16 fiMaxResValue = kMaxResValue;
     int fiNumNotes = 0;
@@ -228,6 +239,11 @@ private:
     LinePlayback m_play;
     LineSong m_song;          // what plays, or is to play once the font is in
     bool m_playWanted = false; // Play was pressed while the font loads
+    bool m_looping = false;    // Play's loop was started (not an audition)
+    std::optional<ColumnSound> m_audition; // waiting for the font to load
+    QString m_quietFontPath;    // the font an audition loads
+    QString m_quietFontFailure; // the font an audition could not load: not tried again
+    bool m_quietOutputFailed = false; // an audition found no output: Play tries again
     LineTiming m_playingTiming; // of the pass that sounds, for the playhead
     std::optional<LineTiming> m_nextTiming; // of the edited line, until its pass starts
     QTimer* m_playheadTimer = nullptr;

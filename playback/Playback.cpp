@@ -353,6 +353,7 @@ void Playback::startNextSong()
 int Playback::playerTick(void* data, int tick)
 {
     auto* self = static_cast<Playback*>(data);
+    self->m_seekTick = -1; // a seek asked for is made before the tick is told
     if (self->m_rangeLoop && tick >= self->m_loopEnd && self->m_nextPending)
         self->m_passEnded = true; // the next song starts after this block
     else if (self->m_rangeLoop && tick >= self->m_loopEnd)
@@ -383,9 +384,9 @@ void Playback::makePlayer(std::int64_t startTick)
     fluid_player_set_tick_callback(player, playerTick, this);
     fluid_player_add_mem(player, m_song.constData(), static_cast<std::size_t>(m_song.size()));
     fluid_player_set_loop(player, m_rangeLoop ? -1 : 0);
-    if (startTick > 0)
-        fluid_player_seek(player, static_cast<int>(startTick));
     m_fluid->player = player;
+    if (startTick > 0 && fluid_player_seek(player, static_cast<int>(startTick)) == FLUID_OK)
+        m_seekTick = startTick;
 }
 
 void Playback::deletePlayer()
@@ -394,6 +395,7 @@ void Playback::deletePlayer()
         return;
     delete_fluid_player(m_fluid->player);
     m_fluid->player = nullptr;
+    m_seekTick = -1;
     // What the player started is let go, ringing out as a released key does.
     if (m_fluid->synth)
         fluid_synth_all_notes_off(m_fluid->synth, -1);
@@ -504,9 +506,9 @@ bool Playback::play()
     const State state = stateLocked();
     if (state == State::Playing)
         return true;
-    if (state == State::Stopped) {
-        makePlayer(m_position);
-    }
+    // Paused too: a new player at the place, whatever the old one still
+    // holds (its own seek to where it stopped would win over the user's).
+    makePlayer(m_position);
     fluid_player_play(m_fluid->player);
     m_state = State::Playing;
     return true;
@@ -541,10 +543,11 @@ void Playback::seek(std::int64_t tick)
 {
     std::lock_guard lock(m_lock);
     tick = std::clamp<std::int64_t>(tick, 0, m_timing.lengthTicks());
-    const State state = stateLocked();
-    if (state != State::Stopped && m_fluid->player) {
+    // Stopped or paused, only the place is kept: Play starts a player there.
+    if (stateLocked() == State::Playing && m_fluid->player) {
         if (fluid_player_seek(m_fluid->player, static_cast<int>(tick)) != FLUID_OK)
             return; // another seek is under way
+        m_seekTick = tick; // until the player has made it
     }
     m_position = tick;
 }
@@ -579,7 +582,8 @@ std::int64_t Playback::positionLocked() const
         return 0; // played to its end
     if (state != State::Playing)
         return m_position;
-    std::int64_t tick = std::max(0, fluid_player_get_current_tick(m_fluid->player));
+    // A seek the player has not made yet is where it plays from.
+    std::int64_t tick = m_seekTick >= 0 ? m_seekTick : std::max(0, fluid_player_get_current_tick(m_fluid->player));
     // The jump back waits for the next block: the playhead does not.
     if (m_rangeLoop && (tick >= m_loopEnd || tick < m_loopStart))
         tick = m_loopStart;

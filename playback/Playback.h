@@ -188,4 +188,5 @@ private:
     std::atomic<bool> m_passEnded{false};   // and the pass has ended
     State m_state = State::Stopped;
     std::int64_t m_position = 0; // while not playing
+    std::int64_t m_seekTick = -1; // a seek while playing that the player has yet to make
 };

@@ -2,11 +2,14 @@
 
 #include "support/CompilerFolder.h"
 #include "support/NativePath.h"
+#include "support/base/WholeFile.h"
 
 #include <QDir>
 #include <QSettings>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A regular file (not a folder, a pipe or a device), following links.
@@ -77,4 +80,19 @@ SoundFontChoice findSoundFont(const QString& chosen, const QStringList& folders)
         choice.message = QStringLiteral("The sound font %1 chosen in the preferences is not there or is no file; %2 is used.")
                              .arg(chosen, found);
     return choice;
+}
+
+QString soundFontFileProblem(const QString& path)
+{
+    std::string reason;
+    const int fd = openRegularFile(encodeNativePath(path).toStdString(), O_RDONLY, reason);
+    if (fd < 0)
+        return QStringLiteral("The file %1 cannot be read: %2.").arg(path, QString::fromStdString(reason));
+    // A RIFF file of the form "sfbk".
+    char head[12] = {};
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got != ssize_t(sizeof head) || QByteArray(head, 4) != "RIFF" || QByteArray(head + 8, 4) != "sfbk")
+        return QStringLiteral("The file %1 is no sound font: a SoundFont file (.sf2 or .sf3) is needed.").arg(path);
+    return {};
 }

@@ -27,3 +27,7 @@ SoundFontChoice findSoundFont(const QString& chosen, const QStringList& folders)
 
 // The text when no sound font is found at all.
 QString noSoundFontText(const QStringList& folders);
+
+// "" when the file starts as every SoundFont file (.sf2, and .sf3 too) does,
+// else why it cannot be one, for the user. Reads only a regular file.
+QString soundFontFileProblem(const QString& path);

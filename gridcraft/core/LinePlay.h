@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 inline const QString kPlayTitle = QStringLiteral("Play");
 
 struct LineSong {
@@ -20,3 +23,21 @@ struct LineSong {
 
 // The song of TEST's file for this header and line.
 LineSong compileTestLine(const CompilerPaths& paths, const QString& header, const QString& rawLine);
+
+// One column heard alone, as it sounds in the line (audition): TEST's text
+// for the line up to that column, the columns before it silent with their
+// note types kept (the same ticks, and the same room for a flam's grace
+// note), played once, without the metronome. Nothing when the column is no
+// token of the line, is silent or does not compile.
+struct ColumnSound {
+    QByteArray midi;
+    std::int64_t from = 0; // the tick of its first sound, where it plays from
+};
+std::optional<ColumnSound> compileColumnSound(const CompilerPaths& paths, const QString& header,
+                                              const QString& rawLine, int column);
+
+// Whether setting a column plays it (audition); on unless the user turned
+// it off. Kept in the tools' per-user settings, as kAuditionValue.
+inline const QString kAuditionValue = QStringLiteral("GridcraftAudition");
+bool auditionSetting();
+void setAuditionSetting(bool on);

@@ -256,6 +256,45 @@ TEST_F(PlaybackTest, PauseStopAndSeek)
     EXPECT_EQ(m_playback.position(), 0);
 }
 
+// Seeks while paused move the place that Play goes on from, the last one
+// winning, also when Play and Pause come before the next audio period (a
+// user dragging the position and tapping Play twice).
+TEST_F(PlaybackTest, TheLastSeekWhilePausedIsWherePlayGoesOn)
+{
+    ASSERT_EQ(m_playback.setSong(lineSong()), QString());
+    const SongTiming& song = m_playback.timing();
+    const struct {
+        const char* what;
+        std::vector<double> seeks; // seconds; a negative one: Play and Pause at once
+    } cases[] = {
+        {"two seeks", {2.0, 3.0}},
+        {"three seeks", {3.0, 1.5, 0.5}},
+        {"a seek, Play and Pause at once", {2.5, -1}},
+        {"a seek, Play and Pause, a seek", {2.5, -1, 0.75}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_playback.stop();
+        ASSERT_TRUE(m_playback.play());
+        renderSeconds(1);
+        m_playback.pause();
+        double place = 1.0;
+        for (double seconds : c.seeks) {
+            if (seconds < 0) {
+                ASSERT_TRUE(m_playback.play());
+                m_playback.pause();
+            } else {
+                m_playback.seek(song.tickAt(seconds));
+                place = seconds;
+            }
+            EXPECT_EQ(m_playback.position(), song.tickAt(place));
+        }
+        ASSERT_TRUE(m_playback.play());
+        renderSeconds(0.25);
+        EXPECT_NEAR(double(m_playback.position()), double(song.tickAt(place + 0.25)), 6);
+    }
+}
+
 // No sound font: the message names the package; Play does nothing. A file
 // that is no font, or a pipe, fails to load with a message, and the font
 // loaded before stays.

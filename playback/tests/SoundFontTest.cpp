@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(SoundFont, FindsTheChosenFontElseTheSystemsInOrder)
 {
     const struct {
@@ -68,4 +70,38 @@ TEST(SoundFont, TheSettingIsKeptInTheToolsPerUserSettings)
     EXPECT_TRUE(file.contains("SoundFont=/home/me/fonts/My Kit.sf2")) << file.toStdString();
     setSoundFontSetting(QString());
     EXPECT_EQ(soundFontSetting(), QString());
+}
+
+// A chosen file must start as a SoundFont does (a RIFF file of the form
+// "sfbk"); anything else is said with its name, and no pipe is waited on.
+TEST(SoundFont, AFileThatIsNoSoundFontIsSaid)
+{
+    QTemporaryDir root;
+    const QString pipe = root.filePath("pipe.sf2");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    QDir().mkpath(root.filePath("folder.sf2"));
+    const struct {
+        const char* name;
+        QByteArray bytes; // "-": nothing written
+        bool font;
+    } cases[] = {
+        {"kit.sf2", QByteArray("RIFF\x10\0\0\0sfbkLIST", 16), true},
+        {"kit.sf3", QByteArray("RIFF\x10\0\0\0sfbk", 12), true},
+        {"wave.sf2", QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16), false},
+        {"short.sf2", "RIFF", false},
+        {"notes.sf2", "just notes, quite long enough", false},
+        {"missing.sf2", "-", false},
+        {"folder.sf2", "-", false},
+        {"pipe.sf2", "-", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = root.filePath(c.name);
+        if (c.bytes != "-")
+            writeBytes(path, c.bytes);
+        const QString problem = soundFontFileProblem(path);
+        EXPECT_EQ(problem.isEmpty(), c.font) << c.name << ": " << problem.toStdString();
+        if (!c.font) {
+            EXPECT_TRUE(problem.contains(path)) << problem.toStdString();
+        }
+    }
 }

@@ -110,6 +110,44 @@ TEST_F(RealDesktop, SaveDiscardCancelAnswersEachWay)
     }
 }
 
+// A box with a button of its own: that button answers Action; OK, Escape
+// and the close box answer as the box's own buttons do.
+TEST_F(RealDesktop, ABoxsOwnButtonAnswersAction)
+{
+    const struct {
+        const char* what;
+        int press; // 0: the box's own button, 1: OK, 2: Escape
+        BoxAnswer answer;
+    } cases[] = {
+        {"its own button", 0, BoxAnswer::Action},
+        {"OK", 1, BoxAnswer::Ok},
+        {"Escape", 2, BoxAnswer::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        whenShown([&c](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            ASSERT_NE(box, nullptr);
+            QAbstractButton* own = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QStringLiteral("&Choose Sound Font..."))
+                    own = button;
+            }
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(box->buttons().size(), 2);
+            if (c.press == 0)
+                own->click();
+            else if (c.press == 1)
+                box->button(QMessageBox::Ok)->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MessageBoxRequest request{QStringLiteral("No sound font."), QStringLiteral("T"), BoxIcon::Warning};
+        request.action = QStringLiteral("&Choose Sound Font...");
+        EXPECT_EQ(desktop.messageBox(nullptr, request), c.answer);
+    }
+}
+
 TEST_F(RealDesktop, ChooseFromListGivesTheIndexOrMinusOne)
 {
     const QStringList entries{QStringLiteral("one  (2 notes)"), QStringLiteral("two  (5 notes)"),

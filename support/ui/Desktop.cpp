@@ -5,7 +5,11 @@
 BoxAnswer Desktop::messageBox(QWidget* parent, const QString& text, const QString& title,
                               BoxIcon icon, BoxButtons buttons)
 {
-    MessageBoxRequest request{text, title, icon, buttons};
+    return messageBox(parent, MessageBoxRequest{text, title, icon, buttons});
+}
+
+BoxAnswer Desktop::messageBox(QWidget* parent, MessageBoxRequest request)
+{
     if (request.title.isEmpty())
         request.title = QCoreApplication::applicationName();
     return showMessageBox(parent, request);

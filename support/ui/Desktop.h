@@ -13,13 +13,16 @@ class QWidget;
 
 enum class BoxIcon { None, Information, Warning, Question, Critical };
 enum class BoxButtons { Ok, YesNo, SaveDiscardCancel };
-enum class BoxAnswer { Ok, Yes, No, Save, Discard, Cancel };
+enum class BoxAnswer { Ok, Yes, No, Save, Discard, Cancel, Action };
 
 struct MessageBoxRequest {
     QString text;
     QString title;
     BoxIcon icon = BoxIcon::None;
     BoxButtons buttons = BoxButtons::Ok;
+    // The caption of a button of the box's own, before its others, that
+    // answers BoxAnswer::Action ("&Choose Sound Font..."); none when empty.
+    QString action = {};
     bool operator==(const MessageBoxRequest&) const = default;
 };
 
@@ -30,6 +33,8 @@ public:
     // Shows a modal box; an empty title becomes the program's name.
     BoxAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
                          BoxIcon icon, BoxButtons buttons = BoxButtons::Ok);
+    // The same for a whole request: one with a button of its own.
+    BoxAnswer messageBox(QWidget* parent, MessageBoxRequest request);
 
     // A modal input box; "" when cancelled.
     virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title,

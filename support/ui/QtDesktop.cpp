@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 
 namespace {
@@ -73,7 +74,18 @@ BoxAnswer QtDesktop::showMessageBox(QWidget* parent, const MessageBoxRequest& re
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
     }
+    QPushButton* action = nullptr;
+    if (!request.action.isEmpty()) {
+        action = box.addButton(request.action, QMessageBox::ActionRole);
+        // Escape answers as the close box does, never with the action.
+        if (request.buttons == BoxButtons::Ok)
+            box.setEscapeButton(QMessageBox::Ok);
+        else if (request.buttons == BoxButtons::YesNo)
+            box.setEscapeButton(QMessageBox::No);
+    }
     const int answer = box.exec();
+    if (action && box.clickedButton() == action)
+        return BoxAnswer::Action;
     switch (request.buttons) {
     case BoxButtons::Ok:
         return BoxAnswer::Ok;
