@@ -18,22 +18,13 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
-
-// Long enough (eight minutes) never to end while a test looks at it, also
-// where the null device takes sound faster than it plays.
-QByteArray longSong()
-{
-    return songBytes("SET TEMPO=60\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");
-}
-
 class PlayHere : public RunnerWindowTest {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(kFont))
-            GTEST_SKIP() << "needs " << kFont.toStdString() << " (package fluid-soundfont-gm)";
-        soundFont.path = kFont;
+        if (!QFileInfo::exists(kTestSoundFont))
+            GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
+        soundFont.path = kTestSoundFont;
         midiPlayer = std::make_unique<FakeProgram>(folders.root.filePath("player"));
         folders.writeIni(folders.drumsFolder, midiPlayer->path());
         folders.makeDrumFile("Groove.drum");

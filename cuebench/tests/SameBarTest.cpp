@@ -1,5 +1,6 @@
 // Live's switch to the new song from the same bar: where the new song goes
 // on, and what the playback then renders (offline: no sound card).
+#include "cuebench/tests/SongTestSupport.h"
 #include "cuebench/core/SameBar.h"
 
 #include "beatsmith/core/BeatsmithRun.h"
@@ -36,11 +37,6 @@ QByteArray compiled(const QByteArray& text)
                                               folder.path().toStdString(), false);
     EXPECT_TRUE(song.succeeded) << song.messages;
     return QByteArray(reinterpret_cast<const char*>(song.midi.data()), qsizetype(song.midi.size()));
-}
-
-SongTiming timingOf(const QByteArray& midi)
-{
-    return SongTiming::read(std::string_view(midi.constData(), std::size_t(midi.size())));
 }
 
 TEST(SameBar, BarStartsFollowTheMeters)

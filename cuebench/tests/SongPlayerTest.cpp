@@ -5,6 +5,7 @@
 // card. Also the transport's texts.
 #include "cuebench/core/SongPlayer.h"
 #include "cuebench/tests/SongTestSupport.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -16,30 +17,15 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
-
-// Four bars of four quarter notes at 60 beats a minute, 32 times (eight
-// minutes): long enough never to end while a test looks at it, also where
-// the null device takes sound faster than it plays.
-QByteArray longSong()
-{
-    return songBytes("SET TEMPO=60\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");
-}
-
-SongTiming timingOf(const QByteArray& song)
-{
-    return SongTiming::read(std::string_view(song.constData(), std::size_t(song.size())));
-}
-
 class Player : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(kFont))
-            GTEST_SKIP() << "needs " << kFont.toStdString() << " (package fluid-soundfont-gm)";
+        if (!QFileInfo::exists(kTestSoundFont))
+            GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
     }
     // A player over a playback with these drivers and this font.
-    SongPlayer& make(const QStringList& drivers = {QStringLiteral("alsa")}, const SoundFontChoice& font = {kFont, {}})
+    SongPlayer& make(const QStringList& drivers = {QStringLiteral("alsa")}, const SoundFontChoice& font = {kTestSoundFont, {}})
     {
         player.reset();
         PlaybackOptions options;
@@ -167,7 +153,7 @@ TEST_F(Player, EachPlayThatCannotStartFailsOnceAndSaysWhy)
          SongPlayer::Failure::NoSoundFont, QStringLiteral("No sound font was found")},
         {"a damaged sound font", {QStringLiteral("alsa")}, {QStringLiteral("/dev/null"), {}},
          SongPlayer::Failure::SoundFontFailed, QStringLiteral("The sound font /dev/null cannot be read")},
-        {"no audio output", {QStringLiteral("no-such-driver")}, {kFont, {}}, SongPlayer::Failure::NoOutput,
+        {"no audio output", {QStringLiteral("no-such-driver")}, {kTestSoundFont, {}}, SongPlayer::Failure::NoOutput,
          QStringLiteral("No audio output could be opened")},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // Songs for the song view's tests, made by the compiler's own code.
 #include "beatsmith/core/DrumProgram.h"
 #include "beatsmith/core/SongCompiler.h"
+#include "playback/SongTiming.h"
 
 #include <QByteArray>
 
@@ -18,4 +19,17 @@ inline QByteArray songBytes(const std::string& drumText)
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : formatDiagnostic(errors.front()));
     const std::vector<std::uint8_t> bytes = compileSong(program, program.settings, {}, "song.drum");
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Four bars of four quarter notes at 60 beats a minute, 32 times (eight
+// minutes): long enough never to end while a test looks at it, also where
+// the null device takes sound faster than it plays.
+inline QByteArray longSong()
+{
+    return songBytes("SET TEMPO=60\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");
+}
+
+inline SongTiming timingOf(const QByteArray& midi)
+{
+    return SongTiming::read(std::string_view(midi.constData(), std::size_t(midi.size())));
 }

@@ -23,19 +23,18 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
 const QByteArray kPrintSuccess = "echo '***   File Successfully created   ***'";
 
 class Play : public CommandWindow {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(kFont))
-            GTEST_SKIP() << "needs " << kFont.toStdString() << " (package fluid-soundfont-gm)";
+        if (!QFileInfo::exists(kTestSoundFont))
+            GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
         // ALSA's null device: an output that plays in time to nowhere.
         playbackOptions.drivers = {QStringLiteral("alsa")};
         playbackOptions.device = QStringLiteral("null");
-        soundFont.path = kFont;
+        soundFont.path = kTestSoundFont;
         open();
     }
     void TearDown() override
@@ -175,7 +174,7 @@ TEST_F(Play, NoSoundFontOrNoOutputIsSaidOnceAndTheWindowStaysUsable)
         SCOPED_TRACE(missing.name);
         desktop.boxes.clear();
         playbackOptions.drivers = {QStringLiteral("no-such-driver")};
-        soundFont = missing.font ? SoundFontChoice{kFont, {}} : SoundFontChoice{{}, QStringLiteral("No sound font here")};
+        soundFont = missing.font ? SoundFontChoice{kTestSoundFont, {}} : SoundFontChoice{{}, QStringLiteral("No sound font here")};
         open();
         QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 30000));
@@ -197,7 +196,7 @@ TEST_F(Play, WithoutASoundFontTheUserChoosesOneAndPlayGoesOn)
     soundFont = SoundFontChoice{{}, noSoundFontText(systemSoundFontFolders())};
     open();
     desktop.boxAnswers = {BoxAnswer::Action};
-    desktop.fileAnswers = {kFont};
+    desktop.fileAnswers = {kTestSoundFont};
     QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
     ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -205,8 +204,8 @@ TEST_F(Play, WithoutASoundFontTheUserChoosesOneAndPlayGoesOn)
     EXPECT_EQ(desktop.boxes[0].action, kChooseSoundFontCaption);
     ASSERT_EQ(desktop.fileDialogs.size(), 1u);
     EXPECT_EQ(desktop.fileDialogs[0].filter, kSoundFontFilter);
-    EXPECT_EQ(playback->soundFontPath(), kFont);
-    EXPECT_EQ(soundFontSetting(), kFont);
+    EXPECT_EQ(playback->soundFontPath(), kTestSoundFont);
+    EXPECT_EQ(soundFontSetting(), kTestSoundFont);
     EXPECT_EQ(button("cmdPlay")->text(), QStringLiteral("St&op"));
     setSoundFontSetting(QString());
 }
@@ -296,14 +295,14 @@ TEST_F(Play, AnAuditionWithoutAFontIsSilent)
 // (tests/driver/PlayDriver.cpp).
 TEST(GridcraftProgram, PlayInTheRealProgramLoopsTheLineWithTheUsersSoundFont)
 {
-    if (!QFileInfo::exists(kFont))
-        GTEST_SKIP() << "needs " << kFont.toStdString() << " (package fluid-soundfont-gm)";
+    if (!QFileInfo::exists(kTestSoundFont))
+        GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
     const QString program = readyCompilerFolder() + QStringLiteral("/gridcraft");
     ASSERT_TRUE(QFile::exists(program)) << "build the gridcraft program first: " << program.toStdString();
     QTemporaryDir compiler, config, runtime;
     writeBytes(compiler.filePath(QStringLiteral("BEATSMITH.INI")), "[program]\r\nMaxGridcraftNotes=32\r\n");
     writeBytes(config.filePath(QStringLiteral("Stickwerks Beatsmith.conf")),
-               "[General]\nExeIniLocn=" + compiler.path().toUtf8() + "\nSoundFont=" + kFont.toUtf8() + "\n");
+               "[General]\nExeIniLocn=" + compiler.path().toUtf8() + "\nSoundFont=" + kTestSoundFont.toUtf8() + "\n");
     QDir(config.path()).mkdir(QStringLiteral("alsa"));
     writeBytes(config.filePath(QStringLiteral("alsa/asoundrc")), "pcm.!default { type null }\n");
     const QString report = runtime.filePath(QStringLiteral("report.txt"));

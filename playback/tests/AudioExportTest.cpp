@@ -7,6 +7,7 @@
 #include "playback/tests/RenderOracle.h"
 #include "support/NativePath.h"
 #include "support/base/ReplacingFile.h"
+#include "support/testkit/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kDefaultFont = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
 
 // FluidSynth's command-line options for the gain, reverb and chorus of `options`.
 QStringList effectsOf(const PlaybackOptions& options)
@@ -98,8 +98,8 @@ class AudioExportTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(kDefaultFont) || !QFileInfo::exists(QStringLiteral(FLUIDSYNTH_PROGRAM)))
-            GTEST_SKIP() << "needs fluidsynth and " << kDefaultFont.toStdString() << " (package fluid-soundfont-gm)";
+        if (!QFileInfo::exists(kTestSoundFont) || !QFileInfo::exists(QStringLiteral(FLUIDSYNTH_PROGRAM)))
+            GTEST_SKIP() << "needs fluidsynth and " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
         m_mid = m_compiler.compile(QStringLiteral("Rock Beat.drum"),
                                    readBytes(QDir(BEATSMITH_SAMPLES).filePath(QStringLiteral("Rock Beat.drum"))));
         ASSERT_FALSE(m_mid.isEmpty());
@@ -109,7 +109,7 @@ protected:
     {
         AudioExportRequest request;
         request.midi = readBytes(m_mid);
-        request.soundFont = kDefaultFont;
+        request.soundFont = kTestSoundFont;
         request.outputPath = m_out.filePath(name);
         request.title = QStringLiteral("Rock Beat");
         return request;
@@ -140,7 +140,7 @@ TEST_F(AudioExportTest, EachFormatHoldsTheSongAsFluidSynthRendersItWithTheSameEf
     }
     EXPECT_EQ(entriesOf(m_out.path()), QStringList({"Rock Beat.flac", "Rock Beat.ogg", "Rock Beat.wav"}));
 
-    const std::vector<std::int16_t> reference = referenceRender(kDefaultFont, m_mid, effectsOf(PlaybackOptions()));
+    const std::vector<std::int16_t> reference = referenceRender(kTestSoundFont, m_mid, effectsOf(PlaybackOptions()));
     ASSERT_GT(reference.size(), std::size_t(kRate) * 2); // a second at least
     const Decoded fromWav = decode(m_out.filePath("Rock Beat.wav"));
     ASSERT_TRUE(fromWav.opened);
@@ -152,7 +152,7 @@ TEST_F(AudioExportTest, EachFormatHoldsTheSongAsFluidSynthRendersItWithTheSameEf
     EXPECT_LE(largestDifference(fromWav.samples, reference, 0, reference.size()), 2);
     EXPECT_GT(loudest(fromWav.samples, 0, fromWav.samples.size()), 1000); // not two silences
     // Reverb is on: without it the render differs.
-    const std::vector<std::int16_t> dry = referenceRender(kDefaultFont, m_mid);
+    const std::vector<std::int16_t> dry = referenceRender(kTestSoundFont, m_mid);
     EXPECT_GT(largestDifference(fromWav.samples, dry, 0, dry.size()), 100);
 
     const Decoded fromFlac = decode(m_out.filePath("Rock Beat.flac"));

@@ -12,6 +12,10 @@
 // The builder's default test header, its ten lines joined by CR LF with no
 // line end after the last: written out here, apart from the code that
 // builds it, so tests check that code against the text itself.
+// The General MIDI sound font of Debian's fluid-soundfont-gm, which the
+// playback tests play with (they skip without it).
+inline const QString kTestSoundFont = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
+
 inline const QByteArray kDefaultTestHeaderText = "' Instrument set to GM Drums\r\n"
                                                  "Set TRACKINSTRUMENT(1) = 0\r\n"
                                                  "' Snare,Bass,Closed HH,Open HH,HiTom,LoTom\r\n"
