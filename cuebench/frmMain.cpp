@@ -11,6 +11,7 @@
 #include "cuebench/core/DrumAudioExport.h"
 #include "cuebench/core/ErrorLine.h"
 #include "cuebench/core/FolderWatch.h"
+#include "cuebench/core/LiveSession.h"
 #include "support/IniFile.h"
 #include "cuebench/core/MakeAndPlay.h"
 #include "support/NativePath.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -37,9 +39,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 // The file's name as the file system holds it, beside the entry's text.
@@ -73,6 +78,13 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& prefer
     placeWindow();
 
     m_compileRun = new CompileRun(this);
+    m_live = new LiveSession(this);
+    connect(m_live, &LiveSession::songReady, this, &frmMain::liveSongReady);
+    connect(m_live, &LiveSession::compileFailed, this, &frmMain::liveCompileFailed);
+    connect(m_live, &LiveSession::missingChanged, this, [this](bool missing) {
+        txtResults->appendLine(missing ? liveFileGoneText(m_live->file()) : liveFileBackText(m_live->file()));
+    });
+    connect(lstFiles, &QListWidget::itemSelectionChanged, this, &frmMain::followSelectedFile);
     connect(m_compileRun, &CompileRun::outputReady, txtResults, &ResultsBox::appendOutput);
     connect(m_compileRun, &CompileRun::stopOffered, this, &frmMain::offerStop);
     connect(m_compileRun, &CompileRun::finished, this, &frmMain::compilerFinished);
@@ -209,6 +221,11 @@ void frmMain::buildMenu()
     mnuPlayHere->setCheckable(true);
     mnuPlayHere->setToolTip(QStringLiteral("Make & Play and Just Play MID play in this window, not with the MIDI "
                                            "player of Setup"));
+    mnuLive = mnuFolder->addAction(QStringLiteral("&Live"));
+    mnuLive->setObjectName(QStringLiteral("mnuLive"));
+    mnuLive->setCheckable(true);
+    mnuLive->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuLive->setToolTip(QStringLiteral("Every save of the selected file is compiled and heard at once"));
     mnuFolder->addSection(QStringLiteral("Recent Folders"));
     // Esc stops the song; while the compiler's stop is offered, Esc is that.
     actStopSong = new QAction(QStringLiteral("Stop the Song"), this);
@@ -240,6 +257,7 @@ void frmMain::buildMenu()
     });
     connect(mnuFolder, &QMenu::aboutToShow, this, &frmMain::updatePlayHere);
     connect(actStopSong, &QAction::triggered, this, &frmMain::stopSong);
+    connect(mnuLive, &QAction::toggled, this, &frmMain::mnuLive_Toggled);
     updatePlayHere();
 }
 
@@ -571,6 +589,7 @@ void frmMain::mnuMakePlay_Click()
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
     const QString compilingFile = QFileInfo(file).absoluteFilePath();
+    m_resultsFile = compilingFile;
     txtResults->showText(runHeading(compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
     const ProgramCall call = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, compilingFile, true);
     if (!m_compileRun->start(call, compilingFile))
@@ -628,7 +647,7 @@ void frmMain::startWatched(const QString& role, const ProgramCall& call)
 void frmMain::openMessagePlace(const QString& line)
 {
     const auto fileOf = [this](const QString& named) {
-        return messageFilePath(named, m_compileRun->drumFile(), m_state.paths.gsCompilerFolder);
+        return messageFilePath(named, m_resultsFile, m_state.paths.gsCompilerFolder);
     };
     const std::optional<ErrorPlace> place = errorPlace(line, [&](const QString& named) {
         const std::optional<QString> file = fileOf(named);
@@ -805,4 +824,57 @@ void frmMain::mnuSetup_Click()
 void frmMain::mnuMain_Click()
 {
     close();
+}
+
+// Live.
+
+void frmMain::mnuLive_Toggled(bool on)
+{
+    if (!on) {
+        m_live->stop();
+        txtResults->appendLine(QStringLiteral("Live is off."));
+        return;
+    }
+    if (selectedFile().isEmpty()) {
+        m_desktop.messageBox(this, kNothingSelectedLiveText, kLiveTitle, BoxIcon::Information);
+        const QSignalBlocker blocker(mnuLive);
+        mnuLive->setChecked(false);
+        return;
+    }
+    followSelectedFile();
+}
+
+void frmMain::followSelectedFile()
+{
+    const QString file = selectedFile();
+    if (!mnuLive->isChecked() || file.isEmpty() || file == m_live->file())
+        return;
+    m_liveFirstSong = true;
+    txtResults->showText(QStringLiteral("Live: following %1; every save of it is compiled and played.\n").arg(file));
+    m_live->start(file, m_state.paths.gsCompilerFolder);
+}
+
+void frmMain::liveSongReady(const QByteArray& midi, const QString& messages)
+{
+    if (!messages.isEmpty()) {
+        m_resultsFile = m_live->file();
+        txtResults->appendOutput(messages);
+        txtResults->flushOutput();
+    }
+    if (std::exchange(m_liveFirstSong, false)) {
+        m_songFile.clear();
+        showSong(midi);
+        m_player.play();
+        return;
+    }
+    m_songView->setSong(SongPicture::fromMidi(midi));
+    m_player.continueWith(midi);
+}
+
+void frmMain::liveCompileFailed(const QString& output)
+{
+    m_resultsFile = m_live->file();
+    txtResults->showText(runHeading(m_resultsFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
+    txtResults->appendOutput(output);
+    txtResults->flushOutput();
 }

@@ -17,6 +17,7 @@ class CompileRun;
 class ExportAudioCommand;
 class Desktop;
 class FolderWatch;
+class LiveSession;
 class QAction;
 class QLabel;
 class QListWidget;
@@ -113,6 +114,11 @@ private:
     void updatePlayHere();
     void mnuSaveSongPicture_Click();
     void stopSong();
+    // Live: the selected file followed, each save compiled and heard at once.
+    void mnuLive_Toggled(bool on);
+    void followSelectedFile();
+    void liveSongReady(const QByteArray& midi, const QString& messages);
+    void liveCompileFailed(const QString& output);
     // Starts the editor on the file at the line (0: none) and column, watched;
     // when there is none to start, the results box and a box say why.
     void startEditor(const QString& file, int line, int column);
@@ -132,6 +138,9 @@ private:
     QString m_songFile; // the .mid the song view shows
     QProcessEnvironment m_environment;
     CompileRun* m_compileRun = nullptr; // Make & Play's compile
+    LiveSession* m_live = nullptr;
+    bool m_liveFirstSong = false; // the next song Live makes starts playing
+    QString m_resultsFile;        // the .drum file the results box's messages are about
     FolderWatch* m_folderWatch = nullptr;
     QHash<QByteArray, QListWidgetItem*> m_entries; // by the file's native name
     bool m_shownOnce = false;
@@ -153,6 +162,7 @@ private:
     QAction* mnuSaveSongPicture = nullptr;
     QAction* mnuPlayHere = nullptr;
     QAction* actStopSong = nullptr; // Esc, while the compiler's stop is not offered
+    QAction* mnuLive = nullptr;     // Ctrl+L, checked while on
     QList<QAction*> m_recentFolderCommands;
 
     QWidget* m_area = nullptr;

@@ -1,4 +1,5 @@
 #include "cuebench/core/SongPlayer.h"
+#include "cuebench/core/SameBar.h"
 
 #include "support/NativePath.h"
 #include "support/base/WholeFile.h"
@@ -25,6 +26,16 @@ QString SongPlayer::setSong(const QByteArray& midi)
     setState(State::Stopped);
     Q_EMIT songChanged();
     Q_EMIT positionChanged(0);
+    return message;
+}
+
+QString SongPlayer::continueWith(const QByteArray& midi)
+{
+    if (m_state != State::Playing)
+        return setSong(midi);
+    const QString message = continueAtSameBar(m_playback, midi);
+    if (message.isEmpty())
+        Q_EMIT songChanged();
     return message;
 }
 

@@ -40,6 +40,9 @@ public:
     void playFrom(std::int64_t tick);
     void pause();
     void togglePlay(); // Pause while playing, else Play
+    // An edited version of the song: while one plays it goes on with `midi`
+    // from the same bar at once (Live); otherwise as setSong.
+    QString continueWith(const QByteArray& midi);
     void stop();       // and back to the start
     void seek(std::int64_t tick);
 

@@ -327,3 +327,37 @@ TEST_F(PlayHere, TheTransportIsReachableByKeyboardAndNamed)
 }
 
 } // namespace
+
+TEST_F(PlayHere, LiveGoesOnWithEachSaveAndKeepsTheLastGoodSong)
+{
+    open();
+    const QString drum = folders.drumsFolder + "/Groove.drum";
+    const QByteArray line = "RAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n";
+    writeBytes(drum, "SET TEMPO=60\nSET REPEATS=32\n" + line);
+    select("Groove.drum");
+    choose("mnuLive");
+    EXPECT_TRUE(menuCommand("mnuLive")->isChecked());
+    ASSERT_TRUE(waitFor(SongPlayer::State::Playing))
+        << (desktop.boxes.empty() ? std::string() : desktop.boxes[0].text.toStdString());
+    const QByteArray first = playback->song();
+    const QString firstEvents = songView()->eventsText();
+    EXPECT_FALSE(firstEvents.isEmpty());
+
+    // A save with another tempo: the new song plays on, and the view shows it.
+    writeBytes(drum, "SET TEMPO=90\nSET REPEATS=32\n" + line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->song() != first; }, 30000));
+    EXPECT_EQ(state(), SongPlayer::State::Playing);
+    EXPECT_NE(songView()->eventsText(), firstEvents);
+    const QByteArray second = playback->song();
+
+    // A broken save: the errors in the results box, the last good song plays on.
+    writeBytes(drum, "SET TEMPO=90\nRAW [r]=Z8\n[r]\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results().contains(drum + ":2:"); }, 30000)) << results().toStdString();
+    EXPECT_EQ(playback->song(), second);
+    EXPECT_EQ(state(), SongPlayer::State::Playing);
+
+    choose("mnuLive");
+    EXPECT_FALSE(menuCommand("mnuLive")->isChecked());
+    EXPECT_TRUE(results().endsWith("Live is off.\n")) << results().toStdString();
+    EXPECT_TRUE(desktop.boxes.empty());
+}
