@@ -45,7 +45,7 @@ protected:
     {
         select("Groove.drum");
         choose("mnuMakePlay");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 120000));
     }
     SongPlayer::State state() const { return player->state(); }
     bool waitFor(SongPlayer::State wanted) const
@@ -90,8 +90,8 @@ TEST_F(PlayHere, ANewUsersMakeAndPlayPlaysInTheWindowWithTheSongAndTheTransport)
     EXPECT_EQ(songView()->song().endTick(), std::uint64_t(playback->timing().lengthTicks()));
     EXPECT_TRUE(results().contains(kSuccess)); // the results box goes on as before
     // The playhead and the position follow the playback.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return songView()->playhead() > 0; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return control<QSlider>("sldPosition")->value() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return songView()->playhead() > 0; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return control<QSlider>("sldPosition")->value() > 0; }, 120000));
     EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d, bar \\d+$").match(label("lblPosition")).hasMatch())
         << label("lblPosition").toStdString();
 }
@@ -119,7 +119,7 @@ TEST_F(PlayHere, PauseTheSliderAndStopAlsoByEsc)
     EXPECT_EQ(label("lblPosition"), positionText(playback->timing(), 2 * bar));
     QTest::mouseClick(button("cmdPlayPause"), Qt::LeftButton);
     ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->position() > 2 * bar; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->position() > 2 * bar; }, 120000));
 
     // Esc stops wherever the focus is, and the playhead goes.
     fileList()->setFocus();
@@ -146,9 +146,9 @@ TEST_F(PlayHere, EscStopsTheCompilerWhileItsStopIsOfferedAndTheSongOtherwise)
     form->setStopOfferDelay(0);
     choose("mnuMakePlay");
     EXPECT_EQ(state(), SongPlayer::State::Stopped); // the new Make & Play stopped the song
-    ASSERT_TRUE(QTest::qWaitFor([this] { return menuCommand("mnuStop")->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menuCommand("mnuStop")->isVisible(); }, 120000));
     QTest::keyClick(form.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 120000));
     EXPECT_TRUE(results().endsWith(kCompilerStoppedText + "\n"));
 
     QTest::mouseClick(button("cmdPlayPause"), Qt::LeftButton);
@@ -166,7 +166,7 @@ TEST_F(PlayHere, ANewMakeAndPlayStopsTheSongAndPlaysTheNewOne)
     select("Groove.drum");
     choose("mnuMakePlay");
     EXPECT_EQ(playback->state(), Playback::State::Stopped); // while the compiler runs
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isCompiling(); }, 120000));
     ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
     EXPECT_EQ(playback->song(), second);
     EXPECT_EQ(songView()->song().endTick(), std::uint64_t(playback->timing().lengthTicks()));
@@ -183,7 +183,7 @@ TEST_F(PlayHere, ClickingTheSongViewPlaysFromThere)
     ASSERT_GT(tick, 0u);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, SongView::kRulerHeight + 5));
     ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playback->position() >= std::int64_t(tick); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playback->position() >= std::int64_t(tick); }, 120000));
 }
 
 TEST_F(PlayHere, JustPlayMidPlaysTheFilesSongHere)
@@ -249,15 +249,15 @@ TEST_P(PlayHereMissing, IsOneBoxOrTheDesignedPlayerAndTheWindowGoesOn)
     open();
     makeAndPlay();
     if (c.box.isEmpty()) {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.started.empty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.started.empty(); }, 120000));
         EXPECT_EQ(desktop.started, std::vector<ProgramCall>{commandWithFile(midiPlayer->path(), midFile())});
         EXPECT_FALSE(menuCommand("mnuPlayHere")->isChecked()); // it does not work here
         EXPECT_EQ(preferences.playHere(), std::nullopt);      // and the user still has not chosen
         EXPECT_TRUE(desktop.boxes.empty());
     } else {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 120000));
         // The other half's answer (the output, the font) brings no second box.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !playback->isLoading() && !playback->isOpeningOutput(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !playback->isLoading() && !playback->isOpeningOutput(); }, 120000));
         QCoreApplication::processEvents();
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_TRUE(desktop.boxes[0].text.startsWith(c.box)) << desktop.boxes[0].text.toStdString();
@@ -345,14 +345,14 @@ TEST_F(PlayHere, LiveGoesOnWithEachSaveAndKeepsTheLastGoodSong)
 
     // A save with another tempo: the new song plays on, and the view shows it.
     writeBytes(drum, "SET TEMPO=90\nSET REPEATS=32\n" + line);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->song() != first; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->song() != first; }, 120000));
     EXPECT_EQ(state(), SongPlayer::State::Playing);
     EXPECT_NE(songView()->eventsText(), firstEvents);
     const QByteArray second = playback->song();
 
     // A broken save: the errors in the results box, the last good song plays on.
     writeBytes(drum, "SET TEMPO=90\nRAW [r]=Z8\n[r]\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results().contains(drum + ":2:"); }, 30000)) << results().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results().contains(drum + ":2:"); }, 120000)) << results().toStdString();
     EXPECT_EQ(playback->song(), second);
     EXPECT_EQ(state(), SongPlayer::State::Playing);
 

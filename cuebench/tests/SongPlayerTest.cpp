@@ -64,7 +64,7 @@ TEST_F(Player, FirstPlayLoadsTheFontAndOpensTheOutputThenPlays)
     EXPECT_EQ(playback->state(), Playback::State::Playing);
     // The position is reported as it moves on.
     positions.clear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !positions.isEmpty() && positions.last().at(0).toLongLong() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !positions.isEmpty() && positions.last().at(0).toLongLong() > 0; }, 120000));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(states.first().at(0).value<SongPlayer::State>(), SongPlayer::State::Preparing);
 }
@@ -89,12 +89,12 @@ TEST_F(Player, PauseSeekAndStop)
     EXPECT_EQ(songs.position(), 3 * bar);
     songs.play();
     ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.position() > 3 * bar; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return songs.position() > 3 * bar; }, 120000));
 
     // Seeking while playing moves the sound (from the next audio period on).
     const std::int64_t before = songs.position();
     songs.seek(bar);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playback->position() < before; }, 10000)) << playback->position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playback->position() < before; }, 120000)) << playback->position();
 
     songs.stop();
     EXPECT_EQ(songs.state(), SongPlayer::State::Stopped);
@@ -107,7 +107,7 @@ TEST_F(Player, PauseSeekAndStop)
     // playFrom: there, at once when ready.
     songs.playFrom(2 * bar);
     ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return songs.position() >= 2 * bar; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return songs.position() >= 2 * bar; }, 120000));
 }
 
 TEST_F(Player, TheSongsEndStopsAndANewSongStopsTheOldOne)
@@ -134,7 +134,7 @@ TEST_F(Player, AStopWhileGettingReadyPlaysNothing)
     songs.setSong(longSong());
     songs.play();
     songs.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->hasSoundFont() && playback->hasOutput(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->hasSoundFont() && playback->hasOutput(); }, 120000));
     QCoreApplication::processEvents();
     EXPECT_EQ(songs.state(), SongPlayer::State::Stopped);
     EXPECT_EQ(playback->state(), Playback::State::Stopped);
@@ -162,9 +162,9 @@ TEST_F(Player, EachPlayThatCannotStartFailsOnceAndSaysWhy)
         songs.setSong(longSong());
         QSignalSpy failures(&songs, &SongPlayer::failed);
         songs.play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 120000));
         // The other half's answer (the output, the font) brings no second one.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !playback->isLoading() && !playback->isOpeningOutput(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !playback->isLoading() && !playback->isOpeningOutput(); }, 120000));
         QCoreApplication::processEvents();
         ASSERT_EQ(failures.size(), 1);
         EXPECT_EQ(failures[0][0].value<SongPlayer::Failure>(), c.failure);

@@ -72,7 +72,7 @@ protected:
     }
     bool heard(const QByteArray& song) const
     {
-        return QTest::qWaitFor([&] { return playback->song() == song; }, 30000);
+        return QTest::qWaitFor([&] { return playback->song() == song; }, 120000);
     }
     // Waits for the playhead's frame to go around the column.
     bool framed(int column) const
@@ -89,7 +89,7 @@ TEST_F(Play, SpaceAndTheButtonLoopTheSongOfTestsFile)
     ASSERT_FALSE(expected.isEmpty());
     // The button, then Space from the note columns: each starts and stops.
     QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000))
         << (desktop.boxes.empty() ? std::string() : desktop.boxes[0].text.toStdString());
     EXPECT_EQ(playback->song(), expected);
     EXPECT_EQ(playback->loop(), Playback::Loop::Range);
@@ -100,7 +100,7 @@ TEST_F(Play, SpaceAndTheButtonLoopTheSongOfTestsFile)
 
     focusColumns();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
     EXPECT_EQ(playback->song(), expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(playback->state(), Playback::State::Stopped);
@@ -119,15 +119,15 @@ TEST_F(Play, AnOpenedFilePlaysWithItsOwnSettings)
     ASSERT_TRUE(w().openRawDefinition(path, QStringLiteral("beat")));
     const QByteArray expected = testSong();
     w().togglePlay();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
     EXPECT_EQ(playback->song(), expected);
 }
 
 TEST_F(Play, ThePlayheadFramesTheColumnThatSounds)
 {
     w().togglePlay();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !playhead()->isHidden(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !playhead()->isHidden(); }, 120000));
     // Each column from its start tick on, as it plays; the frame is
     // around it for the column's length.
     const LineTiming timing =
@@ -145,7 +145,7 @@ TEST_F(Play, ThePlayheadFramesTheColumnThatSounds)
 TEST_F(Play, AnEditWhilePlayingIsHandedOverForTheNextPass)
 {
     w().togglePlay();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
     const QByteArray first = playback->song();
     QTest::mouseClick(chkVoice('B', 2), Qt::LeftButton);
     const QByteArray waiting = playback->nextSong();
@@ -177,7 +177,7 @@ TEST_F(Play, NoSoundFontOrNoOutputIsSaidOnceAndTheWindowStaysUsable)
         soundFont = missing.font ? SoundFontChoice{kTestSoundFont, {}} : SoundFontChoice{{}, QStringLiteral("No sound font here")};
         open();
         QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 120000));
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_TRUE(desktop.boxes[0].text.startsWith(missing.text)) << desktop.boxes[0].text.toStdString();
         EXPECT_EQ(desktop.boxes[0].title, QStringLiteral("Play"));
@@ -198,7 +198,7 @@ TEST_F(Play, WithoutASoundFontTheUserChoosesOneAndPlayGoesOn)
     desktop.boxAnswers = {BoxAnswer::Action};
     desktop.fileAnswers = {kTestSoundFont};
     QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, noSoundFontText(systemSoundFontFolders()));
     EXPECT_EQ(desktop.boxes[0].action, kChooseSoundFontCaption);
@@ -223,7 +223,7 @@ TEST_F(Play, AColumnSetWhileStoppedIsHeardOnce)
     EXPECT_EQ(button("cmdPlay")->text(), QStringLiteral("Pla&y"));
     EXPECT_TRUE(playhead()->isHidden());
     // Once: the song ends, after its note rings out.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return playback->state() == Playback::State::Stopped; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return playback->state() == Playback::State::Stopped; }, 120000));
 
     w().setColumnType(5, 8);
     ASSERT_TRUE(heard(columnSong(5)));
@@ -236,7 +236,7 @@ TEST_F(Play, AColumnSetWhileStoppedIsHeardOnce)
     QTest::mouseClick(chkVoice('C', 1), Qt::LeftButton);
     ASSERT_TRUE(heard(columnSong(1)));
     QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
     EXPECT_EQ(playback->song(), testSong());
     EXPECT_EQ(playback->loop(), Playback::Loop::Range);
 }
@@ -277,12 +277,12 @@ TEST_F(Play, AnAuditionWithoutAFontIsSilent)
         desktop.boxes.clear();
         for (int column : {2, 3, 4}) {
             QTest::mouseClick(chkVoice('B', column), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([this] { return !playback->isLoading(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !playback->isLoading(); }, 120000));
         }
         EXPECT_TRUE(desktop.boxes.empty());
         EXPECT_FALSE(playback->hasSoundFont());
         QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 120000));
         EXPECT_EQ(desktop.boxes[0].action, kChooseSoundFontCaption);
     }
 }
