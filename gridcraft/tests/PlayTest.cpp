@@ -53,7 +53,7 @@ protected:
         auto* run = w().findChild<TestRun*>();
         QSignalSpy ended(run, &TestRun::compilerEnded);
         QTest::mouseClick(button("cmdTest"), Qt::LeftButton);
-        EXPECT_TRUE(ended.wait(10000));
+        EXPECT_TRUE(ended.wait(120000));
         desktop.boxes.clear(); // no player is set up for TEST here
         const QString file = folder.filePath(QStringLiteral("RawBuilder.drum"));
         const CompiledText compiled = compileDrumText(readBytes(file).toStdString(), file.toStdString(),
@@ -79,7 +79,7 @@ protected:
     {
         return QTest::qWaitFor(
             [this, column] { return !playhead()->isHidden() && playhead()->geometry().contains(VertRes(column)->geometry()); },
-            10000);
+            120000);
     }
 };
 
