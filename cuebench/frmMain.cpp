@@ -2,6 +2,7 @@
 
 #include "support/CompileRun.h"
 #include "support/ui/Desktop.h"
+#include "support/ui/SoundFontChooser.h"
 #include "cuebench/core/DropTarget.h"
 #include "cuebench/core/DrumFileList.h"
 #include "cuebench/DrumFileListView.h"
@@ -757,6 +758,12 @@ void frmMain::playerFailed(SongPlayer::Failure failure, const QString& message)
     if (!fallback.isEmpty() && failure != SongPlayer::Failure::BadSong) {
         startPlayer(fallback);
         updatePlayHere();
+        return;
+    }
+    if (failure == SongPlayer::Failure::NoSoundFont || failure == SongPlayer::Failure::SoundFontFailed) {
+        // The user may choose a font file there and then; Play goes on with it.
+        if (!offerSoundFontChoice(m_desktop, this, message, kPlayTitle).isEmpty())
+            m_player.play();
         return;
     }
     m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);

@@ -361,3 +361,17 @@ TEST_F(PlayHere, LiveGoesOnWithEachSaveAndKeepsTheLastGoodSong)
     EXPECT_TRUE(results().endsWith("Live is off.\n")) << results().toStdString();
     EXPECT_TRUE(desktop.boxes.empty());
 }
+
+TEST_F(PlayHere, WithoutASoundFontTheUserChoosesOneAndTheSongPlays)
+{
+    preferences.setPlayHere(true);
+    fontFromSetting = true;
+    open();
+    desktop.boxAnswers = {BoxAnswer::Action};
+    desktop.fileAnswers = {kTestSoundFont};
+    makeAndPlay();
+    ASSERT_TRUE(waitFor(SongPlayer::State::Playing));
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, noSoundFontText({}));
+    EXPECT_EQ(soundFontSetting(), kTestSoundFont); // kept for the next start
+}

@@ -80,7 +80,9 @@ protected:
         form.reset();
         player.reset();
         playback = std::make_unique<Playback>(playbackOptions);
-        player = std::make_unique<SongPlayer>(*playback, [this] { return soundFont; });
+        player = std::make_unique<SongPlayer>(*playback, [this] {
+            return fontFromSetting ? findSoundFont(soundFontSetting(), {}) : soundFont;
+        });
         form = std::make_unique<frmMain>(state, desktop, preferences, *player, environment);
         form->show();
         return *form;
@@ -129,6 +131,8 @@ protected:
     // chosen) songs go to the "midiplayer" command as designed.
     PlaybackOptions playbackOptions{.drivers = {QStringLiteral("alsa")}, .device = QStringLiteral("null")};
     SoundFontChoice soundFont;
+    // The font as the program finds it: the user's setting (here with no system fonts).
+    bool fontFromSetting = false;
     std::unique_ptr<Playback> playback;
     std::unique_ptr<SongPlayer> player;
     std::unique_ptr<frmMain> form;
