@@ -839,6 +839,7 @@ void frmMain::mnuLive_Toggled(bool on)
 {
     if (!on) {
         m_live->stop();
+        m_player.setLooping(false);
         txtResults->appendLine(QStringLiteral("Live is off."));
         return;
     }
@@ -871,6 +872,7 @@ void frmMain::liveSongReady(const QByteArray& midi, const QString& messages)
     if (std::exchange(m_liveFirstSong, false)) {
         m_songFile.clear();
         showSong(midi);
+        m_player.setLooping(true); // heard again and again while it is edited
         m_player.play();
         return;
     }

@@ -21,6 +21,7 @@ QString SongPlayer::setSong(const QByteArray& midi)
 {
     m_poll.stop();
     m_playback.stop();
+    m_playback.setLoop(Playback::Loop::None);
     const QString message = m_playback.setSong(midi);
     m_startAt = 0;
     setState(State::Stopped);
@@ -29,10 +30,19 @@ QString SongPlayer::setSong(const QByteArray& midi)
     return message;
 }
 
+void SongPlayer::setLooping(bool looping)
+{
+    m_playback.setLoop(looping ? Playback::Loop::Song : Playback::Loop::None);
+}
+
 QString SongPlayer::continueWith(const QByteArray& midi)
 {
-    if (m_state != State::Playing)
-        return setSong(midi);
+    if (m_state != State::Playing) {
+        const bool looping = m_playback.loop() == Playback::Loop::Song;
+        const QString message = setSong(midi);
+        setLooping(looping);
+        return message;
+    }
     const QString message = continueAtSameBar(m_playback, midi);
     if (message.isEmpty())
         Q_EMIT songChanged();

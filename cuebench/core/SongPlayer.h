@@ -43,6 +43,9 @@ public:
     // An edited version of the song: while one plays it goes on with `midi`
     // from the same bar at once (Live); otherwise as setSong.
     QString continueWith(const QByteArray& midi);
+    // Whether the song starts again at its end (Live), kept across
+    // continueWith; setSong ends it.
+    void setLooping(bool looping);
     void stop();       // and back to the start
     void seek(std::int64_t tick);
 

@@ -1,6 +1,7 @@
 // Export Audio: "cuebench --export-audio" through the real program as a
 // user runs it (no display), and the window's Export Audio... command with
 // the save dialog answered, its progress dialog and Cancel.
+#include "playback/tests/DecodedAudio.h"
 #include "cuebench/core/DrumAudioExport.h"
 #include "cuebench/tests/RunnerFixture.h"
 #include "support/NativePath.h"
@@ -29,32 +30,6 @@ QByteArray grooveText(int repeats = 2)
            + QByteArray::number(repeats)
            + ";SET TEMPOCHANGE=0\r\n"
              "RAW [rock]=27>B+C,25>C,28>A+C,25>C,27>B+C,27>B+C,28>A+C,25>C\r\n[rock]\r\n";
-}
-
-struct Decoded {
-    bool opened = false;
-    int format = 0;
-    int channels = 0;
-    QString title;
-    std::vector<short> samples;
-};
-
-Decoded decode(const QString& path)
-{
-    Decoded decoded;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(encodeNativePath(path).constData(), SFM_READ, &info);
-    if (!file)
-        return decoded;
-    decoded.opened = true;
-    decoded.format = info.format;
-    decoded.channels = info.channels;
-    if (const char* title = sf_get_string(file, SF_STR_TITLE))
-        decoded.title = QString::fromUtf8(title);
-    decoded.samples.resize(std::size_t(info.frames) * 2);
-    decoded.samples.resize(std::size_t(sf_readf_short(file, decoded.samples.data(), info.frames)) * 2);
-    sf_close(file);
-    return decoded;
 }
 
 int loudest(const std::vector<short>& samples)

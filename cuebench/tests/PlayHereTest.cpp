@@ -348,6 +348,7 @@ TEST_F(PlayHere, LiveGoesOnWithEachSaveAndKeepsTheLastGoodSong)
     ASSERT_TRUE(QTest::qWaitFor([&] { return playback->song() != first; }, 120000));
     EXPECT_EQ(state(), SongPlayer::State::Playing);
     EXPECT_NE(songView()->eventsText(), firstEvents);
+    EXPECT_EQ(playback->loop(), Playback::Loop::Song); // Live loops the song while it is edited
     const QByteArray second = playback->song();
 
     // A broken save: the errors in the results box, the last good song plays on.
@@ -359,6 +360,7 @@ TEST_F(PlayHere, LiveGoesOnWithEachSaveAndKeepsTheLastGoodSong)
     choose("mnuLive");
     EXPECT_FALSE(menuCommand("mnuLive")->isChecked());
     EXPECT_TRUE(results().endsWith("Live is off.\n")) << results().toStdString();
+    EXPECT_EQ(playback->loop(), Playback::Loop::None);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 

@@ -1,6 +1,7 @@
 // Export Audio's writer: the song as FluidSynth's file renderer renders it
 // with the same reverb and chorus, in WAV, FLAC and Ogg Vorbis with the
 // song's title; cancelled, refused and failed exports leave no file.
+#include "playback/tests/DecodedAudio.h"
 #include "playback/AudioExport.h"
 
 #include "playback/SoundFont.h"
@@ -32,35 +33,6 @@ QStringList effectsOf(const PlaybackOptions& options)
             "-o", "synth.reverb.damp=" + QString::number(options.reverbDamping),
             "-o", "synth.reverb.width=" + QString::number(options.reverbWidth),
             "-o", "synth.reverb.level=" + QString::number(options.reverbLevel)};
-}
-
-// An audio file read back with libsndfile.
-struct Decoded {
-    bool opened = false;
-    int format = 0;
-    int rate = 0;
-    int channels = 0;
-    QString title;
-    std::vector<std::int16_t> samples;
-};
-
-Decoded decode(const QString& path)
-{
-    Decoded decoded;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(encodeNativePath(path).constData(), SFM_READ, &info);
-    if (!file)
-        return decoded;
-    decoded.opened = true;
-    decoded.format = info.format;
-    decoded.rate = info.samplerate;
-    decoded.channels = info.channels;
-    if (const char* title = sf_get_string(file, SF_STR_TITLE))
-        decoded.title = QString::fromUtf8(title);
-    decoded.samples.resize(std::size_t(info.frames) * std::size_t(info.channels));
-    decoded.samples.resize(std::size_t(sf_readf_short(file, decoded.samples.data(), info.frames) * info.channels));
-    sf_close(file);
-    return decoded;
 }
 
 // The disk as full: a real temporary file beside the target that takes
