@@ -81,7 +81,7 @@ TEST_F(PlayHere, ANewUsersMakeAndPlayPlaysInTheWindowWithTheSongAndTheTransport)
     EXPECT_EQ(label("lblPlaying"), "Playing");
     EXPECT_EQ(button("cmdPlayPause")->text(), "P&ause");
     EXPECT_EQ(label("lblLength"), lengthText(playback->timing()));
-    EXPECT_TRUE(label("lblLength").startsWith("8:32, 128 bars")) << label("lblLength").toStdString();
+    EXPECT_TRUE(label("lblLength").startsWith("128:00, 128 bars")) << label("lblLength").toStdString();
     // The song view shares the results box's place and shows the song.
     EXPECT_TRUE(songView()->isVisible());
     EXPECT_EQ(songView()->parentWidget(), resultsBox()->parentWidget());

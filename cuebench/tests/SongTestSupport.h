@@ -21,12 +21,13 @@ inline QByteArray songBytes(const std::string& drumText)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// Four bars of four quarter notes at 60 beats a minute, 32 times (eight
-// minutes): long enough never to end while a test looks at it, also where
-// the null device takes sound faster than it plays.
+// Four bars of four quarter notes at 4 beats a minute, 32 times (over two
+// hours): long enough never to end while a test looks at it, also where the
+// tests' null audio device takes sound as fast as it is made, on a machine
+// so busy that the window's thread hardly runs.
 inline QByteArray longSong()
 {
-    return songBytes("SET TEMPO=60\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");
+    return songBytes("SET TEMPO=4\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");
 }
 
 inline SongTiming timingOf(const QByteArray& midi)
