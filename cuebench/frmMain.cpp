@@ -234,7 +234,7 @@ void frmMain::buildMenu()
     actStopSong->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(actStopSong);
 
-    // Export Audio... after the designed commands and the Folder menu.
+    // Export Audio... after the seven commands and the Folder menu.
     mnuExportAudio = addMenuCommand(bar, "mnuExportAudio", QStringLiteral("E&xport Audio..."));
     m_exportAudio = new ExportAudioCommand(this, m_desktop, m_state.paths);
     connect(m_exportAudio, &ExportAudioCommand::reported, this,
@@ -717,7 +717,7 @@ void frmMain::playMidiFile(const QString& midFile)
         m_player.stop();
     }
     if (!playsHere()) {
-        startPlayer(midFile); // as designed
+        startPlayer(midFile); // the "midiplayer" command, as without Play Here
         return;
     }
     const bool chosen = m_preferences.playHere().has_value();
@@ -733,7 +733,7 @@ void frmMain::playMidiFile(const QString& midFile)
         return;
     }
     // Playing here by default: where the font or the output fails, the
-    // designed player plays it instead, without a box.
+    // "midiplayer" command plays it instead, without a box.
     if (!chosen)
         m_fallbackMidFile = midFile;
     m_player.play();

@@ -81,7 +81,7 @@ TEST_F(Keyboard, CaptionsKeepTheirAccessKeysAndShortcutsAreShownInTheFolderMenu)
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(menuCommand(name)->shortcut(), keys) << name;
-    // The access keys of the Folder menu and Export Audio are ones no designed command has.
+    // The access keys of the Folder menu and Export Audio are ones none of the seven commands has.
     QStringList keys;
     for (QAction* action : form->menuBar()->actions()) {
         const QString text = action->text();

@@ -1,8 +1,8 @@
 // Play Here: Make & Play and Just Play MID play in the window with the
 // built-in playback (ALSA's null device stands in for a sound card), the
-// transport and the song view follow it; with Play Here off the designed
+// transport and the song view follow it; with Play Here off the
 // "midiplayer" command plays; a missing font or output is one box, or the
-// designed player for a user who never chose.
+// "midiplayer" command for a user who never chose.
 #include "cuebench/core/MakeAndPlay.h"
 #include "cuebench/SongView.h"
 #include "cuebench/tests/RunnerFixture.h"

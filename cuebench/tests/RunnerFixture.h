@@ -128,7 +128,7 @@ protected:
     RunnerState state;
     // The built-in playback: ALSA's null device stands in for a sound card;
     // no sound font unless a test names one, so by default (Play Here not
-    // chosen) songs go to the "midiplayer" command as designed.
+    // chosen) songs go to the "midiplayer" command.
     PlaybackOptions playbackOptions{.drivers = {QStringLiteral("alsa")}, .device = QStringLiteral("null")};
     SoundFontChoice soundFont;
     // The font as the program finds it: the user's setting (here with no system fonts).

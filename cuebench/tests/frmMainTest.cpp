@@ -85,7 +85,7 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
             names << action->objectName();
         }
     }
-    // The designed seven, then the Folder menu and Export Audio.
+    // The seven commands, then the Folder menu and Export Audio.
     EXPECT_EQ(captions, QStringList({"&Exit", "&Make && Play", "Just &Play MID", "&Setup", "Edit &File",
                                      "&Refresh List", "&Help", "F&older", "E&xport Audio..."}));
     EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
