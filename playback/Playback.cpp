@@ -3,7 +3,7 @@
 #include "support/NativePath.h"
 #include "support/base/WholeFile.h"
 
-#include <fluidsynth.h>
+#include "playback/FluidLibrary.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -16,11 +16,12 @@
 namespace {
 // A synthesizer made on the loading thread, deleted unless taken.
 struct LoadedSynth {
+    const FluidLibrary* api = nullptr;
     fluid_synth_t* synth = nullptr;
     ~LoadedSynth()
     {
         if (synth)
-            delete_fluid_synth(synth);
+            api->delete_fluid_synth(synth);
     }
 };
 
@@ -28,7 +29,7 @@ struct LoadedSynth {
 constexpr int kBlockFrames = 64;
 
 // A synthesizer with the font of `path` in `loaded`; "" or why not.
-QString loadSynth(fluid_settings_t* settings, const QString& path, LoadedSynth& loaded)
+QString loadSynth(const FluidLibrary& api, fluid_settings_t* settings, const QString& path, LoadedSynth& loaded)
 {
     std::string reason;
     // Only a regular file: a pipe of that name would hang the loader.
@@ -36,10 +37,11 @@ QString loadSynth(fluid_settings_t* settings, const QString& path, LoadedSynth& 
     if (fd < 0)
         return QStringLiteral("The sound font %1 cannot be read: %2.").arg(path, QString::fromStdString(reason));
     ::close(fd);
-    loaded.synth = new_fluid_synth(settings);
+    loaded.api = &api;
+    loaded.synth = api.new_fluid_synth(settings);
     if (!loaded.synth)
         return QStringLiteral("The synthesizer could not be started.");
-    if (fluid_synth_sfload(loaded.synth, encodeNativePath(path).constData(), 1) == FLUID_FAILED)
+    if (api.fluid_synth_sfload(loaded.synth, encodeNativePath(path).constData(), 1) == FLUID_FAILED)
         return QStringLiteral("The sound font %1 could not be loaded: it is no SoundFont file (.sf2 or .sf3) or it "
                               "is damaged.")
             .arg(path);
@@ -53,6 +55,9 @@ void collectOption(void* data, const char*, const char* option)
 } // namespace
 
 struct Playback::Fluid {
+    std::once_flag opening;
+    std::unique_ptr<const FluidLibrary> api; // set once opened; the rest only with it
+    QString error;                           // why the library could not be opened
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
@@ -68,21 +73,36 @@ Playback::Playback(const PlaybackOptions& options, QObject* parent)
 {
     if (m_options.drivers.isEmpty())
         m_options.drivers = defaultAudioDrivers();
-    fluid_settings_t* settings = new_fluid_settings();
-    m_fluid->settings = settings;
-    fluid_settings_setnum(settings, "synth.sample-rate", m_options.sampleRate);
-    fluid_settings_setnum(settings, "synth.gain", m_options.gain);
-    fluid_settings_setint(settings, "synth.reverb.active", m_options.reverb ? 1 : 0);
-    fluid_settings_setnum(settings, "synth.reverb.room-size", m_options.reverbRoomSize);
-    fluid_settings_setnum(settings, "synth.reverb.damp", m_options.reverbDamping);
-    fluid_settings_setnum(settings, "synth.reverb.width", m_options.reverbWidth);
-    fluid_settings_setnum(settings, "synth.reverb.level", m_options.reverbLevel);
-    fluid_settings_setint(settings, "synth.chorus.active", m_options.chorus ? 1 : 0);
-    fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
-    fluid_settings_setint(settings, "audio.periods", std::max(2, m_options.periods));
-    // A loop's next pass must not cut the notes still ringing from the last.
-    fluid_settings_setint(settings, "player.reset-synth", 0);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
+}
+
+// On the first thread that needs the synthesizer (a font's loader, an
+// output's opener, or the caller's own); the others wait for it.
+const FluidLibrary* Playback::fluid(QString& error)
+{
+    std::call_once(m_fluid->opening, [this] {
+        m_fluid->api = FluidLibrary::open(
+            m_fluid->error, m_options.fluidSynthLibrary.isEmpty() ? nullptr : m_options.fluidSynthLibrary.constData());
+        if (!m_fluid->api)
+            return;
+        const FluidLibrary& api = *m_fluid->api;
+        fluid_settings_t* settings = api.new_fluid_settings();
+        m_fluid->settings = settings;
+        api.fluid_settings_setnum(settings, "synth.sample-rate", m_options.sampleRate);
+        api.fluid_settings_setnum(settings, "synth.gain", m_options.gain);
+        api.fluid_settings_setint(settings, "synth.reverb.active", m_options.reverb ? 1 : 0);
+        api.fluid_settings_setnum(settings, "synth.reverb.room-size", m_options.reverbRoomSize);
+        api.fluid_settings_setnum(settings, "synth.reverb.damp", m_options.reverbDamping);
+        api.fluid_settings_setnum(settings, "synth.reverb.width", m_options.reverbWidth);
+        api.fluid_settings_setnum(settings, "synth.reverb.level", m_options.reverbLevel);
+        api.fluid_settings_setint(settings, "synth.chorus.active", m_options.chorus ? 1 : 0);
+        api.fluid_settings_setint(settings, "audio.period-size", m_options.periodSize);
+        api.fluid_settings_setint(settings, "audio.periods", std::max(2, m_options.periods));
+        // A loop's next pass must not cut the notes still ringing from the last.
+        api.fluid_settings_setint(settings, "player.reset-synth", 0);
+        api.fluid_settings_setstr(settings, "player.timing-source", "sample");
+    });
+    error = m_fluid->error;
+    return m_fluid->api.get();
 }
 
 Playback::~Playback()
@@ -97,9 +117,11 @@ Playback::~Playback()
         std::lock_guard lock(m_lock);
         deletePlayer();
     }
+    if (!m_fluid->api)
+        return; // nothing was ever made
     if (m_fluid->synth)
-        delete_fluid_synth(m_fluid->synth);
-    delete_fluid_settings(m_fluid->settings);
+        m_fluid->api->delete_fluid_synth(m_fluid->synth);
+    m_fluid->api->delete_fluid_settings(m_fluid->settings);
 }
 
 void Playback::loadSoundFont(const QString& path)
@@ -108,10 +130,11 @@ void Playback::loadSoundFont(const QString& path)
         m_loader.join(); // the one before is dropped when it reports
     const int generation = ++m_loadGeneration;
     m_loading = true;
-    fluid_settings_t* settings = m_fluid->settings;
-    m_loader = std::thread([this, settings, path, generation] {
+    m_loader = std::thread([this, path, generation] {
         auto loaded = std::make_shared<LoadedSynth>();
-        const QString message = loadSynth(settings, path, *loaded);
+        QString message;
+        if (const FluidLibrary* api = fluid(message))
+            message = loadSynth(*api, m_fluid->settings, path, *loaded);
         // Reported on the object's thread; dropped with the object.
         QMetaObject::invokeMethod(
             this,
@@ -130,7 +153,9 @@ QString Playback::loadSoundFontNow(const QString& path)
     ++m_loadGeneration; // a load still to report is dropped
     m_loading = true;
     LoadedSynth loaded;
-    const QString message = loadSynth(m_fluid->settings, path, loaded);
+    QString message;
+    if (const FluidLibrary* api = fluid(message))
+        message = loadSynth(*api, m_fluid->settings, path, loaded);
     if (!message.isEmpty()) {
         m_loading = false;
         return message;
@@ -145,7 +170,7 @@ void Playback::finishLoad(int generation, const QString& path, void* synth, cons
 {
     if (generation != m_loadGeneration) { // a later load is on its way
         if (synth)
-            delete_fluid_synth(static_cast<fluid_synth_t*>(synth));
+            m_fluid->api->delete_fluid_synth(static_cast<fluid_synth_t*>(synth));
         return;
     }
     m_loading = false;
@@ -162,7 +187,7 @@ void Playback::finishLoad(int generation, const QString& path, void* synth, cons
         m_position = 0;
     }
     if (old)
-        delete_fluid_synth(old);
+        m_fluid->api->delete_fluid_synth(old);
     m_fontPath = path;
     Q_EMIT soundFontLoaded(path);
 }
@@ -175,13 +200,14 @@ bool Playback::hasSoundFont() const
 
 // A driver opened on the opening thread, closed unless taken.
 struct Playback::OpenedOutput {
+    const FluidLibrary* api = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     QString name;
     QString message;
     void close()
     {
         if (driver)
-            delete_fluid_audio_driver(std::exchange(driver, nullptr));
+            api->delete_fluid_audio_driver(std::exchange(driver, nullptr));
     }
     ~OpenedOutput() { close(); }
 };
@@ -223,6 +249,7 @@ void Playback::openOutputAsync()
     m_opener = std::thread([this, opened] {
         void* driver = nullptr;
         opened->message = openDriver(driver, opened->name);
+        opened->api = m_fluid->api.get();
         opened->driver = static_cast<fluid_audio_driver_t*>(driver);
         // Reported on the object's thread; dropped (and closed) with the object.
         QMetaObject::invokeMethod(
@@ -243,8 +270,11 @@ void Playback::openOutputAsync()
 // Runs on the caller's thread or the opening thread, never on both at once.
 QString Playback::openDriver(void*& opened, QString& driverName)
 {
+    QString error;
+    if (!fluid(error))
+        return error;
     QStringList available;
-    fluid_settings_foreach_option(m_fluid->settings, "audio.driver", &available, collectOption);
+    m_fluid->api->fluid_settings_foreach_option(m_fluid->settings, "audio.driver", &available, collectOption);
     QStringList tried;
     for (const QString& driver : m_options.drivers) {
         if (!available.contains(driver)) {
@@ -252,12 +282,12 @@ QString Playback::openDriver(void*& opened, QString& driverName)
             continue;
         }
         const QByteArray name = driver.toUtf8();
-        fluid_settings_setstr(m_fluid->settings, "audio.driver", name.constData());
+        m_fluid->api->fluid_settings_setstr(m_fluid->settings, "audio.driver", name.constData());
         const QByteArray deviceKey = "audio." + name + ".device";
         if (!m_options.device.isEmpty()
-            && fluid_settings_get_type(m_fluid->settings, deviceKey.constData()) == FLUID_STR_TYPE)
-            fluid_settings_setstr(m_fluid->settings, deviceKey.constData(), m_options.device.toUtf8().constData());
-        if (fluid_audio_driver_t* driverOpened = new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
+            && m_fluid->api->fluid_settings_get_type(m_fluid->settings, deviceKey.constData()) == FLUID_STR_TYPE)
+            m_fluid->api->fluid_settings_setstr(m_fluid->settings, deviceKey.constData(), m_options.device.toUtf8().constData());
+        if (fluid_audio_driver_t* driverOpened = m_fluid->api->new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
             opened = driverOpened;
             driverName = driver;
             return {};
@@ -281,7 +311,7 @@ void Playback::closeOutput()
     if (!m_driver)
         return;
     // Deleting joins the driver's thread, which may wait on the lock.
-    delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
+    m_fluid->api->delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
     m_driver = nullptr;
     m_driverName.clear();
 }
@@ -303,13 +333,13 @@ int Playback::renderPeriod(void* data, int length, int effectCount, float* effec
         if (effectCount == 0 && outs >= 2) {
             // Effects mixed into the two dry channels.
             float* mixed[4] = {out[0], out[1], out[0], out[1]};
-            result = fluid_synth_process(self->m_fluid->synth, frames, 4, mixed, outs, out);
+            result = self->m_fluid->api->fluid_synth_process(self->m_fluid->synth, frames, 4, mixed, outs, out);
             return;
         }
         const int fxs = std::min(effectCount, 8);
         for (int i = 0; i < fxs; ++i)
             fx[i] = effects[i] + at;
-        result = fluid_synth_process(self->m_fluid->synth, frames, fxs, fx, outs, out);
+        result = self->m_fluid->api->fluid_synth_process(self->m_fluid->synth, frames, fxs, fx, outs, out);
     });
     return result;
 }
@@ -346,7 +376,7 @@ void Playback::startNextSong()
                                                                  std::max<std::int64_t>(length, start + 1));
     }
     makePlayer(m_loopStart);
-    fluid_player_play(m_fluid->player);
+    m_fluid->api->fluid_player_play(m_fluid->player);
 }
 
 // On the audio thread, within the player's step (the lock is held).
@@ -357,9 +387,9 @@ int Playback::playerTick(void* data, int tick)
     if (self->m_rangeLoop && tick >= self->m_loopEnd && self->m_nextPending)
         self->m_passEnded = true; // the next song starts after this block
     else if (self->m_rangeLoop && tick >= self->m_loopEnd)
-        fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
+        self->m_fluid->api->fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
     else if (self->m_rangeLoop && tick < self->m_loopStart) // the song's own loop came round
-        fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
+        self->m_fluid->api->fluid_player_seek(self->m_fluid->player, static_cast<int>(self->m_loopStart));
     return FLUID_OK;
 }
 
@@ -368,24 +398,24 @@ int Playback::playerTick(void* data, int tick)
 int Playback::playerEvent(void* data, _fluid_midi_event_t* event)
 {
     auto* self = static_cast<Playback*>(data);
-    if (self->m_rangeLoop && fluid_midi_event_get_type(event) == 0x90 && fluid_midi_event_get_velocity(event) > 0) {
-        const int tick = fluid_player_get_current_tick(self->m_fluid->player);
+    if (self->m_rangeLoop && self->m_fluid->api->fluid_midi_event_get_type(event) == 0x90 && self->m_fluid->api->fluid_midi_event_get_velocity(event) > 0) {
+        const int tick = self->m_fluid->api->fluid_player_get_current_tick(self->m_fluid->player);
         if (tick >= self->m_loopEnd || tick < self->m_loopStart)
             return FLUID_OK;
     }
-    return fluid_synth_handle_midi_event(self->m_fluid->synth, event);
+    return self->m_fluid->api->fluid_synth_handle_midi_event(self->m_fluid->synth, event);
 }
 
 void Playback::makePlayer(std::int64_t startTick)
 {
     deletePlayer();
-    fluid_player_t* player = new_fluid_player(m_fluid->synth);
-    fluid_player_set_playback_callback(player, playerEvent, this);
-    fluid_player_set_tick_callback(player, playerTick, this);
-    fluid_player_add_mem(player, m_song.constData(), static_cast<std::size_t>(m_song.size()));
-    fluid_player_set_loop(player, m_rangeLoop ? -1 : 0);
+    fluid_player_t* player = m_fluid->api->new_fluid_player(m_fluid->synth);
+    m_fluid->api->fluid_player_set_playback_callback(player, playerEvent, this);
+    m_fluid->api->fluid_player_set_tick_callback(player, playerTick, this);
+    m_fluid->api->fluid_player_add_mem(player, m_song.constData(), static_cast<std::size_t>(m_song.size()));
+    m_fluid->api->fluid_player_set_loop(player, m_rangeLoop ? -1 : 0);
     m_fluid->player = player;
-    if (startTick > 0 && fluid_player_seek(player, static_cast<int>(startTick)) == FLUID_OK)
+    if (startTick > 0 && m_fluid->api->fluid_player_seek(player, static_cast<int>(startTick)) == FLUID_OK)
         m_seekTick = startTick;
 }
 
@@ -393,12 +423,12 @@ void Playback::deletePlayer()
 {
     if (!m_fluid->player)
         return;
-    delete_fluid_player(m_fluid->player);
+    m_fluid->api->delete_fluid_player(m_fluid->player);
     m_fluid->player = nullptr;
     m_seekTick = -1;
     // What the player started is let go, ringing out as a released key does.
     if (m_fluid->synth)
-        fluid_synth_all_notes_off(m_fluid->synth, -1);
+        m_fluid->api->fluid_synth_all_notes_off(m_fluid->synth, -1);
 }
 
 QString Playback::setSong(const QByteArray& midi)
@@ -477,7 +507,7 @@ void Playback::setLoop(Loop loop)
     m_loop = loop;
     m_rangeLoop = false;
     if (m_fluid->player)
-        fluid_player_set_loop(m_fluid->player, 0);
+        m_fluid->api->fluid_player_set_loop(m_fluid->player, 0);
 }
 
 // FluidSynth's player ends a song only when its last notes have rung out,
@@ -495,7 +525,7 @@ void Playback::setLoopRange(std::int64_t startTick, std::int64_t endTick)
     m_loop = Loop::Range;
     m_rangeLoop = true;
     if (m_fluid->player)
-        fluid_player_set_loop(m_fluid->player, -1);
+        m_fluid->api->fluid_player_set_loop(m_fluid->player, -1);
 }
 
 bool Playback::play()
@@ -509,7 +539,7 @@ bool Playback::play()
     // Paused too: a new player at the place, whatever the old one still
     // holds (its own seek to where it stopped would win over the user's).
     makePlayer(m_position);
-    fluid_player_play(m_fluid->player);
+    m_fluid->api->fluid_player_play(m_fluid->player);
     m_state = State::Playing;
     return true;
 }
@@ -521,7 +551,7 @@ void Playback::pause()
         return;
     m_position = positionLocked();
     // Stopping releases the notes and keeps the place to go on from.
-    fluid_player_stop(m_fluid->player);
+    m_fluid->api->fluid_player_stop(m_fluid->player);
     m_state = State::Paused;
 }
 
@@ -545,7 +575,7 @@ void Playback::seek(std::int64_t tick)
     tick = std::clamp<std::int64_t>(tick, 0, m_timing.lengthTicks());
     // Stopped or paused, only the place is kept: Play starts a player there.
     if (stateLocked() == State::Playing && m_fluid->player) {
-        if (fluid_player_seek(m_fluid->player, static_cast<int>(tick)) != FLUID_OK)
+        if (m_fluid->api->fluid_player_seek(m_fluid->player, static_cast<int>(tick)) != FLUID_OK)
             return; // another seek is under way
         m_seekTick = tick; // until the player has made it
     }
@@ -563,8 +593,8 @@ Playback::State Playback::stateLocked() const
     // A song that played to its end stands stopped, also while its last
     // notes ring out.
     if (m_state == State::Playing
-        && (!m_fluid->player || fluid_player_get_status(m_fluid->player) != FLUID_PLAYER_PLAYING
-            || (!m_rangeLoop && fluid_player_get_current_tick(m_fluid->player) >= m_timing.lengthTicks())))
+        && (!m_fluid->player || m_fluid->api->fluid_player_get_status(m_fluid->player) != FLUID_PLAYER_PLAYING
+            || (!m_rangeLoop && m_fluid->api->fluid_player_get_current_tick(m_fluid->player) >= m_timing.lengthTicks())))
         return State::Stopped;
     return m_state;
 }
@@ -583,7 +613,7 @@ std::int64_t Playback::positionLocked() const
     if (state != State::Playing)
         return m_position;
     // A seek the player has not made yet is where it plays from.
-    std::int64_t tick = m_seekTick >= 0 ? m_seekTick : std::max(0, fluid_player_get_current_tick(m_fluid->player));
+    std::int64_t tick = m_seekTick >= 0 ? m_seekTick : std::max(0, m_fluid->api->fluid_player_get_current_tick(m_fluid->player));
     // The jump back waits for the next block: the playhead does not.
     if (m_rangeLoop && (tick >= m_loopEnd || tick < m_loopStart))
         tick = m_loopStart;
@@ -598,7 +628,7 @@ std::vector<std::int16_t> Playback::renderS16(std::size_t frames)
         return samples;
     renderBlocks(static_cast<int>(frames), [&](int at, int count) {
         std::int16_t* out = samples.data() + 2 * at;
-        fluid_synth_write_s16(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+        m_fluid->api->fluid_synth_write_s16(m_fluid->synth, count, out, 0, 2, out, 1, 2);
     });
     return samples;
 }
@@ -611,7 +641,7 @@ std::vector<float> Playback::renderFloat(std::size_t frames)
         return samples;
     renderBlocks(static_cast<int>(frames), [&](int at, int count) {
         float* out = samples.data() + 2 * at;
-        fluid_synth_write_float(m_fluid->synth, count, out, 0, 2, out, 1, 2);
+        m_fluid->api->fluid_synth_write_float(m_fluid->synth, count, out, 0, 2, out, 1, 2);
     });
     return samples;
 }
@@ -636,17 +666,17 @@ bool Playback::renderSong(const SongChunkSink& sink, std::size_t maxFrames, std:
     if (m_driver || !m_fluid->synth || m_song.isEmpty() || m_loop != Loop::None)
         return true;
     makePlayer(0);
-    fluid_player_play(m_fluid->player);
+    m_fluid->api->fluid_player_play(m_fluid->player);
     m_state = State::Playing;
     bool going = true;
     std::size_t rendered = 0;
-    while (going && rendered < maxFrames && fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+    while (going && rendered < maxFrames && m_fluid->api->fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
         // Block by block: the player moves on only between blocks, as in
         // FluidSynth's file renderer.
         std::size_t filled = 0;
-        while (filled < chunkFrames && fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+        while (filled < chunkFrames && m_fluid->api->fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
             std::int16_t* out = chunk.data() + 2 * filled;
-            fluid_synth_write_s16(m_fluid->synth, kBlockFrames, out, 0, 2, out, 1, 2);
+            m_fluid->api->fluid_synth_write_s16(m_fluid->synth, kBlockFrames, out, 0, 2, out, 1, 2);
             filled += kBlockFrames;
         }
         const std::size_t frames = std::min(filled, maxFrames - rendered);

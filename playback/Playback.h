@@ -4,7 +4,8 @@
 // widget code: the windows drive it and poll it.
 //
 // Use:
-//   Playback playback(options);                  // cheap: no font, no output yet
+//   Playback playback(options);                  // cheap: no font, no output, no FluidSynth yet
+//                                                   (its library is opened by the first load or output)
 //   playback.loadSoundFont(findSoundFont(soundFontSetting(), systemSoundFontFolders()).path);
 //     -> soundFontLoaded() or soundFontFailed(message), later, on this object's thread;
 //        loading runs on a thread of its own (FluidR3_GM takes about a tenth of a second)
@@ -41,6 +42,7 @@
 #include <vector>
 
 struct _fluid_midi_event_t;
+struct FluidLibrary;
 
 struct PlaybackOptions {
     int sampleRate = 44100;
@@ -58,6 +60,8 @@ struct PlaybackOptions {
     // The audio drivers to try, in order; empty: defaultAudioDrivers().
     QStringList drivers;
     QString device; // the driver's device ("hw:1", a PulseAudio sink); "": its default
+    // The FluidSynth library to open on first use; "": the one built against.
+    QByteArray fluidSynthLibrary;
 };
 
 // PipeWire, PulseAudio, ALSA: what a Debian desktop has, best first.
@@ -147,6 +151,9 @@ Q_SIGNALS:
 private:
     struct Fluid;
     struct OpenedOutput;
+    // FluidSynth's functions and this object's settings, made on first use:
+    // nullptr and why not when the library cannot be opened.
+    const FluidLibrary* fluid(QString& error);
     static int renderPeriod(void* data, int length, int effectCount, float* effects[], int outputCount,
                             float* outputs[]);
     static int playerTick(void* data, int tick);

@@ -326,7 +326,8 @@ TEST(GridcraftProgram, PlayInTheRealProgramLoopsTheLineWithTheUsersSoundFont)
     ASSERT_TRUE(QFile::exists(report)) << "nothing was played; the program said:\n"
                                        << gridcraft.readAllStandardError().toStdString();
     EXPECT_TRUE(gridcraft.state() == QProcess::NotRunning || gridcraft.waitForFinished(20000));
-    EXPECT_EQ(readBytes(report), "playing\n3\nstopped\n");
+    // FluidSynth and the libraries it brings are loaded by Play, not at start.
+    EXPECT_EQ(readBytes(report), "FluidSynth before Play: not loaded\nafter: loaded\nplaying\n3\nstopped\n");
 }
 
 } // namespace

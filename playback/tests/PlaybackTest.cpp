@@ -322,6 +322,26 @@ TEST(PlaybackWithoutFont, SaysWhatIsMissingAndPlaysNothing)
     EXPECT_TRUE(playback.setSong("RAW [x]=48").contains("no MIDI file"));
 }
 
+// FluidSynth is opened on first use: without its library, loading a font
+// and opening an output each give one message that names the package, and
+// nothing plays.
+TEST(PlaybackWithoutFluidSynth, NamesTheLibraryAndItsPackage)
+{
+    PlaybackOptions options = referenceOptions();
+    options.fluidSynthLibrary = "libfluidsynth-of-no-machine.so.3";
+    Playback playback(options);
+    const QString loading = playback.loadSoundFontNow(QStringLiteral("/nonexistent/font.sf2"));
+    EXPECT_TRUE(loading.startsWith("The built-in playback needs the FluidSynth library "
+                                   "libfluidsynth-of-no-machine.so.3, which could not be loaded"))
+        << loading.toStdString();
+    EXPECT_TRUE(loading.endsWith("install the package libfluidsynth3.")) << loading.toStdString();
+    EXPECT_EQ(playback.openOutput(), loading);
+    EXPECT_FALSE(playback.hasSoundFont());
+    EXPECT_FALSE(playback.hasOutput());
+    EXPECT_FALSE(playback.play());
+    EXPECT_EQ(playback.renderS16(64).size(), 128u);
+}
+
 // No audio output: one message naming what was tried, no crash, no hang;
 // the playback still renders offline.
 TEST(PlaybackWithoutOutput, OneMessageNamesTheDriversTried)

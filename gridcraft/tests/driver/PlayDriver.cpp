@@ -4,7 +4,8 @@
 // never linked into a program.
 //
 // Presses Play, watches the playhead go around three columns or more,
-// presses Stop, and writes what it saw to GRIDCRAFT_PLAY_REPORT: "playing",
+// presses Stop, and writes what it saw to GRIDCRAFT_PLAY_REPORT: whether
+// the FluidSynth library was loaded before Play and after it, "playing",
 // the columns framed, "stopped"; or "box" and the text of a box that came
 // instead. Then the program ends.
 //
@@ -47,8 +48,18 @@ void finish(const QString& path, const QByteArray& text, int status)
     QCoreApplication::exit(status);
 }
 
+// Whether the dynamic loader has mapped FluidSynth into this process.
+QByteArray fluidSynthLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return "unknown";
+    return maps.readAll().contains("/libfluidsynth.so") ? "loaded" : "not loaded";
+}
+
 struct Watch {
     int step = 0;
+    QByteArray beforePlay;
     QSet<int> framed; // the playhead's left edges seen
 };
 
@@ -96,6 +107,7 @@ void drive()
         if (!play || !playhead)
             return;
         if (watch->step == 0) {
+            watch->beforePlay = fluidSynthLoaded();
             // Queued, as a click: a box it opens must not block this timer.
             QMetaObject::invokeMethod(play, &QAbstractButton::click, Qt::QueuedConnection);
             watch->step = 1;
@@ -109,7 +121,8 @@ void drive()
             timer->stop();
             const bool stopped = play->text() == QLatin1String("Pla&y") && playhead->isHidden();
             finish(reportFile,
-                   "playing\n" + QByteArray::number(watch->framed.size()) + '\n' + (stopped ? "stopped\n" : "playing on\n"),
+                   "FluidSynth before Play: " + watch->beforePlay + "\nafter: " + fluidSynthLoaded() + "\nplaying\n"
+                       + QByteArray::number(watch->framed.size()) + '\n' + (stopped ? "stopped\n" : "playing on\n"),
                    0);
         }
     });
