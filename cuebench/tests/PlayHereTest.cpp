@@ -1,5 +1,5 @@
 // Play Here: Make & Play and Just Play MID play in the window with the
-// built-in playback (ALSA's null device stands in for a sound card), the
+// built-in playback (the paced output stands in for a sound card), the
 // transport and the song view follow it; with Play Here off the
 // "midiplayer" command plays; a missing font or output is one box, or the
 // "midiplayer" command for a user who never chose.

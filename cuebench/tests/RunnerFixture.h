@@ -5,6 +5,7 @@
 #include "cuebench/core/RunnerPreferences.h"
 #include "cuebench/core/RunnerSettings.h"
 #include "cuebench/core/RunnerStartup.h"
+#include "playback/tests/PacedOutput.h"
 #include "support/testkit/ScriptedDesktop.h"
 #include "support/testkit/TestFiles.h"
 #include "cuebench/frmMain.h"
@@ -126,10 +127,10 @@ protected:
     // Cuebench's own settings in a file of this test's.
     RunnerPreferences preferences{folders.root.filePath("Cuebench.conf")};
     RunnerState state;
-    // The built-in playback: ALSA's null device stands in for a sound card;
+    // The built-in playback: the paced output stands in for a sound card;
     // no sound font unless a test names one, so by default (Play Here not
     // chosen) songs go to the "midiplayer" command.
-    PlaybackOptions playbackOptions{.drivers = {QStringLiteral("alsa")}, .device = QStringLiteral("null")};
+    PlaybackOptions playbackOptions = withPacedOutput();
     SoundFontChoice soundFont;
     // The font as the program finds it: the user's setting (here with no system fonts).
     bool fontFromSetting = false;

@@ -1,10 +1,11 @@
 // Cuebench's song player without a window: the font and the output made
 // ready off the GUI thread on the first Play, Play, Pause, seek, Stop and
 // the song's end as a window sees them, and one failure per Play when the
-// font or the output is missing. ALSA's null device stands in for a sound
+// font or the output is missing. The paced output stands in for a sound
 // card. Also the transport's texts.
 #include "cuebench/core/SongPlayer.h"
 #include "cuebench/tests/SongTestSupport.h"
+#include "playback/tests/PacedOutput.h"
 #include "support/testkit/TestFiles.h"
 
 #include <QFileInfo>
@@ -28,9 +29,8 @@ protected:
     SongPlayer& make(const QStringList& drivers = {QStringLiteral("alsa")}, const SoundFontChoice& font = {kTestSoundFont, {}})
     {
         player.reset();
-        PlaybackOptions options;
+        PlaybackOptions options = withPacedOutput();
         options.drivers = drivers;
-        options.device = QStringLiteral("null");
         playback = std::make_unique<Playback>(options);
         player = std::make_unique<SongPlayer>(*playback, [font] { return font; });
         return *player;
@@ -81,8 +81,9 @@ TEST_F(Player, PauseSeekAndStop)
     EXPECT_EQ(songs.state(), SongPlayer::State::Paused);
     EXPECT_EQ(playback->state(), Playback::State::Paused);
     const std::int64_t pausedAt = songs.position();
-    QTest::qWait(100); // time passes; a paused song does not move
-    EXPECT_EQ(songs.position(), pausedAt);
+    // A paused song does not move: no change within a tenth of a second,
+    // several audio periods of the open output.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return songs.position() != pausedAt; }, 100)) << songs.position();
 
     // Seeking while paused, then playing: from the new place on.
     songs.seek(3 * bar);

@@ -22,9 +22,8 @@ inline QByteArray songBytes(const std::string& drumText)
 }
 
 // Four bars of four quarter notes at 4 beats a minute, 32 times (over two
-// hours): long enough never to end while a test looks at it, also where the
-// tests' null audio device takes sound as fast as it is made, on a machine
-// so busy that the window's thread hardly runs.
+// hours): long enough never to end while a test looks at it, also on a
+// machine so busy that the window's thread hardly runs.
 inline QByteArray longSong()
 {
     return songBytes("SET TEMPO=4\nSET REPEATS=32\nRAW [r]=18,18,18,18,18,18,18,18,18,18,18,18,18,18,18,18\n[r]\n");

@@ -2,8 +2,10 @@
 // build without it; Play to the first sound once the font is loaded; the
 // processor time while a 16-note line loops; the memory the window takes
 // with FluidR3_GM loaded. Figures, not goals checked here.
+#include "gridcraft/bench/StartTiming.h"
 #include "gridcraft/frmGridcraft.h"
 #include "playback/Playback.h"
+#include "playback/tests/PacedOutput.h"
 #include "support/ui/QtDesktop.h"
 
 #include <QApplication>
@@ -25,18 +27,6 @@ namespace {
 const QString kFluidR3 = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
 const QString kSixteenNotes = QStringLiteral("47,45,45,45,47,45,45,45,47,45,45,45,47,45,45,45");
 
-class SilentDesktop : public QtDesktop {
-protected:
-    BoxAnswer showMessageBox(QWidget*, const MessageBoxRequest&) override { return BoxAnswer::Ok; }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double processCpuSeconds()
 {
     timespec now {};
@@ -52,65 +42,8 @@ double residentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// A compiler folder of 32 columns and the environment that points a
-// program at it, offscreen.
-class ProgramStart {
-public:
-    ProgramStart()
-    {
-        QFile ini(m_compiler.filePath(QStringLiteral("BEATSMITH.INI")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[program]\r\nMaxGridcraftNotes=32\r\n");
-        QFile settings(m_config.filePath(QStringLiteral("Stickwerks Beatsmith.conf")));
-        settings.open(QIODevice::WriteOnly);
-        settings.write("[General]\nExeIniLocn=" + m_compiler.path().toUtf8() + "\n");
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    }
-
-    // Seconds until `program --version` has ended.
-    double version(const QString& program) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(m_environment);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, {QStringLiteral("--version")});
-        return process.waitForFinished(20000) && process.exitCode() == 0 ? timer.nsecsElapsed() / 1e9 : -1.0;
-    }
-
-    // Seconds until the program's window is shown (a preloaded test library
-    // says so and ends it); negative when it showed none.
-    double shown(const QString& program) const
-    {
-        QProcessEnvironment environment = m_environment;
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GRIDCRAFT_PLAY_DRIVER));
-        environment.insert(QStringLiteral("GRIDCRAFT_SHOWN_EXIT"), QStringLiteral("1"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(program, QStringList());
-        QByteArray output;
-        while (!output.contains("shown") && process.waitForReadyRead(20000))
-            output += process.readAllStandardOutput();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        process.waitForFinished(20000);
-        return output.contains("shown") ? seconds : -1.0;
-    }
-
-private:
-    QTemporaryDir m_compiler;
-    QTemporaryDir m_config;
-    QTemporaryDir m_runtime;
-    QProcessEnvironment m_environment;
-};
-
-// This build's gridcraft, which links FluidSynth and the libraries it
-// brings, against a gridcraft built without the built-in playback, named
+// This build's gridcraft, with the built-in playback (FluidSynth opened on
+// the first Play), against a gridcraft built without it, named
 // by GRIDCRAFT_WITHOUT_PLAYBACK (a build of the sources before it). Started
 // in turns, 15 pairs: the medians and their ratio (goal: at most 1.05), for
 // `--version` (the libraries loaded, no window) and for the window shown.
@@ -122,41 +55,36 @@ void BM_StartupRatioWithPlaybackToWithout(benchmark::State& state)
         return;
     }
     const QString with = QStringLiteral(GRIDCRAFT_PROGRAM);
-    const ProgramStart start;
+    const StartFolder folder(32);
+    QProcessEnvironment shownExit;
+    shownExit.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GRIDCRAFT_PLAY_DRIVER));
+    shownExit.insert(QStringLiteral("GRIDCRAFT_SHOWN_EXIT"), QStringLiteral("1"));
     const bool window = state.range(0) == 1;
-    const auto once = [&](const QString& program) { return window ? start.shown(program) : start.version(program); };
-    std::vector<double> withTimes;
-    std::vector<double> withoutTimes;
-    for (auto _ : state) {
-        once(with); // the caches warmed for both
-        once(without);
-        for (int pair = 0; pair < 15; ++pair) {
-            const bool withFirst = pair % 2 == 0;
-            const double a = once(withFirst ? with : without);
-            const double b = once(withFirst ? without : with);
-            if (a < 0 || b < 0) {
-                state.SkipWithError("a program did not start as asked");
-                return;
-            }
-            withTimes.push_back(withFirst ? a : b);
-            withoutTimes.push_back(withFirst ? b : a);
-        }
+    const auto once = [&](const QString& program) {
+        return window ? folder.untilShown(program, {}, shownExit)
+                      : folder.untilEnded(program, {QStringLiteral("--version")});
+    };
+    std::optional<TimesInTurns> times;
+    for (auto _ : state)
+        times = timeInTurns(15, [&] { return once(with); }, [&] { return once(without); });
+    if (!times) {
+        state.SkipWithError("a program did not start as asked");
+        return;
     }
-    state.counters["with_ms"] = median(withTimes) * 1000;
-    state.counters["without_ms"] = median(withoutTimes) * 1000;
-    state.counters["ratio"] = median(withTimes) / median(withoutTimes);
+    state.counters["with_ms"] = median(times->first) * 1000;
+    state.counters["without_ms"] = median(times->second) * 1000;
+    state.counters["ratio"] = median(times->first) / median(times->second);
 }
 BENCHMARK(BM_StartupRatioWithPlaybackToWithout)
     ->ArgName("window")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The window with a 16-note line, FluidR3_GM loaded and ALSA's null device
-// as its output (256-frame periods), as after a first Play.
+// The window with a 16-note line, FluidR3_GM loaded and the tests' paced
+// output (256-frame periods, taken in real time as a sound card takes them),
+// as after a first Play.
 struct PlayingWindow {
     PlayingWindow()
     {
-        options.drivers = {QStringLiteral("alsa")};
-        options.device = QStringLiteral("null");
-        playback = std::make_unique<Playback>(options);
+        playback = std::make_unique<Playback>(withPacedOutput());
         globals.paths.gsCompilerFolder = compiler.path();
         globals.paths.gsIniFile = compiler.filePath(QStringLiteral("BEATSMITH.INI"));
         globals.giMaxNotes = 32;
@@ -176,7 +104,6 @@ struct PlayingWindow {
         window->togglePlay();
     }
 
-    PlaybackOptions options;
     std::unique_ptr<Playback> playback;
     QTemporaryDir compiler;
     GridcraftGlobals globals;
@@ -225,11 +152,8 @@ BENCHMARK(BM_PlayToFirstSoundInTheWindow)->Unit(benchmark::kMillisecond);
 // The whole process's processor time (the output's thread, the playhead's
 // timer, the event loop) over 5 s of the 16-note line looping, in % of one
 // core; and the resident memory with FluidR3_GM loaded. `audio_per_wall`:
-// seconds of the song played per second of wall time (1 when the output
-// paces the playing in real time, as a sound card does). ALSA's null device
-// does not: it takes periods as fast as they are rendered, so there the CPU
-// is the synthesizer flat out, and playback_bench's BM_LoopCpu (the render
-// cost of one second of audio) is the figure to read.
+// seconds of the song played per second of wall time: 1, as the output
+// takes the periods in real time.
 void BM_LoopInTheWindow(benchmark::State& state)
 {
     if (skipWithoutFont(state))

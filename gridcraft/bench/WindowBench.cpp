@@ -3,6 +3,7 @@
 // the program to a shown window in a fresh process, and that start with 64
 // columns against 32.
 #include "gridcraft/GridcraftStartup.h"
+#include "gridcraft/bench/StartTiming.h"
 #include "playback/Playback.h"
 #include "support/ui/QtDesktop.h"
 #include "gridcraft/frmGridcraft.h"
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Never asked for anything: the benchmarks raise no box.
-class SilentDesktop : public QtDesktop {
-protected:
-    BoxAnswer showMessageBox(QWidget*, const MessageBoxRequest&) override { return BoxAnswer::Ok; }
-};
 
 struct Window64 {
     Window64()
@@ -85,65 +80,19 @@ void BM_BuildWindowWith64Columns(benchmark::State& state)
 }
 BENCHMARK(BM_BuildWindowWith64Columns)->Unit(benchmark::kMillisecond);
 
-// A compiler folder for a builder of `columns` note columns, and the
-// environment that points a fresh process at it.
-class StartupFolder {
-public:
-    explicit StartupFolder(int columns)
-    {
-        QFile ini(m_compiler.filePath(QStringLiteral("BEATSMITH.INI")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[program]\r\nMaxGridcraftNotes=" + QByteArray::number(columns) + "\r\n");
-        QFile settings(m_config.filePath(QStringLiteral("Stickwerks Beatsmith.conf")));
-        settings.open(QIODevice::WriteOnly);
-        settings.write("[General]\nExeIniLocn=" + m_compiler.path().toUtf8() + "\n");
-        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // The platform of this run (offscreen unless one was given).
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    }
-
-    // Seconds from starting a process until its window is shown; negative
-    // when it did not show one.
-    double startToShown() const
-    {
-        QProcess probe;
-        probe.setProcessEnvironment(m_environment);
-        probe.setProcessChannelMode(QProcess::SeparateChannels);
-        QElapsedTimer timer;
-        timer.start();
-        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-probe")});
-        QByteArray output;
-        while (!output.contains("shown") && probe.waitForReadyRead(10000))
-            output += probe.readAllStandardOutput();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        probe.waitForFinished(10000);
-        return output.contains("shown") ? seconds : -1.0;
-    }
-
-private:
-    QTemporaryDir m_compiler;
-    QTemporaryDir m_config;
-    QTemporaryDir m_runtime;
-    QProcessEnvironment m_environment;
-};
-
-double median(std::vector<double> values)
+// Seconds from starting a probe process until its window is shown.
+double startToShown(const StartFolder& folder)
 {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return folder.untilShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-probe")});
 }
 
 // Wall time from starting a process until its window with 64 columns is
 // shown: Qt's start, the compiler folder and INI lookup, the window build.
 void BM_StartToShownWindow(benchmark::State& state)
 {
-    const StartupFolder folder(64);
+    const StartFolder folder(64);
     for (auto _ : state) {
-        const double seconds = folder.startToShown();
+        const double seconds = startToShown(folder);
         if (seconds < 0) {
             state.SkipWithError("the probe did not show its window");
             break;
@@ -158,28 +107,20 @@ BENCHMARK(BM_StartToShownWindow)->UseManualTime()->Iterations(10)->Unit(benchmar
 // ratio (goal: at most 1.3).
 void BM_StartupRatio64To32(benchmark::State& state)
 {
-    const int pairs = static_cast<int>(state.range(0));
-    const StartupFolder folder32(32);
-    const StartupFolder folder64(64);
-    std::vector<double> times32;
-    std::vector<double> times64;
+    const StartFolder folder32(32);
+    const StartFolder folder64(64);
+    std::optional<TimesInTurns> times;
     for (auto _ : state) {
-        folder32.startToShown(); // warm up the caches once
-        for (int pair = 0; pair < pairs; ++pair) {
-            // The order alternates too, so neither always goes first.
-            const bool first32 = pair % 2 == 0;
-            const double a = (first32 ? folder32 : folder64).startToShown();
-            const double b = (first32 ? folder64 : folder32).startToShown();
-            if (a < 0 || b < 0) {
-                state.SkipWithError("a probe did not show its window");
-                return;
-            }
-            times32.push_back(first32 ? a : b);
-            times64.push_back(first32 ? b : a);
-        }
+        times = timeInTurns(
+            static_cast<int>(state.range(0)), [&] { return startToShown(folder32); },
+            [&] { return startToShown(folder64); });
     }
-    const double median32 = median(times32);
-    const double median64 = median(times64);
+    if (!times) {
+        state.SkipWithError("a probe did not show its window");
+        return;
+    }
+    const double median32 = median(times->first);
+    const double median64 = median(times->second);
     state.counters["median32_ms"] = median32 * 1000;
     state.counters["median64_ms"] = median64 * 1000;
     state.counters["ratio"] = median64 / median32;

@@ -3,11 +3,12 @@
 // the sounding column; an edit handed over for the next pass; a missing
 // sound font or audio output said in one box, which offers to choose a
 // font; a column set while stopped heard once (audition), never with a box.
-// ALSA's null device stands in for a sound card.
+// The paced output (playback/tests/PacedOutput.h) stands in for a sound card.
 #include "beatsmith/core/BeatsmithRun.h"
 #include "gridcraft/tests/CommandWindowFixture.h"
 #include "gridcraft/core/LinePlay.h"
 #include "playback/SoundFont.h"
+#include "playback/tests/PacedOutput.h"
 #include "support/TestHeader.h"
 #include "support/testkit/TestFiles.h"
 #include "gridcraft/core/TestRun.h"
@@ -31,9 +32,7 @@ protected:
     {
         if (!QFileInfo::exists(kTestSoundFont))
             GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
-        // ALSA's null device: an output that plays in time to nowhere.
-        playbackOptions.drivers = {QStringLiteral("alsa")};
-        playbackOptions.device = QStringLiteral("null");
+        playbackOptions = withPacedOutput(playbackOptions);
         soundFont.path = kTestSoundFont;
         open();
     }

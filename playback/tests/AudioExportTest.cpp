@@ -153,24 +153,26 @@ TEST_F(AudioExportTest, EachFormatHoldsTheSongAsFluidSynthRendersItWithTheSameEf
 // file, and a file that had the name keeps what it held.
 TEST_F(AudioExportTest, ACancelledExportLeavesNoFileAndKeepsTheOldOne)
 {
-    for (const char* name : {"first.wav", "half.flac", "kept.ogg"}) {
+    const struct {
+        const char* name;
+        int stopAt;         // the progress report that answers "stop"
+        QByteArray oldFile; // what a file of that name held before; "": none
+    } cases[] = {{"first.wav", 1, {}}, {"half.flac", 5, {}}, {"kept.ogg", 5, "the old file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        const QString path = folder.filePath(name);
-        if (QByteArray(name).startsWith("kept"))
-            writeBytes(path, "the old file");
-        AudioExportRequest asked = request(name);
-        asked.outputPath = path;
+        AudioExportRequest asked = request(c.name);
+        asked.outputPath = folder.filePath(c.name);
+        if (!c.oldFile.isEmpty())
+            writeBytes(asked.outputPath, c.oldFile);
         int calls = 0;
-        const int stopAt = QByteArray(name).startsWith("first") ? 1 : 5;
-        const AudioExportResult result = exportAudio(asked, [&](double) { return ++calls < stopAt; });
-        EXPECT_TRUE(result.cancelled) << name;
-        EXPECT_FALSE(result.written) << name;
-        EXPECT_EQ(result.error, QString()) << name;
-        if (QByteArray(name).startsWith("kept")) {
-            EXPECT_EQ(entriesOf(folder.path()), QStringList({name}));
-            EXPECT_EQ(readBytes(path), "the old file");
-        } else {
-            EXPECT_EQ(entriesOf(folder.path()), QStringList()) << name;
+        const AudioExportResult result = exportAudio(asked, [&](double) { return ++calls < c.stopAt; });
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.error, QString());
+        EXPECT_EQ(entriesOf(folder.path()), c.oldFile.isEmpty() ? QStringList() : QStringList({c.name}));
+        if (!c.oldFile.isEmpty()) {
+            EXPECT_EQ(readBytes(asked.outputPath), c.oldFile);
         }
     }
 }

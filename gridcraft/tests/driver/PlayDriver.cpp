@@ -11,6 +11,8 @@
 //
 // For the start-up benchmark, with GRIDCRAFT_SHOWN_EXIT set instead: prints
 // "shown" once the builder's window is on the screen, and ends.
+#include "gridcraft/tests/driver/DriverSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -26,27 +28,6 @@
 #include <memory>
 
 namespace {
-
-QMainWindow* shownBuilder()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("frmGridcraft") && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    }
-    return nullptr;
-}
-
-void finish(const QString& path, const QByteArray& text, int status)
-{
-    // Written whole under another name first: the test reads it once it is there.
-    QFile file(path + QStringLiteral(".part"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.close();
-        file.rename(path);
-    }
-    QCoreApplication::exit(status);
-}
 
 // Whether the dynamic loader has mapped FluidSynth into this process.
 QByteArray fluidSynthLoaded()
@@ -99,7 +80,7 @@ void drive()
             timer->stop();
             const QByteArray text = "box\n" + box->text().toUtf8() + '\n';
             box->done(0);
-            finish(reportFile, text, 1);
+            writeReport(reportFile, text, 1);
             return;
         }
         auto* play = builder->findChild<QAbstractButton*>(QStringLiteral("cmdPlay"));
@@ -108,8 +89,7 @@ void drive()
             return;
         if (watch->step == 0) {
             watch->beforePlay = fluidSynthLoaded();
-            // Queued, as a click: a box it opens must not block this timer.
-            QMetaObject::invokeMethod(play, &QAbstractButton::click, Qt::QueuedConnection);
+            clickLater(play);
             watch->step = 1;
         } else if (watch->step == 1 && play->text() == QLatin1String("St&op") && !playhead->isHidden()) {
             watch->framed.insert(playhead->x());
@@ -120,7 +100,7 @@ void drive()
         } else if (watch->step == 2) {
             timer->stop();
             const bool stopped = play->text() == QLatin1String("Pla&y") && playhead->isHidden();
-            finish(reportFile,
+            writeReport(reportFile,
                    "FluidSynth before Play: " + watch->beforePlay + "\nafter: " + fluidSynthLoaded() + "\nplaying\n"
                        + QByteArray::number(watch->framed.size()) + '\n' + (stopped ? "stopped\n" : "playing on\n"),
                    0);

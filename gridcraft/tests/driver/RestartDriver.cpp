@@ -6,6 +6,8 @@
 // The first builder: SETUP, a new maximum (GRIDCRAFT_DRIVER_MAXIMUM), OK,
 // Yes. The next builder (started with --restore): writes its RAW line, its
 // number of note columns and its caption to GRIDCRAFT_DRIVER_REPORT and ends.
+#include "gridcraft/tests/driver/DriverSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -22,36 +24,12 @@
 
 namespace {
 
-QMainWindow* shownBuilder()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("frmGridcraft") && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    }
-    return nullptr;
-}
-
-// A click as a queued event: a click that opens a modal dialog must not
-// block the timer that answers the dialog.
-void clickLater(QAbstractButton* button)
-{
-    if (button)
-        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-}
-
 void report(QMainWindow& builder, const QString& path)
 {
     const QString line = builder.findChild<QLineEdit*>(QStringLiteral("txtRAW"))->text();
     const auto columns =
         builder.findChildren<QScrollBar*>(QRegularExpression(QStringLiteral("^VertRes_\\d+$"))).size();
-    // Written whole under another name first: the test reads it once it is there.
-    QFile file(path + QStringLiteral(".part"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(line.toUtf8() + '\n' + QByteArray::number(columns) + '\n' + builder.windowTitle().toUtf8() + '\n');
-        file.close();
-        file.rename(path);
-    }
-    QCoreApplication::exit(0);
+    writeReport(path, line.toUtf8() + '\n' + QByteArray::number(columns) + '\n' + builder.windowTitle().toUtf8() + '\n');
 }
 
 void drive()
