@@ -8,11 +8,10 @@
 #include "gridcraft/FormControls.h"
 #include "gridcraft/core/GridcraftHelp.h"
 #include "gridcraft/core/LineCommands.h"
+#include "gridcraft/core/LinePlay.h"
 #include "gridcraft/NoteBar.h"
 #include "gridcraft/NoteGrid.h"
 #include "gridcraft/PictureButton.h"
-#include "playback/Playback.h"
-#include "support/ui/SoundFontChooser.h"
 #include "support/ProgramReports.h"
 #include "gridcraft/core/RawLine.h"
 #include "gridcraft/core/RestartState.h"
@@ -37,7 +36,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -46,8 +44,6 @@ namespace {
 const QString kCaption = QStringLiteral("Build RAW Patterns / Rudiments");
 const QString kPlayCaption = QStringLiteral("Pla&y");
 const QString kStopCaption = QStringLiteral("St&op");
-// Often enough that the playhead keeps up with a sixteenth at a fast tempo.
-constexpr int kPlayheadInterval = 30; // milliseconds
 const QString kInvalidRawTitle = QStringLiteral("Invalid Raw String");
 
 QLineEdit* makeRangeBox(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
@@ -107,13 +103,11 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlay
                  RawDocument::Line{[this] { return rawLine(); },
                                    [this](const QString& notes) { return loadPastedLine(notes); }}),
       m_testRun(new TestRun(this)),
-      m_play(std::move(playback)),
-      m_playheadTimer(new QTimer(this))
+      m_player(globals, desktop, std::move(playback),
+               LinePlayer::Line{[this] { return testFileHeader(m_globals.gsTestHeader, openedDefinition()); },
+                                [this] { return rawLine(); }},
+               *this)
 {
-    m_playheadTimer->setInterval(kPlayheadInterval);
-    connect(m_playheadTimer, &QTimer::timeout, this, &frmGridcraft::showPlayhead);
-    connect(&m_play.playback, &Playback::soundFontLoaded, this, &frmGridcraft::soundFontLoaded);
-    connect(&m_play.playback, &Playback::soundFontFailed, this, &frmGridcraft::soundFontFailed);
     connect(&m_document, &RawDocument::written, this, &frmGridcraft::definitionWritten);
     connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
         m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
@@ -151,12 +145,6 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlay
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-}
-
-frmGridcraft::~frmGridcraft()
-{
-    // The playback may live on; this window's line stops with it.
-    stopPlaying();
 }
 
 void frmGridcraft::buildDesignControls()
@@ -209,8 +197,8 @@ void frmGridcraft::buildDesignControls()
         UpdateRAWtext(index);
         columnChanged();
         // One column set by the user, not a load, an undo or a range command.
-        if (!fbNoUpdate && !m_restoring && m_stepDepth == 0)
-            audition(index);
+        if (!fbNoUpdate && !m_restoring && m_stepDepth == 0 && auditionOn())
+            m_player.audition(index);
     });
     connect(m_grid, &NoteGrid::cursorMoved, this,
             [this](QWidget* cursor) { m_columnArea->ensureWidgetVisible(cursor, 0, 0); });
@@ -257,7 +245,10 @@ void frmGridcraft::buildDesignControls()
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay->setGeometry(482, kPlayButtonTop, 55, kPlayButtonHeight);
     cmdPlay->setToolTip(QStringLiteral("Loop the line here as TEST would play it (Space); changes sound from the next pass"));
-    connect(cmdPlay, &QPushButton::clicked, this, &frmGridcraft::togglePlay);
+    connect(cmdPlay, &QPushButton::clicked, &m_player, &LinePlayer::togglePlay);
+    connect(&m_player, &LinePlayer::playingChanged, cmdPlay,
+            [button = cmdPlay](bool playing) { button->setText(playing ? kStopCaption : kPlayCaption); });
+    connect(&m_player, &LinePlayer::playheadMoved, m_grid, &NoteGrid::setPlayhead);
 
     // The keyboard's way through the window: the columns, the range, the
     // buttons, then the line.
@@ -638,10 +629,7 @@ void frmGridcraft::columnChanged()
 
 void frmGridcraft::lineChanged()
 {
-    // Heard from the next pass: the pass that sounds plays on to its end.
-    if (isPlaying() && !m_playWanted && compileLine()
-        && m_play.playback.setNextSong(m_song.midi, 0, std::int64_t(m_song.timing.passTicks)).isEmpty())
-        m_nextTiming = m_song.timing;
+    m_player.lineChanged();
     m_history.record(lineState());
     updateCommands();
     updateCaption();
@@ -797,196 +785,21 @@ void frmGridcraft::cmdTest_Click()
         m_desktop.messageBox(this, result.message, kTestRunTitle, BoxIcon::Critical);
 }
 
-// Play: the line compiled in memory, looped by the built-in playback.
+// Play and audition: the player's; the menu holds the audition's switch.
+
+void frmGridcraft::togglePlay()
+{
+    m_player.togglePlay();
+}
 
 bool frmGridcraft::isPlaying() const
 {
-    // An audition that sounds is no Play.
-    return m_playWanted || (m_looping && m_play.playback.state() == Playback::State::Playing);
+    return m_player.isPlaying();
 }
 
 bool frmGridcraft::auditionOn() const
 {
     return mnuAudition->isChecked();
-}
-
-void frmGridcraft::togglePlay()
-{
-    if (isPlaying()) {
-        stopPlaying();
-        return;
-    }
-    if (!compileLine())
-        return;
-    if (m_play.playback.hasSoundFont()) {
-        startPlaying();
-        return;
-    }
-    m_playWanted = true;
-    cmdPlay->setText(kStopCaption);
-    if (m_play.playback.isLoading())
-        return;
-    // The font is loaded on the first Play only, off this thread: the
-    // window starts as fast without it.
-    const SoundFontChoice font = m_play.findSoundFont();
-    if (font.path.isEmpty()) {
-        chooseSoundFont(font.message);
-        return;
-    }
-    m_play.playback.loadSoundFont(font.path);
-}
-
-bool frmGridcraft::chooseSoundFont(const QString& message)
-{
-    m_playWanted = false;
-    cmdPlay->setText(kPlayCaption);
-    const QString chosen = offerSoundFontChoice(m_desktop, this, message, kPlayTitle);
-    if (chosen.isEmpty())
-        return false;
-    // Play goes on with it once it is loaded.
-    m_playWanted = true;
-    cmdPlay->setText(kStopCaption);
-    m_quietFontFailure.clear();
-    m_play.playback.loadSoundFont(chosen);
-    return true;
-}
-
-bool frmGridcraft::compileLine()
-{
-    LineSong song = compileTestLine(m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()),
-                                    rawLine());
-    if (!song.succeeded) {
-        m_desktop.messageBox(this, song.message, kPlayTitle, BoxIcon::Warning);
-        return false;
-    }
-    m_song = std::move(song);
-    return true;
-}
-
-void frmGridcraft::soundFontLoaded()
-{
-    if (!m_playWanted) {
-        playAudition();
-        return;
-    }
-    m_audition.reset();
-    m_playWanted = false;
-    // The line may have changed while the font loaded.
-    if (compileLine())
-        startPlaying();
-    else
-        cmdPlay->setText(kPlayCaption);
-}
-
-void frmGridcraft::soundFontFailed(const QString& message)
-{
-    if (!m_playWanted) {
-        // An audition's load: said by nothing, and not tried again until
-        // Play asks for that font.
-        m_quietFontFailure = m_quietFontPath;
-        m_audition.reset();
-        return;
-    }
-    chooseSoundFont(message);
-}
-
-void frmGridcraft::startPlaying()
-{
-    Playback& playback = m_play.playback;
-    m_audition.reset();
-    QString message = playback.openOutput();
-    m_quietOutputFailed = !playback.hasOutput();
-    if (message.isEmpty())
-        message = playback.setSong(m_song.midi);
-    if (message.isEmpty()) {
-        playback.setLoopRange(0, std::int64_t(m_song.timing.passTicks));
-        if (!playback.play())
-            message = QStringLiteral("The line could not be played.");
-    }
-    if (!message.isEmpty()) {
-        cmdPlay->setText(kPlayCaption);
-        m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
-        return;
-    }
-    cmdPlay->setText(kStopCaption);
-    m_looping = true;
-    m_playingTiming = m_song.timing;
-    m_nextTiming.reset();
-    m_playheadTimer->start();
-    showPlayhead();
-}
-
-void frmGridcraft::stopPlaying()
-{
-    m_playWanted = false;
-    m_looping = false;
-    m_playheadTimer->stop();
-    if (m_play.playback.state() != Playback::State::Stopped)
-        m_play.playback.stop();
-    if (cmdPlay)
-        cmdPlay->setText(kPlayCaption);
-    if (m_grid)
-        m_grid->setPlayhead(-1);
-}
-
-void frmGridcraft::showPlayhead()
-{
-    // Stopped also when the output has gone; paused, the playhead stays.
-    if (m_play.playback.state() == Playback::State::Stopped) {
-        stopPlaying();
-        return;
-    }
-    // An edited line takes over at a pass's end, and its columns with it.
-    if (m_nextTiming && m_play.playback.nextSong().isEmpty()) {
-        m_playingTiming = *m_nextTiming;
-        m_nextTiming.reset();
-    }
-    m_grid->setPlayhead(m_playingTiming.columnAt(std::uint64_t(std::max<std::int64_t>(0, m_play.playback.position()))));
-}
-
-// Audition: the column alone, as the line sounds it, once.
-
-void frmGridcraft::audition(int index)
-{
-    if (!auditionOn() || isPlaying())
-        return; // while the line plays, an edit is heard from the next pass
-    std::optional<ColumnSound> sound = compileColumnSound(
-        m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine(), index);
-    if (!sound)
-        return; // silent now, or nothing that compiles: nothing to hear
-    m_audition = std::move(sound);
-    Playback& playback = m_play.playback;
-    if (playback.isLoading())
-        return; // heard once the font is in
-    if (playback.hasSoundFont()) {
-        playAudition();
-        return;
-    }
-    const SoundFontChoice font = m_play.findSoundFont();
-    if (font.path.isEmpty() || font.path == m_quietFontFailure) {
-        m_audition.reset(); // Play says what is missing; an edit never does
-        return;
-    }
-    m_quietFontPath = font.path;
-    playback.loadSoundFont(font.path);
-}
-
-void frmGridcraft::playAudition()
-{
-    const std::optional<ColumnSound> sound = std::exchange(m_audition, std::nullopt);
-    Playback& playback = m_play.playback;
-    if (!sound || isPlaying() || m_quietOutputFailed)
-        return;
-    if (!playback.openOutput().isEmpty()) {
-        m_quietOutputFailed = true; // Play says why, and tries again
-        return;
-    }
-    // Once from its first sound: the one before stops, its notes ringing out.
-    playback.setLoop(Playback::Loop::None);
-    if (!playback.setSong(sound->midi).isEmpty())
-        return;
-    playback.seek(sound->from);
-    playback.play();
 }
 
 void frmGridcraft::keyPressEvent(QKeyEvent* event)

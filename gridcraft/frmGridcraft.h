@@ -6,44 +6,34 @@
 // line, and every change of the line is a step of undo.
 //
 // Its file menu opens a RAW definition of a .drum file and saves the line
-// back into it (RawDocument). The window scrolls its columns when it is too
-// small for them.
+// back into it (RawDocument). Play, its playhead and the audition of a set
+// column are its LinePlayer's, told of every change of the line. The window
+// scrolls its columns when it is too small for them.
 //
 // Its controls are its own: other windows read and change the line through
 // the operations below, which go through the controls just as the user's
 // edits do.
 #include "gridcraft/DesktopQuestions.h"
+#include "gridcraft/LinePlayer.h"
 #include "gridcraft/core/EditHistory.h"
 #include "gridcraft/core/GridcraftGlobals.h"
-#include "gridcraft/core/LinePlay.h"
 #include "gridcraft/core/NoteColumn.h"
 #include "gridcraft/core/RawDocument.h"
-#include "playback/SoundFont.h"
 
 #include <QMainWindow>
 #include <QVector>
 
-#include <functional>
 #include <optional>
 
 class Desktop;
 class NoteGrid;
-class Playback;
 class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
-class QTimer;
 class TestRun;
-
-// What Play plays through: the synthesizer, its output opened on the first
-// Play, and where its sound font is found, which is loaded then.
-struct LinePlayback {
-    Playback& playback;
-    std::function<SoundFontChoice()> findSoundFont;
-};
 
 class frmGridcraft : public QMainWindow {
     Q_OBJECT
@@ -53,7 +43,6 @@ public:
     // filled with the default RAW line.
     // `playback` must outlive the window.
     frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlayback playback, QWidget* parent = nullptr);
-    ~frmGridcraft() override;
 
     // The RAW line as it stands.
     QString rawLine() const;
@@ -166,21 +155,6 @@ private:
     void restartWithTheLine();
 
     void cmdTest_Click();
-    // Play, once the sound font is in: the output, the song, the loop.
-    void startPlaying();
-    void stopPlaying();
-    void soundFontLoaded();
-    void soundFontFailed(const QString& message);
-    // Play without a font: the box that offers to choose one; false when
-    // none was chosen.
-    bool chooseSoundFont(const QString& message);
-    // Audition: the column the user set, heard once while nothing plays.
-    // Quiet: it shows no box, and loads the font (once) if need be.
-    void audition(int index);
-    void playAudition();
-    void showPlayhead();
-    // The line as it is now, for Play; false after a box when it cannot be played.
-    bool compileLine();
     void cmdSetup_Click();
     void cmdRangeSet_Click();
     void mnuCopy_Click();
@@ -236,15 +210,6 @@ private:
     int m_stepDepth = 0;
     bool m_restoring = false;
 
-    LinePlayback m_play;
-    LineSong m_song;          // what plays, or is to play once the font is in
-    bool m_playWanted = false; // Play was pressed while the font loads
-    bool m_looping = false;    // Play's loop was started (not an audition)
-    std::optional<ColumnSound> m_audition; // waiting for the font to load
-    QString m_quietFontPath;    // the font an audition loads
-    QString m_quietFontFailure; // the font an audition could not load: not tried again
-    bool m_quietOutputFailed = false; // an audition found no output: Play tries again
-    LineTiming m_playingTiming; // of the pass that sounds, for the playhead
-    std::optional<LineTiming> m_nextTiming; // of the edited line, until its pass starts
-    QTimer* m_playheadTimer = nullptr;
+    // Play, the playhead's column and audition; the window shows them.
+    LinePlayer m_player;
 };

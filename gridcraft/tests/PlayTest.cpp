@@ -157,6 +157,15 @@ TEST_F(Play, AnEditWhilePlayingIsHandedOverForTheNextPass)
     EXPECT_TRUE(waiting == edited || (waiting.isEmpty() && sounding == edited));
 }
 
+// The playback outlives the window; the window's line does not.
+TEST_F(Play, ClosingTheWindowStopsItsLine)
+{
+    w().togglePlay();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return playing(); }, 120000));
+    window.reset();
+    EXPECT_EQ(playback->state(), Playback::State::Stopped);
+}
+
 struct Missing {
     const char* name;
     bool font;
