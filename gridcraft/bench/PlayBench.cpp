@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -173,13 +174,20 @@ void BM_LoopInTheWindow(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         double lastSeconds = 0;
-        while (!timer.hasExpired(5000)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The window's event loop runs as it does for a user; the position
+        // is read every 5 ms beside it.
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             const double now = timing.secondsAt(fixture.playback->position());
             // A loop's jump back: the pass went on from its start.
             played += now >= lastSeconds ? now - lastSeconds : now;
             lastSeconds = now;
-        }
+        });
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        poll.start();
+        loop.exec();
         cpu += processCpuSeconds() - startCpu;
         wall += timer.nsecsElapsed() / 1e9;
         fixture.window->togglePlay();
