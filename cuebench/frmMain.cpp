@@ -2,7 +2,6 @@
 
 #include "support/CompileRun.h"
 #include "support/ui/Desktop.h"
-#include "support/ui/SoundFontChooser.h"
 #include "cuebench/core/DropTarget.h"
 #include "cuebench/core/DrumFileList.h"
 #include "cuebench/DrumFileListView.h"
@@ -12,7 +11,6 @@
 #include "cuebench/core/DrumAudioExport.h"
 #include "cuebench/core/ErrorLine.h"
 #include "cuebench/core/FolderWatch.h"
-#include "cuebench/core/LiveSession.h"
 #include "support/IniFile.h"
 #include "cuebench/core/MakeAndPlay.h"
 #include "support/NativePath.h"
@@ -20,9 +18,7 @@
 #include "support/ProgramReports.h"
 #include "cuebench/ResultsBox.h"
 #include "cuebench/core/RunnerPreferences.h"
-#include "cuebench/core/SongPicture.h"
-#include "cuebench/SongView.h"
-#include "cuebench/TransportBar.h"
+#include "cuebench/SongPanel.h"
 #include "cuebench/WindowFit.h"
 #include "cuebench/core/WindowLayout.h"
 #include "cuebench/frmConfigure.h"
@@ -41,11 +37,10 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QSplitter>
 
 #include <sys/stat.h>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 // The file's name as the file system holds it, beside the entry's text.
@@ -58,9 +53,6 @@ QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& ca
     return action;
 }
 
-const QString kPlayTitle = QStringLiteral("Play");
-const QString kSaveSongPictureTitle = QStringLiteral("Save Song Picture");
-
 bool isFolder(const QString& path)
 {
     struct stat info {};
@@ -70,42 +62,20 @@ bool isFolder(const QString& path)
 
 frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& preferences, SongPlayer& player,
                  const QProcessEnvironment& environment, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences), m_player(player),
-      m_environment(environment)
+    : QMainWindow(parent), m_state(state), m_desktop(desktop), m_preferences(preferences), m_environment(environment)
 {
     Q_INIT_RESOURCE(cuebench);
-    buildWindow();
+    buildWindow(player);
     buildMenu();
     placeWindow();
 
     m_compileRun = new CompileRun(this);
-    m_live = new LiveSession(this);
-    connect(m_live, &LiveSession::songReady, this, &frmMain::liveSongReady);
-    connect(m_live, &LiveSession::compileFailed, this, &frmMain::liveCompileFailed);
-    connect(m_live, &LiveSession::missingChanged, this, [this](bool missing) {
-        txtResults->appendLine(missing ? liveFileGoneText(m_live->file()) : liveFileBackText(m_live->file()));
-    });
     connect(lstFiles, &QListWidget::itemSelectionChanged, this, &frmMain::followSelectedFile);
     connect(m_compileRun, &CompileRun::outputReady, txtResults, &ResultsBox::appendOutput);
     connect(m_compileRun, &CompileRun::stopOffered, this, &frmMain::offerStop);
     connect(m_compileRun, &CompileRun::finished, this, &frmMain::compilerFinished);
     m_folderWatch = new FolderWatch(this);
     connect(m_folderWatch, &FolderWatch::changed, this, &frmMain::applyChanges);
-
-    connect(&m_player, &SongPlayer::failed, this, &frmMain::playerFailed);
-    connect(&m_player, &SongPlayer::stateChanged, this, [this](SongPlayer::State playing) {
-        if (playing == SongPlayer::State::Playing)
-            m_fallbackMidFile.clear();
-        if (playing == SongPlayer::State::Stopped)
-            m_songView->setPlayhead(-1);
-    });
-    connect(&m_player, &SongPlayer::positionChanged, this, [this](std::int64_t tick) {
-        m_songView->setPlayhead(m_player.state() == SongPlayer::State::Stopped ? -1 : tick);
-    });
-    connect(m_songView, &SongView::playFromTick, this, [this](std::uint64_t tick) {
-        m_fallbackMidFile.clear();
-        m_player.playFrom(std::int64_t(tick));
-    });
 
     txtResults->showText(startupHintText());
     if (!m_state.gsLastFolder.isEmpty())
@@ -116,7 +86,7 @@ frmMain::frmMain(RunnerState& state, Desktop& desktop, RunnerPreferences& prefer
 
 frmMain::~frmMain() = default;
 
-void frmMain::buildWindow()
+void frmMain::buildWindow(SongPlayer& player)
 {
     setWindowTitle(QStringLiteral("Cuebench"));
     setWindowIcon(QIcon(QStringLiteral(":/cuebench/cuebench.svg")));
@@ -162,23 +132,18 @@ void frmMain::buildWindow()
     }
     txtResults->setPalette(resultsPalette);
     connect(txtResults, &ResultsBox::lineActivated, this, &frmMain::openMessagePlace);
-
-    // The results box takes the room a larger window gives; the song view
-    // shows from the first song on.
-    splResults = new QSplitter(Qt::Vertical, m_area);
-    splResults->setObjectName(QStringLiteral("splResults"));
-    splResults->setChildrenCollapsible(false);
-    splResults->addWidget(txtResults);
-    m_songView = new SongView(splResults);
-    m_songView->setObjectName(QStringLiteral("songView"));
-    m_songView->setAcceptDrops(false);
-    m_songView->hide();
-    splResults->addWidget(m_songView);
-    splResults->setStretchFactor(0, 1);
-    splResults->setStretchFactor(1, 0);
-    m_transport = new TransportBar(m_player, m_area);
     setTabOrder(lstFiles, txtResults);
-    setTabOrder(txtResults, m_songView);
+
+    // The results box in the song panel, above the song view and the transport.
+    m_songPanel = new SongPanel(player, m_desktop, m_preferences, txtResults, m_area);
+    connect(m_songPanel, &SongPanel::resultsReplaced, txtResults, &ResultsBox::showText);
+    connect(m_songPanel, &SongPanel::resultsLine, txtResults, &ResultsBox::appendLine);
+    connect(m_songPanel, &SongPanel::compilerOutput, this, [this](const QString& drumFile, const QString& output) {
+        m_resultsFile = drumFile;
+        txtResults->appendOutput(output);
+        txtResults->flushOutput();
+    });
+    connect(m_songPanel, &SongPanel::midiPlayerWanted, this, &frmMain::startPlayer);
     // The controls follow the area's size.
     layOutControls();
     m_area->installEventFilter(this);
@@ -251,14 +216,16 @@ void frmMain::buildMenu()
     connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
     connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::mnuOpenFolder_Click);
     connect(mnuNewFile, &QAction::triggered, this, &frmMain::mnuNewFile_Click);
-    connect(mnuSaveSongPicture, &QAction::triggered, this, &frmMain::mnuSaveSongPicture_Click);
+    connect(mnuSaveSongPicture, &QAction::triggered, m_songPanel, &SongPanel::saveSongPicture);
     connect(mnuPlayHere, &QAction::triggered, this, [this](bool checked) {
-        m_preferences.setPlayHere(checked);
+        m_songPanel->setPlayHere(checked);
         updatePlayHere();
     });
     connect(mnuFolder, &QMenu::aboutToShow, this, &frmMain::updatePlayHere);
-    connect(actStopSong, &QAction::triggered, this, &frmMain::stopSong);
+    connect(actStopSong, &QAction::triggered, m_songPanel, &SongPanel::stopSong);
     connect(mnuLive, &QAction::toggled, this, &frmMain::mnuLive_Toggled);
+    connect(m_songPanel, &SongPanel::songShown, this, [this] { mnuSaveSongPicture->setEnabled(true); });
+    connect(m_songPanel, &SongPanel::playsHereChanged, this, &frmMain::updatePlayHere);
     updatePlayHere();
 }
 
@@ -280,12 +247,7 @@ void frmMain::layOutControls()
     const MainLayout layout = mainLayout(m_area->size());
     lstFiles->setGeometry(layout.list);
     Label1->setGeometry(layout.label);
-    // The transport takes its line from the bottom of the results box's place.
-    const int transportHeight = std::min(m_transport->sizeHint().height(), layout.results.height() / 3);
-    QRect results = layout.results;
-    results.setBottom(results.bottom() - transportHeight);
-    splResults->setGeometry(results);
-    m_transport->setGeometry(layout.results.left(), results.bottom() + 1, layout.results.width(), transportHeight);
+    m_songPanel->setGeometry(layout.results);
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -584,8 +546,7 @@ void frmMain::mnuMakePlay_Click()
         return;
 
     // A new song is on its way: the one that plays stops.
-    m_fallbackMidFile.clear();
-    m_player.stop();
+    m_songPanel->stopSong();
 
     // The compiler runs in its own folder: hand it the listed file itself,
     // also when the list shows a relative folder.
@@ -626,7 +587,7 @@ void frmMain::compilerFinished(const CompileEnd& end)
     txtResults->appendOutput(last);
     txtResults->flushOutput();
     if (end.succeeded)
-        playMidiFile(ConvertDrumFileNameToMID(m_compileRun->drumFile()));
+        m_songPanel->playMidiFile(ConvertDrumFileNameToMID(m_compileRun->drumFile()));
 }
 
 void frmMain::startPlayer(const QString& filePath)
@@ -682,7 +643,7 @@ void frmMain::mnuPlay_Click()
         return;
     const QString mid = ConvertDrumFileNameToMID(QFileInfo(file).absoluteFilePath());
     if (gfnFileExists(mid)) {
-        playMidiFile(mid);
+        m_songPanel->playMidiFile(mid);
         return;
     }
     if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,
@@ -691,105 +652,9 @@ void frmMain::mnuPlay_Click()
         mnuMakePlay_Click();
 }
 
-// The built-in playback.
-
-bool frmMain::playsHere() const
-{
-    if (const std::optional<bool> chosen = m_preferences.playHere())
-        return *chosen;
-    return m_player.looksPlayable();
-}
-
 void frmMain::updatePlayHere()
 {
-    mnuPlayHere->setChecked(playsHere());
-}
-
-void frmMain::playMidiFile(const QString& midFile)
-{
-    QString error;
-    const std::optional<QByteArray> midi = readMidiFile(midFile, error);
-    m_fallbackMidFile.clear();
-    if (midi) {
-        m_songFile = midFile;
-        showSong(*midi);
-    } else {
-        m_player.stop();
-    }
-    if (!playsHere()) {
-        startPlayer(midFile); // the "midiplayer" command, as without Play Here
-        return;
-    }
-    const bool chosen = m_preferences.playHere().has_value();
-    const QString refusal = !midi ? QStringLiteral("The song %1 cannot be read: %2.").arg(midFile, error)
-                            : !m_player.hasSong() ? QStringLiteral("The song %1 cannot be played.").arg(midFile)
-                                                  : QString();
-    if (!refusal.isEmpty()) {
-        if (chosen) {
-            m_desktop.messageBox(this, refusal, kPlayTitle, BoxIcon::Warning);
-        } else {
-            startPlayer(midFile);
-        }
-        return;
-    }
-    // Playing here by default: where the font or the output fails, the
-    // "midiplayer" command plays it instead, without a box.
-    if (!chosen)
-        m_fallbackMidFile = midFile;
-    m_player.play();
-}
-
-void frmMain::showSong(const QByteArray& midi)
-{
-    m_songView->setSong(SongPicture::fromMidi(midi));
-    m_player.setSong(midi);
-    mnuSaveSongPicture->setEnabled(true);
-    if (m_songView->isHidden()) {
-        m_songView->show();
-        const int height = splResults->height();
-        const int view = std::min(height / 2, SongView::kRulerHeight + 8 * SongView::kLaneHeight);
-        splResults->setSizes({height - view, view});
-    }
-}
-
-void frmMain::playerFailed(SongPlayer::Failure failure, const QString& message)
-{
-    const QString fallback = std::exchange(m_fallbackMidFile, QString());
-    if (!fallback.isEmpty() && failure != SongPlayer::Failure::BadSong) {
-        startPlayer(fallback);
-        updatePlayHere();
-        return;
-    }
-    if (failure == SongPlayer::Failure::NoSoundFont || failure == SongPlayer::Failure::SoundFontFailed) {
-        // The user may choose a font file there and then; Play goes on with it.
-        if (!offerSoundFontChoice(m_desktop, this, message, kPlayTitle).isEmpty())
-            m_player.play();
-        return;
-    }
-    m_desktop.messageBox(this, message, kPlayTitle, BoxIcon::Warning);
-}
-
-void frmMain::stopSong()
-{
-    m_fallbackMidFile.clear();
-    m_player.stop();
-}
-
-void frmMain::mnuSaveSongPicture_Click()
-{
-    const QFileInfo song(m_songFile);
-    const QString initial = song.absolutePath() + QLatin1Char('/') + song.completeBaseName() + QStringLiteral(".png");
-    QString path = m_desktop.saveFileDialog(
-        this, QStringLiteral("PNG Pictures|*.png|SVG Pictures|*.svg"), kSaveSongPictureTitle, initial);
-    if (path.isEmpty())
-        return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
-        path += QStringLiteral(".png");
-    QString error;
-    if (!m_songView->saveImage(path, &error))
-        m_desktop.messageBox(this, QStringLiteral("The song picture could not be saved as %1: %2.").arg(path, error),
-                             kSaveSongPictureTitle, BoxIcon::Warning);
+    mnuPlayHere->setChecked(m_songPanel->playsHere());
 }
 
 // The Edit, Help, Setup and Exit commands.
@@ -833,57 +698,21 @@ void frmMain::mnuMain_Click()
     close();
 }
 
-// Live.
+// Live: the song panel follows the selected file.
 
 void frmMain::mnuLive_Toggled(bool on)
 {
     if (!on) {
-        m_live->stop();
-        m_player.setLooping(false);
-        txtResults->appendLine(QStringLiteral("Live is off."));
+        m_songPanel->stopLive();
         return;
     }
-    if (selectedFile().isEmpty()) {
-        m_desktop.messageBox(this, kNothingSelectedLiveText, kLiveTitle, BoxIcon::Information);
+    if (!m_songPanel->startLive(selectedFile(), m_state.paths.gsCompilerFolder)) {
         const QSignalBlocker blocker(mnuLive);
         mnuLive->setChecked(false);
-        return;
     }
-    followSelectedFile();
 }
 
 void frmMain::followSelectedFile()
 {
-    const QString file = selectedFile();
-    if (!mnuLive->isChecked() || file.isEmpty() || file == m_live->file())
-        return;
-    m_liveFirstSong = true;
-    txtResults->showText(QStringLiteral("Live: following %1; every save of it is compiled and played.\n").arg(file));
-    m_live->start(file, m_state.paths.gsCompilerFolder);
-}
-
-void frmMain::liveSongReady(const QByteArray& midi, const QString& messages)
-{
-    if (!messages.isEmpty()) {
-        m_resultsFile = m_live->file();
-        txtResults->appendOutput(messages);
-        txtResults->flushOutput();
-    }
-    if (std::exchange(m_liveFirstSong, false)) {
-        m_songFile.clear();
-        showSong(midi);
-        m_player.setLooping(true); // heard again and again while it is edited
-        m_player.play();
-        return;
-    }
-    m_songView->setSong(SongPicture::fromMidi(midi));
-    m_player.continueWith(midi);
-}
-
-void frmMain::liveCompileFailed(const QString& output)
-{
-    m_resultsFile = m_live->file();
-    txtResults->showText(runHeading(m_resultsFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
-    txtResults->appendOutput(output);
-    txtResults->flushOutput();
+    m_songPanel->followLive(selectedFile(), m_state.paths.gsCompilerFolder);
 }

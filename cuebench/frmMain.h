@@ -1,8 +1,8 @@
 #pragma once
 // The runner's main window: the drum file list, the results box, the seven
-// menu commands, then the Folder menu and Export Audio. The results box
-// shares its place with the song view, above the transport of the built-in
-// playback. Its controls are its own; tests find them by name.
+// menu commands, then the Folder menu and Export Audio. The results box sits
+// in the song panel, which plays the songs (SongPanel.h); the window hands it
+// the song commands. Its controls are its own; tests find them by name.
 #include "support/ProgramCall.h"
 #include "cuebench/core/RunnerSettings.h"
 #include "cuebench/core/SongPlayer.h"
@@ -17,17 +17,14 @@ class CompileRun;
 class ExportAudioCommand;
 class Desktop;
 class FolderWatch;
-class LiveSession;
 class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QSplitter;
 class ResultsBox;
 class RunnerPreferences;
-class SongView;
-class TransportBar;
+class SongPanel;
 struct CompileEnd;
 struct DrumFile;
 struct DrumFileChanges;
@@ -54,9 +51,6 @@ public:
     void openAndPlay(const QString& file);
     // How long a compiler runs before the user is offered to stop it.
     void setStopOfferDelay(int milliseconds);
-    // Whether Make & Play and Just Play MID play in the window: the user's
-    // choice, else when a sound font is there and nothing has failed.
-    bool playsHere() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,7 +60,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildWindow();
+    void buildWindow(SongPlayer& player);
     void buildMenu();
     void placeWindow();
     void layOutControls();
@@ -106,19 +100,11 @@ private:
 
     // Starts the "midiplayer" command on the file, watched.
     void startPlayer(const QString& filePath);
-    // After a successful compile and for Just Play MID: the song shown in
-    // the song view, and played here or by the "midiplayer" command.
-    void playMidiFile(const QString& midFile);
-    void showSong(const QByteArray& midi);
-    void playerFailed(SongPlayer::Failure failure, const QString& message);
+    // Play Here checked as the song panel plays.
     void updatePlayHere();
-    void mnuSaveSongPicture_Click();
-    void stopSong();
     // Live: the selected file followed, each save compiled and heard at once.
     void mnuLive_Toggled(bool on);
     void followSelectedFile();
-    void liveSongReady(const QByteArray& midi, const QString& messages);
-    void liveCompileFailed(const QString& output);
     // Starts the editor on the file at the line (0: none) and column, watched;
     // when there is none to start, the results box and a box say why.
     void startEditor(const QString& file, int line, int column);
@@ -132,15 +118,9 @@ private:
     RunnerState& m_state;
     Desktop& m_desktop;
     RunnerPreferences& m_preferences;
-    SongPlayer& m_player;
-    // The .mid the "midiplayer" command gets when playing here by default fails.
-    QString m_fallbackMidFile;
-    QString m_songFile; // the .mid the song view shows
     QProcessEnvironment m_environment;
     CompileRun* m_compileRun = nullptr; // Make & Play's compile
-    LiveSession* m_live = nullptr;
-    bool m_liveFirstSong = false; // the next song Live makes starts playing
-    QString m_resultsFile;        // the .drum file the results box's messages are about
+    QString m_resultsFile;              // the .drum file the results box's messages are about
     FolderWatch* m_folderWatch = nullptr;
     QHash<QByteArray, QListWidgetItem*> m_entries; // by the file's native name
     bool m_shownOnce = false;
@@ -169,7 +149,5 @@ private:
     QListWidget* lstFiles = nullptr;
     QLabel* Label1 = nullptr;
     ResultsBox* txtResults = nullptr;
-    QSplitter* splResults = nullptr; // the results box above the song view
-    SongView* m_songView = nullptr;
-    TransportBar* m_transport = nullptr;
+    SongPanel* m_songPanel = nullptr; // the results box, the song view and the transport
 };
