@@ -17,8 +17,7 @@ bool DrumFileItem::operator<(const QListWidgetItem& other) const
     return order != 0 ? order < 0 : text() < other.text();
 }
 
-void DrumFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
+void DrumFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -31,20 +30,18 @@ void DrumFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int unit = opt.fontMetrics.averageCharWidth();
     const int sizeEnd = area.left() + kSizeEndChars * unit;
     const int dateStart = area.left() + kDateStartChars * unit;
-    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                          : QPalette::Text;
+    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
     painter->save();
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(role));
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     const QString size = fields.value(1);
     const int sizeWidth = opt.fontMetrics.horizontalAdvance(size);
-    const QRect nameRect(area.left(), area.top(), qMax(0, sizeEnd - sizeWidth - unit - area.left()),
-                         area.height());
+    const QRect nameRect(area.left(), area.top(), qMax(0, sizeEnd - sizeWidth - unit - area.left()), area.height());
     painter->drawText(nameRect, flags | Qt::AlignLeft,
                       opt.fontMetrics.elidedText(fields.value(0), Qt::ElideRight, nameRect.width()));
-    painter->drawText(QRect(area.left(), area.top(), sizeEnd - area.left(), area.height()),
-                      flags | Qt::AlignRight, size);
+    painter->drawText(QRect(area.left(), area.top(), sizeEnd - area.left(), area.height()), flags | Qt::AlignRight,
+                      size);
     painter->drawText(QRect(dateStart, area.top(), qMax(0, area.right() - dateStart), area.height()),
                       flags | Qt::AlignLeft, fields.value(2));
     painter->restore();

@@ -120,7 +120,8 @@ void ResultsBox::mouseDoubleClickEvent(QMouseEvent* event)
     const QTextBlock line = cursorForPosition(event->position().toPoint()).block();
     // Clicks that go on fast (a third and fourth) bring a second double-click
     // of the same gesture: the line is asked for once.
-    const bool sameGesture = line.blockNumber() == m_lastActivatedLine && event->timestamp() >= m_lastActivation
+    const bool sameGesture =
+        line.blockNumber() == m_lastActivatedLine && event->timestamp() >= m_lastActivation
         && event->timestamp() - m_lastActivation < ulong(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
     m_lastActivatedLine = line.blockNumber();
     m_lastActivation = event->timestamp();

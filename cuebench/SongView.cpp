@@ -76,8 +76,8 @@ double SongView::pixelsPerTick() const
 void SongView::setPixelsPerQuarter(double pixels)
 {
     // A very long song gets a smaller zoom range, so that its width stays countable.
-    const double quarters = static_cast<double>(std::max<std::uint64_t>(m_song.endTick(), 1))
-        / std::max(1, m_song.ticksPerQuarter());
+    const double quarters =
+        static_cast<double>(std::max<std::uint64_t>(m_song.endTick(), 1)) / std::max(1, m_song.ticksPerQuarter());
     const double most = std::min(kMaxPixelsPerQuarter, kMaxContentWidth / quarters);
     const double least = std::min(kMinPixelsPerQuarter, most);
     m_pixelsPerQuarter = std::clamp(pixels, least, most);
@@ -87,14 +87,14 @@ void SongView::setPixelsPerQuarter(double pixels)
 
 void SongView::zoomIn()
 {
-    zoomAround(m_pixelsPerQuarter * kZoomStep, m_playhead >= 0 ? xOfTick(static_cast<std::uint64_t>(m_playhead))
-                                                                : xOfTick(m_cursor));
+    zoomAround(m_pixelsPerQuarter * kZoomStep,
+               m_playhead >= 0 ? xOfTick(static_cast<std::uint64_t>(m_playhead)) : xOfTick(m_cursor));
 }
 
 void SongView::zoomOut()
 {
-    zoomAround(m_pixelsPerQuarter / kZoomStep, m_playhead >= 0 ? xOfTick(static_cast<std::uint64_t>(m_playhead))
-                                                                : xOfTick(m_cursor));
+    zoomAround(m_pixelsPerQuarter / kZoomStep,
+               m_playhead >= 0 ? xOfTick(static_cast<std::uint64_t>(m_playhead)) : xOfTick(m_cursor));
 }
 
 // Zooms keeping the tick under `viewportX` where it is.
@@ -104,13 +104,15 @@ void SongView::zoomAround(double pixelsPerQuarter, double viewportX)
     const double songX = viewportX - m_headerWidth + horizontalScrollBar()->value();
     const double tick = songX / pixelsPerTick();
     setPixelsPerQuarter(pixelsPerQuarter);
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(tick * pixelsPerTick() - (viewportX - m_headerWidth))));
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(tick * pixelsPerTick() - (viewportX - m_headerWidth))));
 }
 
 int SongView::contentWidth() const
 {
     // The song and a quarter note after it.
-    return static_cast<int>(std::ceil((static_cast<double>(m_song.endTick()) + m_song.ticksPerQuarter()) * pixelsPerTick()));
+    return static_cast<int>(
+        std::ceil((static_cast<double>(m_song.endTick()) + m_song.ticksPerQuarter()) * pixelsPerTick()));
 }
 
 int SongView::contentHeight() const
@@ -138,7 +140,7 @@ QString SongView::eventsText() const
     if (m_song.eventLines().isEmpty())
         return QString();
     return QString::fromStdString(std::string(songEventsHeading())) + QLatin1Char('\n')
-        + m_song.eventLines().join(QLatin1Char('\n')) + QLatin1Char('\n');
+           + m_song.eventLines().join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 double SongView::xOfTick(std::uint64_t tick) const
@@ -169,7 +171,8 @@ void SongView::ensureVisible(std::uint64_t tick)
     if (x < m_headerWidth || x > right - 8) {
         // The place goes to a tenth of the view from its left.
         const double timeWidth = right - m_headerWidth;
-        horizontalScrollBar()->setValue(static_cast<int>(std::lround(static_cast<double>(tick) * pixelsPerTick() - timeWidth / 10)));
+        horizontalScrollBar()->setValue(
+            static_cast<int>(std::lround(static_cast<double>(tick) * pixelsPerTick() - timeWidth / 10)));
     }
 }
 
@@ -246,25 +249,14 @@ void SongView::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    case Qt::Key_Left:
-        moveCursor(m_cursor > beat ? (m_cursor - 1) / beat * beat : 0);
-        return;
-    case Qt::Key_Right:
-        moveCursor((m_cursor / beat + 1) * beat);
-        return;
-    case Qt::Key_Home:
-        moveCursor(0);
-        return;
-    case Qt::Key_End:
-        moveCursor(m_song.endTick());
-        return;
+    case Qt::Key_Left: moveCursor(m_cursor > beat ? (m_cursor - 1) / beat * beat : 0); return;
+    case Qt::Key_Right: moveCursor((m_cursor / beat + 1) * beat); return;
+    case Qt::Key_Home: moveCursor(0); return;
+    case Qt::Key_End: moveCursor(m_song.endTick()); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        emit playFromTick(m_cursor);
-        return;
-    default:
-        break;
+    case Qt::Key_Space: emit playFromTick(m_cursor); return;
+    default: break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
@@ -287,8 +279,7 @@ void SongView::paintEvent(QPaintEvent*)
               verticalScrollBar()->value(), true);
 }
 
-void SongView::paintSong(QPainter& painter, const QSize& size, double ppt, double scrollX, int scrollY,
-                         bool live) const
+void SongView::paintSong(QPainter& painter, const QSize& size, double ppt, double scrollX, int scrollY, bool live) const
 {
     const int width = size.width();
     const int height = size.height();
@@ -400,11 +391,12 @@ bool SongView::saveImage(const QString& path, QString* error) const
     }
     const double songPixels = (static_cast<double>(m_song.endTick()) + m_song.ticksPerQuarter()) * pixelsPerTick();
     const double ppt = songPixels > kMaxSavedWidth - m_headerWidth
-        ? pixelsPerTick() * (kMaxSavedWidth - m_headerWidth) / songPixels
-        : pixelsPerTick();
-    const QSize size(m_headerWidth
-                         + static_cast<int>(std::ceil((static_cast<double>(m_song.endTick()) + m_song.ticksPerQuarter()) * ppt)),
-                     kRulerHeight + std::max(contentHeight(), kLaneHeight));
+                           ? pixelsPerTick() * (kMaxSavedWidth - m_headerWidth) / songPixels
+                           : pixelsPerTick();
+    const QSize size(
+        m_headerWidth
+            + static_cast<int>(std::ceil((static_cast<double>(m_song.endTick()) + m_song.ticksPerQuarter()) * ppt)),
+        kRulerHeight + std::max(contentHeight(), kLaneHeight));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (suffix == QLatin1String("png")) {
@@ -429,8 +421,8 @@ bool SongView::saveImage(const QString& path, QString* error) const
     }
     std::string reason;
     const QByteArray& bytes = buffer.data();
-    if (!writeWholeFile(encodeNativePath(path).toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        reason)) {
+    if (!writeWholeFile(encodeNativePath(path).toStdString(),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason)) {
         if (error)
             *error = QString::fromStdString(reason);
         return false;

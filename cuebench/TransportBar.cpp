@@ -67,14 +67,10 @@ TransportBar::TransportBar(SongPlayer& player, QWidget* parent) : QWidget(parent
 QString TransportBar::stateText(SongPlayer::State state)
 {
     switch (state) {
-    case SongPlayer::State::Preparing:
-        return QStringLiteral("Starting...");
-    case SongPlayer::State::Playing:
-        return QStringLiteral("Playing");
-    case SongPlayer::State::Paused:
-        return QStringLiteral("Paused");
-    case SongPlayer::State::Stopped:
-        break;
+    case SongPlayer::State::Preparing: return QStringLiteral("Starting...");
+    case SongPlayer::State::Playing: return QStringLiteral("Playing");
+    case SongPlayer::State::Paused: return QStringLiteral("Paused");
+    case SongPlayer::State::Stopped: break;
     }
     return QStringLiteral("Stopped");
 }
@@ -91,8 +87,8 @@ void TransportBar::songChanged()
     m_following = false;
     lblLength->setText(hasSong ? lengthText(m_timing) : QString());
     lblLength->setAccessibleName(hasSong ? QStringLiteral("Length: %1").arg(lengthText(m_timing)) : QString());
-    for (QWidget* control : {static_cast<QWidget*>(cmdPlayPause), static_cast<QWidget*>(cmdStopSong),
-                             static_cast<QWidget*>(sldPosition)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(cmdPlayPause), static_cast<QWidget*>(cmdStopSong), static_cast<QWidget*>(sldPosition)})
         control->setEnabled(hasSong);
     positionChanged(m_player.position());
 }

@@ -50,9 +50,8 @@ class TypingLimit : public QValidator {
 public:
     TypingLimit(int limit, QLineEdit* edit) : QValidator(edit), m_limit(limit), m_allowed(limit)
     {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-            m_allowed = std::max<qsizetype>(m_limit, text.size());
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_allowed = std::max<qsizetype>(m_limit, text.size()); });
     }
 
     State validate(QString& input, int& pos) const override
@@ -140,12 +139,9 @@ void frmConfigure::createControls()
 
     // Each maker places its control from twips: left, top, width, height.
     using Twips = std::array<int, 4>;
-    const auto place = [](QWidget* widget, const Twips& at) {
-        placeTwips(widget, at[0], at[1], at[2], at[3]);
-    };
+    const auto place = [](QWidget* widget, const Twips& at) { placeTwips(widget, at[0], at[1], at[2], at[3]); };
     Label1.resize(11);
-    const auto makeLabel = [&](int index, const QString& caption, const Twips& at,
-                               bool rightAligned = true) {
+    const auto makeLabel = [&](int index, const QString& caption, const Twips& at, bool rightAligned = true) {
         QLabel* label = makeControl<QLabel>(page, QStringLiteral("Label1(%1)").arg(index));
         label->setText(caption);
         if (rightAligned)
@@ -159,15 +155,13 @@ void frmConfigure::createControls()
         place(button, at);
         return button;
     };
-    const auto makeCheck = [&](const QString& name, const QString& caption, const QString& tag,
-                               const Twips& at) {
+    const auto makeCheck = [&](const QString& name, const QString& caption, const QString& tag, const Twips& at) {
         QCheckBox* box = makeControl<QCheckBox>(page, name, tag);
         box->setText(caption);
         place(box, at);
         return box;
     };
-    const auto makeText = [&](const QString& name, const QString& tag, const Twips& at,
-                              int characterLimit = 0) {
+    const auto makeText = [&](const QString& name, const QString& tag, const Twips& at, int characterLimit = 0) {
         QLineEdit* text = makeControl<QLineEdit>(page, name, tag);
         place(text, at);
         if (characterLimit > 0)
@@ -194,12 +188,16 @@ void frmConfigure::createControls()
 
     makeLabel(10, QStringLiteral("Te&xt Editor:"), {90, 420, 1155, 255}, false);
     txtEditor = makeText(QStringLiteral("txtEditor"), QStringLiteral("texteditor"), {1320, 390, 5085, 315});
-    cmdBrowseEditor = makeButton(QStringLiteral("cmdBrowseEditor"), QStringLiteral("Bro&wse..."), {6450, 420, 825, 315});
+    cmdBrowseEditor =
+        makeButton(QStringLiteral("cmdBrowseEditor"), QStringLiteral("Bro&wse..."), {6450, 420, 825, 315});
     cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&CANCEL"), {7560, 540, 1065, 555});
 
-    Check2 = makeCheck(QStringLiteral("Check2"), QStringLiteral("&Display Pattern?"), QStringLiteral("displaypattern"), {1320, 780, 1455, 255});
-    chkWaitAtEnd = makeCheck(QStringLiteral("chkWaitAtEnd"), QStringLiteral("Wait &At End?"), QStringLiteral("waitatend"), {3300, 780, 1245, 255});
-    Check1 = makeCheck(QStringLiteral("Check1"), QStringLiteral("Ma&ke Log Files?"), QStringLiteral("makelogfiles"), {4920, 780, 1485, 255});
+    Check2 = makeCheck(QStringLiteral("Check2"), QStringLiteral("&Display Pattern?"), QStringLiteral("displaypattern"),
+                       {1320, 780, 1455, 255});
+    chkWaitAtEnd = makeCheck(QStringLiteral("chkWaitAtEnd"), QStringLiteral("Wait &At End?"),
+                             QStringLiteral("waitatend"), {3300, 780, 1245, 255});
+    Check1 = makeCheck(QStringLiteral("Check1"), QStringLiteral("Ma&ke Log Files?"), QStringLiteral("makelogfiles"),
+                       {4920, 780, 1485, 255});
     // These three show their box to the right of the caption.
     for (QCheckBox* box : {Check2, chkWaitAtEnd, Check1})
         box->setLayoutDirection(Qt::RightToLeft);
@@ -209,13 +207,15 @@ void frmConfigure::createControls()
     Line1->setGeometry(0, twipsToPixels(1200) - 1, twipsToPixels(8610), 2);
     Line1->setStyleSheet(QStringLiteral("background-color: rgb(128, 0, 0);"));
 
-    chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Re&lease Pattern?"), QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});
+    chkRelease = makeCheck(QStringLiteral("chkRelease"), QStringLiteral("Re&lease Pattern?"),
+                           QStringLiteral("releasepattern"), {1530, 1440, 1905, 315});
     makeLabel(6, QStringLiteral("Time Si&gnature:"), {4080, 1470, 1155, 255});
     txtTimeSig = makeText(QStringLiteral("txtTimeSig"), QStringLiteral("timesig"), {5280, 1410, 435, 285}, 4);
     makeLabel(7, QStringLiteral("R&epeats:"), {6240, 1500, 765, 255});
     txtRepeats = makeText(QStringLiteral("txtRepeats"), QStringLiteral("repeatpattern"), {7050, 1440, 225, 285}, 1);
 
-    chkFlamRelease = makeCheck(QStringLiteral("chkFlamRelease"), QStringLiteral("&Flam Release?"), QStringLiteral("flamrelease"), {1530, 1830, 1905, 315});
+    chkFlamRelease = makeCheck(QStringLiteral("chkFlamRelease"), QStringLiteral("&Flam Release?"),
+                               QStringLiteral("flamrelease"), {1530, 1830, 1905, 315});
     makeLabel(8, QStringLiteral("S&tart Tempo:"), {4080, 1860, 1155, 255});
     txtStartTemp = makeText(QStringLiteral("txtStartTemp"), QStringLiteral("starttempo"), {5280, 1800, 435, 285}, 3);
     makeLabel(9, QStringLiteral("Tempo C&hange:"), {5880, 1860, 1155, 255});
@@ -234,10 +234,12 @@ void frmConfigure::createControls()
     cboVoiceMain = makeVoiceList(QStringLiteral("cboVoiceMain"), QStringLiteral("voicemain"), {1530, 3210, 3195, 315});
     makeLabel(2, QStringLiteral("Beat &Voice:"), {570, 3570, 915, 255});
     cboVoiceBeat = makeVoiceList(QStringLiteral("cboVoiceBeat"), QStringLiteral("voicebeat"), {1530, 3540, 3195, 315});
-    chkPlayBeat = makeCheck(QStringLiteral("chkPlayBeat"), QStringLiteral("Pla&y Beat Indicator?"), QStringLiteral("beatindicator"), {4770, 3600, 1755, 285});
+    chkPlayBeat = makeCheck(QStringLiteral("chkPlayBeat"), QStringLiteral("Pla&y Beat Indicator?"),
+                            QStringLiteral("beatindicator"), {4770, 3600, 1755, 285});
     makeLabel(3, QStringLiteral("Ba&r Voice:"), {570, 3900, 915, 255});
     cboVoiceBar = makeVoiceList(QStringLiteral("cboVoiceBar"), QStringLiteral("voicebar"), {1530, 3870, 3195, 315});
-    chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicat&or?"), QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
+    chkPlayBarIndicator = makeCheck(QStringLiteral("chkPlayBarIndicator"), QStringLiteral("Play Bar Indicat&or?"),
+                                    QStringLiteral("barindicator"), {4770, 3930, 1755, 285});
 
     scroll->setWidget(page);
     // Only now under the form, so that the form knows it as its default.
@@ -246,9 +248,8 @@ void frmConfigure::createControls()
     // A label's access key goes to its control, and a screen reader names
     // the control after the label.
     const std::pair<int, QWidget*> labelled[] = {
-        {0, txtPlayer},    {10, txtEditor}, {6, txtTimeSig},   {7, txtRepeats},
-        {8, txtStartTemp}, {9, txtDeltaTempo}, {4, cboIntro},  {5, cboTrans},
-        {1, cboVoiceMain}, {2, cboVoiceBeat}, {3, cboVoiceBar},
+        {0, txtPlayer}, {10, txtEditor}, {6, txtTimeSig},   {7, txtRepeats},   {8, txtStartTemp}, {9, txtDeltaTempo},
+        {4, cboIntro},  {5, cboTrans},   {1, cboVoiceMain}, {2, cboVoiceBeat}, {3, cboVoiceBar},
     };
     for (const auto& [index, control] : labelled) {
         Label1[index]->setBuddy(control);
@@ -275,16 +276,10 @@ void frmConfigure::setFocusOrder()
 {
     // Reading order: row by row from the top, each row from the left.
     const QList<QWidget*> order = {
-        txtPlayer,      cmdBrowse,      cmdSave,
-        txtEditor,      cmdBrowseEditor, cmdCancel,
-        Check2,         chkWaitAtEnd,   Check1,
-        chkRelease,     txtTimeSig,     txtRepeats,
-        chkFlamRelease, txtStartTemp,   txtDeltaTempo,
-        cboIntro,
-        cboTrans,
-        cboVoiceMain,
-        cboVoiceBeat,   chkPlayBeat,
-        cboVoiceBar,    chkPlayBarIndicator,
+        txtPlayer,           cmdBrowse, cmdSave,    txtEditor,    cmdBrowseEditor, cmdCancel,      Check2,
+        chkWaitAtEnd,        Check1,    chkRelease, txtTimeSig,   txtRepeats,      chkFlamRelease, txtStartTemp,
+        txtDeltaTempo,       cboIntro,  cboTrans,   cboVoiceMain, cboVoiceBeat,    chkPlayBeat,    cboVoiceBar,
+        chkPlayBarIndicator,
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -298,17 +293,15 @@ void frmConfigure::Form_Load()
     reloadIniItems(m_state.gcolIniItems, m_state.paths.gsIniFile);
     const IniItems& items = m_state.gcolIniItems;
     // The only controls referred to by name: their entries come from the pattern list.
-    fillPatternList(cboIntro, patternChoices(m_state.gsPatterns, PatternRole::Intro,
-                                             items.value(tagOf(cboIntro))));
-    fillPatternList(cboTrans, patternChoices(m_state.gsPatterns, PatternRole::Transition,
-                                             items.value(tagOf(cboTrans))));
+    fillPatternList(cboIntro, patternChoices(m_state.gsPatterns, PatternRole::Intro, items.value(tagOf(cboIntro))));
+    fillPatternList(cboTrans,
+                    patternChoices(m_state.gsPatterns, PatternRole::Transition, items.value(tagOf(cboTrans))));
 
     forEachTaggedControl([this](QWidget* control, clsIniItem& item) {
         if (auto* list = qobject_cast<QComboBox*>(control)) {
             if (list == cboIntro || list == cboTrans)
                 return; // chosen while filling
-            const std::optional<int> entry =
-                voiceEntryIndex(item.Value, list->itemData(0).toInt(), list->count());
+            const std::optional<int> entry = voiceEntryIndex(item.Value, list->itemData(0).toInt(), list->count());
             list->setCurrentIndex(entry.value_or(-1));
         } else if (auto* text = qobject_cast<QLineEdit*>(control)) {
             showStoredText(text, item.Value);
@@ -333,8 +326,7 @@ bool frmConfigure::saveTaggedControls()
                 value = list->currentText();
             } else {
                 const QVariant note = list->currentData();
-                value = voiceValueToSave(note.isValid() ? std::optional<int>(note.toInt()) : std::nullopt,
-                                         item.Value);
+                value = voiceValueToSave(note.isValid() ? std::optional<int>(note.toInt()) : std::nullopt, item.Value);
             }
         } else if (auto* text = qobject_cast<QLineEdit*>(control)) {
             value = text->text();
@@ -351,8 +343,9 @@ bool frmConfigure::saveTaggedControls()
         const QByteArray key = edit.item->Keyword.toUtf8();
         if (iniValueAccepted(key.toStdString(), edit.value.toUtf8().toStdString()))
             continue;
-        m_desktop.messageBox(this, refusedValueText(edit.control->accessibleName(), edit.value,
-                                                    QString::fromStdString(iniValueRule(key.toStdString()))),
+        m_desktop.messageBox(this,
+                             refusedValueText(edit.control->accessibleName(), edit.value,
+                                              QString::fromStdString(iniValueRule(key.toStdString()))),
                              windowTitle(), BoxIcon::Warning);
         edit.control->setFocus();
         if (auto* text = qobject_cast<QLineEdit*>(edit.control))
@@ -371,8 +364,7 @@ bool frmConfigure::saveTaggedControls()
         // The items keep what they held; the form keeps the user's values.
         for (qsizetype i = 0; i < edits.size(); ++i)
             edits[i].item->Value = before[i];
-        m_desktop.messageBox(this, saveFailedText(m_state.paths.gsIniFile, reason), windowTitle(),
-                             BoxIcon::Warning);
+        m_desktop.messageBox(this, saveFailedText(m_state.paths.gsIniFile, reason), windowTitle(), BoxIcon::Warning);
         return false;
     }
     return true;

@@ -55,7 +55,7 @@ QAction* addMenuCommand(QMenuBar* bar, const char* objectName, const QString& ca
 
 bool isFolder(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 } // namespace
@@ -486,9 +486,7 @@ void frmMain::rebuildRecentFolders()
         QAction* command = mnuFolder->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(caption));
         command->setObjectName(QStringLiteral("mnuRecentFolder"));
         command->setData(folders[i]);
-        connect(command, &QAction::triggered, this, [this, command] {
-            openRecentFolder(command->data().toString());
-        });
+        connect(command, &QAction::triggered, this, [this, command] { openRecentFolder(command->data().toString()); });
         m_recentFolderCommands << command;
     }
     if (folders.isEmpty()) {
@@ -555,8 +553,8 @@ void frmMain::mnuMakePlay_Click()
     txtResults->showText(runHeading(compilingFile, QDateTime::currentDateTime()) + QLatin1Char('\n'));
     const ProgramCall call = gfnCompileDrumFile(m_state.paths.gsCompilerFolder, compilingFile, true);
     if (!m_compileRun->start(call, compilingFile))
-        m_desktop.messageBox(this, compilerStartFailureText(call, m_compileRun->startFailure()),
-                             QString(), BoxIcon::None);
+        m_desktop.messageBox(this, compilerStartFailureText(call, m_compileRun->startFailure()), QString(),
+                             BoxIcon::None);
 }
 
 void frmMain::offerStop()
@@ -625,9 +623,8 @@ void frmMain::openMessagePlace(const QString& line)
 
 void frmMain::startEditor(const QString& file, int line, int column)
 {
-    const EditorChoice choice =
-        chooseEditorCall(lookUpEditor(m_state.gcolIniItems.value(QStringLiteral("texteditor")), m_environment), file,
-                         line, column);
+    const EditorChoice choice = chooseEditorCall(
+        lookUpEditor(m_state.gcolIniItems.value(QStringLiteral("texteditor")), m_environment), file, line, column);
     if (choice.failure.isEmpty()) {
         startWatched(kEditorRole, choice.call);
         return;
@@ -646,8 +643,7 @@ void frmMain::mnuPlay_Click()
         m_songPanel->playMidiFile(mid);
         return;
     }
-    if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question,
-                             BoxButtons::YesNo)
+    if (m_desktop.messageBox(this, kMidMissingText, kMidMissingTitle, BoxIcon::Question, BoxButtons::YesNo)
         == BoxAnswer::Yes)
         mnuMakePlay_Click();
 }
@@ -674,12 +670,11 @@ void frmMain::mnuHelp_Click()
     // a box names the file so that the user can open it elsewhere.
     const QString document = helpDocumentPath(m_state.paths.gsCompilerFolder);
     const ProgramCall call = helpViewerCall(m_state.paths.gsCompilerFolder);
-    const StartResult result =
-        m_desktop.startWatchedProgram(call, this, [this, call, document](const ProgramEnd& end) {
-            txtResults->appendLine(earlyEndReport(kHelpViewerRole, call, end));
-            if (foundNoViewer(end))
-                m_desktop.messageBox(this, noHelpViewerText(document), kHelpTitle, BoxIcon::Information);
-        });
+    const StartResult result = m_desktop.startWatchedProgram(call, this, [this, call, document](const ProgramEnd& end) {
+        txtResults->appendLine(earlyEndReport(kHelpViewerRole, call, end));
+        if (foundNoViewer(end))
+            m_desktop.messageBox(this, noHelpViewerText(document), kHelpTitle, BoxIcon::Information);
+    });
     if (result.started)
         return;
     txtResults->appendLine(startFailureReport(kHelpViewerRole, call, result));

@@ -49,8 +49,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stickwerks.Cuebench"));
     QtDesktop desktop;
 
-    const std::optional<CompilerPaths> paths =
-        startupCompilerFolder(desktop, QCoreApplication::applicationDirPath());
+    const std::optional<CompilerPaths> paths = startupCompilerFolder(desktop, QCoreApplication::applicationDirPath());
     if (!paths)
         return 1;
 

@@ -4,9 +4,9 @@
 
 void DesktopQuestions::report(Report kind, const QString& text, const QString& title)
 {
-    const BoxIcon icon = kind == Report::Failure ? BoxIcon::Critical
-        : kind == Report::Notice                 ? BoxIcon::Information
-                                                 : BoxIcon::Warning;
+    const BoxIcon icon = kind == Report::Failure  ? BoxIcon::Critical
+                         : kind == Report::Notice ? BoxIcon::Information
+                                                  : BoxIcon::Warning;
     m_desktop.messageBox(m_owner, text, title, icon);
 }
 
@@ -19,12 +19,9 @@ bool DesktopQuestions::confirm(Confirm kind, const QString& text, const QString&
 DocumentQuestions::Unsaved DesktopQuestions::askUnsaved(const QString& text, const QString& title)
 {
     switch (m_desktop.messageBox(m_owner, text, title, BoxIcon::Warning, BoxButtons::SaveDiscardCancel)) {
-    case BoxAnswer::Save:
-        return Unsaved::Save;
-    case BoxAnswer::Discard:
-        return Unsaved::Discard;
-    default:
-        return Unsaved::Cancel;
+    case BoxAnswer::Save: return Unsaved::Save;
+    case BoxAnswer::Discard: return Unsaved::Discard;
+    default: return Unsaved::Cancel;
     }
 }
 

@@ -8,7 +8,7 @@ class QWidget;
 
 class DesktopQuestions : public DocumentQuestions {
 public:
-    DesktopQuestions(Desktop& desktop, QWidget* owner) : m_desktop(desktop), m_owner(owner) {}
+    DesktopQuestions(Desktop& desktop, QWidget* owner) : m_desktop(desktop), m_owner(owner) { }
 
     void report(Report kind, const QString& text, const QString& title) override;
     bool confirm(Confirm kind, const QString& text, const QString& title) override;

@@ -34,8 +34,8 @@ void setUpGridcraftApplication()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gridcraft/gridcraft.svg")));
 }
 
-std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
-                                             const QString& ownFolder, const GridcraftArguments& arguments)
+std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder,
+                                             const GridcraftArguments& arguments)
 {
     if (!gridcraftStartup(globals, desktop, ownFolder))
         return nullptr;

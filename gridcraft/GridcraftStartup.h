@@ -9,8 +9,7 @@
 class Desktop;
 class frmGridcraft;
 
-inline const QString kInvalidMaxNotesText =
-    QStringLiteral("The maximum number of notes has to be between 32 and 64");
+inline const QString kInvalidMaxNotesText = QStringLiteral("The maximum number of notes has to be between 32 and 64");
 inline const QString kInvalidMaxNotesTitle = QStringLiteral("Invalid number of notes");
 
 // Fills `globals` and returns true; after a refusal box returns false, and
@@ -25,6 +24,5 @@ void setUpGridcraftApplication();
 // nothing after a refusal box. `globals` must outlive the window. The window
 // then takes over a handed-over line or opens the definition the command
 // line names; where that fails it says why and stays open with its line.
-std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop,
-                                             const QString& ownFolder,
+std::unique_ptr<frmGridcraft> startGridcraft(GridcraftGlobals& globals, Desktop& desktop, const QString& ownFolder,
                                              const GridcraftArguments& arguments = {});

@@ -4,7 +4,7 @@
 
 #include <QAccessibleWidget>
 
-NoteBar::NoteBar(Kind kind, QWidget* parent) : QScrollBar(Qt::Vertical, parent), m_kind(kind) {}
+NoteBar::NoteBar(Kind kind, QWidget* parent) : QScrollBar(Qt::Vertical, parent), m_kind(kind) { }
 
 int NoteBar::userValue() const
 {
@@ -41,7 +41,7 @@ namespace {
 
 class NoteBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit NoteBarAccessible(NoteBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+    explicit NoteBarAccessible(NoteBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) { }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {

@@ -265,8 +265,7 @@ void NoteGrid::describeCursor()
     const QString name = QStringLiteral("Note columns: ") + noteName(m_cursorColumn);
     if (m_cursor->accessibleName() != name)
         m_cursor->setAccessibleName(name);
-    const QString description =
-        columnText(m_cursorColumn, columnState(m_cursorColumn), m_maxResValue).description;
+    const QString description = columnText(m_cursorColumn, columnState(m_cursorColumn), m_maxResValue).description;
     if (m_cursor->accessibleDescription() != description)
         m_cursor->setAccessibleDescription(description);
 }
@@ -284,29 +283,22 @@ bool NoteGrid::keyPressed(QKeyEvent* event)
     case GridKeyAction::MoveLeft:
     case GridKeyAction::MoveRight:
     case GridKeyAction::MoveFirst:
-    case GridKeyAction::MoveLast:
-        moveCursor(cursorAfter(key, index, m_enabledColumns));
-        break;
+    case GridKeyAction::MoveLast: moveCursor(cursorAfter(key, index, m_enabledColumns)); break;
     case GridKeyAction::VolumeUp:
     case GridKeyAction::VolumeDown:
         if (editable)
             column.volume->triggerAction(key.action == GridKeyAction::VolumeUp ? QAbstractSlider::SliderSingleStepSub
-                                                                              : QAbstractSlider::SliderSingleStepAdd);
+                                                                               : QAbstractSlider::SliderSingleStepAdd);
         break;
     case GridKeyAction::TypeUp:
     case GridKeyAction::TypeDown:
         if (editable)
             column.type->triggerAction(key.action == GridKeyAction::TypeUp ? QAbstractSlider::SliderSingleStepSub
-                                                                          : QAbstractSlider::SliderSingleStepAdd);
+                                                                           : QAbstractSlider::SliderSingleStepAdd);
         break;
-    case GridKeyAction::ToggleFlam:
-        column.flam->click();
-        break;
-    case GridKeyAction::ToggleVoice:
-        column.voices[key.voice]->click();
-        break;
-    case GridKeyAction::None:
-        break;
+    case GridKeyAction::ToggleFlam: column.flam->click(); break;
+    case GridKeyAction::ToggleVoice: column.voices[key.voice]->click(); break;
+    case GridKeyAction::None: break;
     }
     describeCursor();
     return true;

@@ -81,9 +81,9 @@ protected:
 private:
     // The nine controls of one column.
     struct ColumnControls {
-        NoteBar* volume = nullptr;   // VertVolume
-        NoteBar* type = nullptr;     // VertRes
-        QCheckBox* flam = nullptr;   // chkFlammed
+        NoteBar* volume = nullptr;                    // VertVolume
+        NoteBar* type = nullptr;                      // VertRes
+        QCheckBox* flam = nullptr;                    // chkFlammed
         std::array<QCheckBox*, kVoiceCount> voices{}; // chkVoiceA to chkVoiceF
         QVector<QWidget*> all() const;
     };

@@ -24,14 +24,13 @@ void PictureButton::paintEvent(QPaintEvent*)
     const int textHeight = fontMetrics().height();
     const QSize picture = iconSize();
     const int top = inner.top() + qMax(0, (inner.height() - picture.height() - textHeight - 2) / 2);
-    const QRect pictureRect(inner.left() + (inner.width() - picture.width()) / 2, top,
-                            picture.width(), picture.height());
-    icon().paint(&painter, pictureRect, Qt::AlignCenter,
-                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect pictureRect(inner.left() + (inner.width() - picture.width()) / 2, top, picture.width(),
+                            picture.height());
+    icon().paint(&painter, pictureRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(inner.left(), pictureRect.bottom() + 2, inner.width(), textHeight);
     // The access key is underlined as the style underlines them.
-    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
-                                                                                          : Qt::TextHideMnemonic;
+    const int mnemonic =
+        style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
     painter.drawItemText(textRect, Qt::AlignHCenter | Qt::AlignTop | mnemonic, palette(), isEnabled(), text(),
                          QPalette::ButtonText);
 }

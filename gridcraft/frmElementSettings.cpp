@@ -60,18 +60,17 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 } // namespace
 
-frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
-    : QDialog(parent), m_main(main)
+frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent) : QDialog(parent), m_main(main)
 {
     setObjectName(QStringLiteral("frmElementSettings"));
     setWindowTitle(QStringLiteral("Change Multiple Note Settings"));
     setFixedSize(420, 233);
     applyDesignFont(*this);
 
-    auto* label1 = new QLabel(
-        QStringLiteral("The items on this screen rely on the settings of the two horizontal scrollbars on "
-                       "the previous screen for determining which elements you want to change."),
-        this);
+    auto* label1 =
+        new QLabel(QStringLiteral("The items on this screen rely on the settings of the two horizontal scrollbars on "
+                                  "the previous screen for determining which elements you want to change."),
+                   this);
     label1->setObjectName(QStringLiteral("Label1"));
     // Four lines high: the text takes four lines in the fonts here.
     label1->setGeometry(4, 2, 415, 88);
@@ -111,8 +110,8 @@ frmElementSettings::frmElementSettings(frmGridcraft& main, QWidget* parent)
     cboType->setGeometry(12, 28, 187, 21);
     for (int type = 1; type <= 15; ++type)
         cboType->addItem(QLatin1String(kNoteTypes[type - 1]), type);
-    cmdApplyNoteChanges = makeButton(typeFrame, "cmdApplyNoteChanges", QStringLiteral("Apply Note Type Changes"),
-                                     {204, 10, 59, 55});
+    cmdApplyNoteChanges =
+        makeButton(typeFrame, "cmdApplyNoteChanges", QStringLiteral("Apply Note Type Changes"), {204, 10, 59, 55});
 
     cmdClose = makeButton(this, "cmdClose", QStringLiteral("CLOSE"), {356, 198, 63, 33});
 
@@ -157,8 +156,7 @@ void frmElementSettings::cmdSetVolume_Click()
             const auto volume = toInt16HalfEven(readNumber(cboVolume->currentText())).value_or(0);
             volumes = constantVolumes(first, last, volume);
         } else if (first >= 0 && first < last && last < m_main.columnCount()) {
-            volumes = crescendoVolumes(first, last, m_main.columnNote(first).volume,
-                                       m_main.columnNote(last).volume);
+            volumes = crescendoVolumes(first, last, m_main.columnNote(first).volume, m_main.columnNote(last).volume);
         }
         // Each column whose volume changes rewrites its own token.
         for (int k = 0; k < volumes.size(); ++k)

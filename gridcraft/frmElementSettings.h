@@ -25,8 +25,8 @@ private:
     bool fbActivated = false;
     QComboBox* cboVolume = nullptr;
     QComboBox* cboType = nullptr;
-    QRadioButton* optVolumeAll = nullptr;   // optVolume(0)
-    QRadioButton* optVolumeRamp = nullptr;  // optVolume(1)
+    QRadioButton* optVolumeAll = nullptr;  // optVolume(0)
+    QRadioButton* optVolumeRamp = nullptr; // optVolume(1)
     QPushButton* cmdSetVolume = nullptr;
     QPushButton* cmdApplyNoteChanges = nullptr;
     QPushButton* cmdClose = nullptr;

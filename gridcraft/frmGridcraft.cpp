@@ -74,8 +74,8 @@ QScrollBar* makeRangeBar(QWidget* parent, const QString& name, int value, const 
     return bar;
 }
 
-QPushButton* makePictureButton(QWidget* parent, const QString& name, const QString& picture,
-                               const QString& caption, const QString& toolTip, const QRect& geometry)
+QPushButton* makePictureButton(QWidget* parent, const QString& name, const QString& picture, const QString& caption,
+                               const QString& toolTip, const QRect& geometry)
 {
     auto* button = new PictureButton(QIcon(picture), caption, parent);
     button->setObjectName(name);
@@ -95,10 +95,7 @@ QAction* makeMenuCommand(Bar* bar, const QString& name, const QString& caption)
 } // namespace
 
 frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlayback playback, QWidget* parent)
-    : QMainWindow(parent),
-      m_globals(globals),
-      m_desktop(desktop),
-      m_questions(desktop, this),
+    : QMainWindow(parent), m_globals(globals), m_desktop(desktop), m_questions(desktop, this),
       m_document(globals, m_questions,
                  RawDocument::Line{[this] { return rawLine(); },
                                    [this](const QString& notes) { return loadPastedLine(notes); }}),
@@ -109,9 +106,8 @@ frmGridcraft::frmGridcraft(GridcraftGlobals& globals, Desktop& desktop, LinePlay
                *this)
 {
     connect(&m_document, &RawDocument::written, this, &frmGridcraft::definitionWritten);
-    connect(m_testRun, &TestRun::compilerFailed, this, [this](const QString& message) {
-        m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning);
-    });
+    connect(m_testRun, &TestRun::compilerFailed, this,
+            [this](const QString& message) { m_desktop.messageBox(this, message, kTestRunTitle, BoxIcon::Warning); });
     // The player is watched as the runner watches it: one that cannot start
     // or fails at once is shown, not left to fail unheard.
     connect(m_testRun, &TestRun::playerReady, this, [this](const ProgramCall& player) {
@@ -208,8 +204,8 @@ void frmGridcraft::buildDesignControls()
     txtFrom = makeRangeBox(m_client, QStringLiteral("txtFrom"), QStringLiteral("1"), QRect(38, 366, 21, 17),
                            QStringLiteral("Range start note"));
     rangeRow(txtFrom);
-    HVolFrom = makeRangeBar(m_client, QStringLiteral("HVolFrom"), 1, QRect(62, 368, 413, 15),
-                            QStringLiteral("Range start"));
+    HVolFrom =
+        makeRangeBar(m_client, QStringLiteral("HVolFrom"), 1, QRect(62, 368, 413, 15), QStringLiteral("Range start"));
     rangeRow(HVolFrom);
     rangeRow(makeLabel(m_client, QStringLiteral("Label1_4"), QStringLiteral("To:"), QRect(2, 386, 31, 15)));
     txtTo = makeRangeBox(m_client, QStringLiteral("txtTo"), QStringLiteral("32"), QRect(38, 384, 21, 17),
@@ -224,18 +220,20 @@ void frmGridcraft::buildDesignControls()
     connect(HVolTo, &QScrollBar::valueChanged, this, &frmGridcraft::HVolTo_Change);
 
     // Each has an access key that no command of the menu bar uses.
-    cmdTest = makePictureButton(
-        m_client, QStringLiteral("cmdTest"), QStringLiteral(":/gridcraft/test.svg"), QStringLiteral("&TEST"),
-        QStringLiteral("Run the above through the BEATSMITH to hear how it sounds by itself"),
-        QRect(482, 38, 55, 59));
-    cmdSetup = makePictureButton(
-        m_client, QStringLiteral("cmdSetup"), QStringLiteral(":/gridcraft/setup.svg"), QStringLiteral("&SETUP"),
-        QStringLiteral("This allows you to setup how BEATSMITH will play this (repeats, etc.)"),
-        QRect(482, 104, 55, 57));
-    cmdRangeSet = makePictureButton(
-        m_client, QStringLiteral("cmdRangeSet"), QStringLiteral(":/gridcraft/range.svg"), QStringLiteral("&Range..."),
-        QStringLiteral("Apply changes to the selected range of notes (indicated by the blue line)"),
-        QRect(482, 344, 55, 57));
+    cmdTest = makePictureButton(m_client, QStringLiteral("cmdTest"), QStringLiteral(":/gridcraft/test.svg"),
+                                QStringLiteral("&TEST"),
+                                QStringLiteral("Run the above through the BEATSMITH to hear how it sounds by itself"),
+                                QRect(482, 38, 55, 59));
+    cmdSetup =
+        makePictureButton(m_client, QStringLiteral("cmdSetup"), QStringLiteral(":/gridcraft/setup.svg"),
+                          QStringLiteral("&SETUP"),
+                          QStringLiteral("This allows you to setup how BEATSMITH will play this (repeats, etc.)"),
+                          QRect(482, 104, 55, 57));
+    cmdRangeSet =
+        makePictureButton(m_client, QStringLiteral("cmdRangeSet"), QStringLiteral(":/gridcraft/range.svg"),
+                          QStringLiteral("&Range..."),
+                          QStringLiteral("Apply changes to the selected range of notes (indicated by the blue line)"),
+                          QRect(482, 344, 55, 57));
     connect(cmdTest, &QPushButton::clicked, this, &frmGridcraft::cmdTest_Click);
     connect(cmdSetup, &QPushButton::clicked, this, &frmGridcraft::cmdSetup_Click);
     connect(cmdRangeSet, &QPushButton::clicked, this, &frmGridcraft::cmdRangeSet_Click);
@@ -244,7 +242,8 @@ void frmGridcraft::buildDesignControls()
     cmdPlay = new QPushButton(kPlayCaption, m_client);
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay->setGeometry(482, kPlayButtonTop, 55, kPlayButtonHeight);
-    cmdPlay->setToolTip(QStringLiteral("Loop the line here as TEST would play it (Space); changes sound from the next pass"));
+    cmdPlay->setToolTip(
+        QStringLiteral("Loop the line here as TEST would play it (Space); changes sound from the next pass"));
     connect(cmdPlay, &QPushButton::clicked, &m_player, &LinePlayer::togglePlay);
     connect(&m_player, &LinePlayer::playingChanged, cmdPlay,
             [button = cmdPlay](bool playing) { button->setText(playing ? kStopCaption : kPlayCaption); });
@@ -472,8 +471,7 @@ void frmGridcraft::setColumnNote(int index, const NoteValue& note)
     }
 }
 
-bool frmGridcraft::AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVol, bool& abFlammed,
-                              qint16& aiVoices)
+bool frmGridcraft::AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVol, bool& abFlammed, qint16& aiVoices)
 {
     const TokenRead read = readNoteToken(QStringView(asNote));
     switch (read.error) {
@@ -484,8 +482,7 @@ bool frmGridcraft::AnalyzeSub(const QString& asNote, qint16& aiRes, qint16& aiVo
         aiVoices = read.value.voices;
         return true;
     case TokenError::InvalidVoice:
-        m_desktop.messageBox(this, QStringLiteral("Voice Character is invalid"), kInvalidRawTitle,
-                             BoxIcon::Critical);
+        m_desktop.messageBox(this, QStringLiteral("Voice Character is invalid"), kInvalidRawTitle, BoxIcon::Critical);
         return false;
     case TokenError::InvalidNoteType:
         m_desktop.messageBox(this, QStringLiteral("Note Type Character is invalid"), kInvalidRawTitle,
@@ -678,8 +675,7 @@ bool frmGridcraft::loadPastedLine(const QString& text)
     case LineCommands::PasteCheck::NoNotes:
         m_desktop.messageBox(this, LineCommands::kNoNotesText, LineCommands::kNoNotesTitle, BoxIcon::Information);
         return false;
-    case LineCommands::PasteCheck::Load:
-        break;
+    case LineCommands::PasteCheck::Load: break;
     }
     const EditStep step(*this);
     ReadRawText(line.text);
@@ -779,8 +775,8 @@ bool frmGridcraft::restoreHandedOver(const QString& stateFile)
 
 void frmGridcraft::cmdTest_Click()
 {
-    const TestRun::Result result = m_testRun->start(
-        m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine());
+    const TestRun::Result result =
+        m_testRun->start(m_globals.paths, testFileHeader(m_globals.gsTestHeader, openedDefinition()), rawLine());
     if (result.outcome != TestRun::Outcome::Started)
         m_desktop.messageBox(this, result.message, kTestRunTitle, BoxIcon::Critical);
 }
@@ -837,8 +833,7 @@ void frmGridcraft::mnuCopy_Click()
 
 void frmGridcraft::mnuPaste_Click()
 {
-    const QString answer =
-        m_desktop.inputBox(this, LineCommands::kPastePrompt, LineCommands::kPasteTitle, QString());
+    const QString answer = m_desktop.inputBox(this, LineCommands::kPastePrompt, LineCommands::kPasteTitle, QString());
     if (!answer.isEmpty())
         loadPastedLine(answer);
 }

@@ -25,8 +25,7 @@ QFont fixedFont()
     return font;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QRect& geometry)
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);

@@ -9,8 +9,7 @@ std::unique_ptr<const FluidLibrary> FluidLibrary::open(QString& error, const cha
     const auto cannot = [&error, fileName](const QString& why) {
         error = QStringLiteral("The built-in playback needs the FluidSynth library %1, which could not be "
                                "loaded (%2): install the package %3.")
-                    .arg(QString::fromLocal8Bit(fileName), why,
-                         QStringLiteral(BEATSMITH_FLUIDSYNTH_PACKAGE));
+                    .arg(QString::fromLocal8Bit(fileName), why, QStringLiteral(BEATSMITH_FLUIDSYNTH_PACKAGE));
         return nullptr;
     };
     void* handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -18,9 +17,9 @@ std::unique_ptr<const FluidLibrary> FluidLibrary::open(QString& error, const cha
         return cannot(QString::fromLocal8Bit(::dlerror()));
     auto library = std::make_unique<FluidLibrary>();
     QString missing;
-#define BEATSMITH_FLUID_FIND(name)                                                                           \
-    library->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                            \
-    if (!library->name && missing.isEmpty())                                                                 \
+#define BEATSMITH_FLUID_FIND(name)                                                                                     \
+    library->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                       \
+    if (!library->name && missing.isEmpty())                                                                           \
         missing = QStringLiteral(#name);
     BEATSMITH_FLUID_FUNCTIONS(BEATSMITH_FLUID_FIND)
 #undef BEATSMITH_FLUID_FIND

@@ -238,7 +238,8 @@ void Playback::openOutputAsync()
     if (m_opening)
         return; // the one under way answers
     if (m_driver) {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT outputOpened(QString()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT outputOpened(QString()); }, Qt::QueuedConnection);
         return;
     }
     if (m_opener.joinable())
@@ -286,8 +287,10 @@ QString Playback::openDriver(void*& opened, QString& driverName)
         const QByteArray deviceKey = "audio." + name + ".device";
         if (!m_options.device.isEmpty()
             && m_fluid->api->fluid_settings_get_type(m_fluid->settings, deviceKey.constData()) == FLUID_STR_TYPE)
-            m_fluid->api->fluid_settings_setstr(m_fluid->settings, deviceKey.constData(), m_options.device.toUtf8().constData());
-        if (fluid_audio_driver_t* driverOpened = m_fluid->api->new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
+            m_fluid->api->fluid_settings_setstr(m_fluid->settings, deviceKey.constData(),
+                                                m_options.device.toUtf8().constData());
+        if (fluid_audio_driver_t* driverOpened =
+                m_fluid->api->new_fluid_audio_driver2(m_fluid->settings, renderPeriod, this)) {
             opened = driverOpened;
             driverName = driver;
             return {};
@@ -316,8 +319,7 @@ void Playback::closeOutput()
     m_driverName.clear();
 }
 
-int Playback::renderPeriod(void* data, int length, int effectCount, float* effects[], int outputCount,
-                           float* outputs[])
+int Playback::renderPeriod(void* data, int length, int effectCount, float* effects[], int outputCount, float* outputs[])
 {
     auto* self = static_cast<Playback*>(data);
     std::lock_guard lock(self->m_lock);
@@ -344,7 +346,8 @@ int Playback::renderPeriod(void* data, int length, int effectCount, float* effec
     return result;
 }
 
-template<typename Render> void Playback::renderBlocks(int frames, Render render)
+template <typename Render>
+void Playback::renderBlocks(int frames, Render render)
 {
     if (!m_nextPending) { // the usual case: the whole period at once
         render(0, frames);
@@ -371,9 +374,9 @@ void Playback::startNextSong()
     } else {
         const std::int64_t start = std::clamp<std::int64_t>(m_nextLoopStart, 0, length);
         m_loopStart = start;
-        m_loopEnd = m_nextLoopEnd < 0 ? std::max<std::int64_t>(length, start + 1)
-                                      : std::clamp<std::int64_t>(m_nextLoopEnd, start + 1,
-                                                                 std::max<std::int64_t>(length, start + 1));
+        m_loopEnd = m_nextLoopEnd < 0
+                        ? std::max<std::int64_t>(length, start + 1)
+                        : std::clamp<std::int64_t>(m_nextLoopEnd, start + 1, std::max<std::int64_t>(length, start + 1));
     }
     makePlayer(m_loopStart);
     m_fluid->api->fluid_player_play(m_fluid->player);
@@ -398,7 +401,8 @@ int Playback::playerTick(void* data, int tick)
 int Playback::playerEvent(void* data, _fluid_midi_event_t* event)
 {
     auto* self = static_cast<Playback*>(data);
-    if (self->m_rangeLoop && self->m_fluid->api->fluid_midi_event_get_type(event) == 0x90 && self->m_fluid->api->fluid_midi_event_get_velocity(event) > 0) {
+    if (self->m_rangeLoop && self->m_fluid->api->fluid_midi_event_get_type(event) == 0x90
+        && self->m_fluid->api->fluid_midi_event_get_velocity(event) > 0) {
         const int tick = self->m_fluid->api->fluid_player_get_current_tick(self->m_fluid->player);
         if (tick >= self->m_loopEnd || tick < self->m_loopStart)
             return FLUID_OK;
@@ -576,7 +580,7 @@ void Playback::seek(std::int64_t tick)
     // Stopped or paused, only the place is kept: Play starts a player there.
     if (stateLocked() == State::Playing && m_fluid->player) {
         if (m_fluid->api->fluid_player_seek(m_fluid->player, static_cast<int>(tick)) != FLUID_OK)
-            return; // another seek is under way
+            return;        // another seek is under way
         m_seekTick = tick; // until the player has made it
     }
     m_position = tick;
@@ -594,7 +598,8 @@ Playback::State Playback::stateLocked() const
     // notes ring out.
     if (m_state == State::Playing
         && (!m_fluid->player || m_fluid->api->fluid_player_get_status(m_fluid->player) != FLUID_PLAYER_PLAYING
-            || (!m_rangeLoop && m_fluid->api->fluid_player_get_current_tick(m_fluid->player) >= m_timing.lengthTicks())))
+            || (!m_rangeLoop
+                && m_fluid->api->fluid_player_get_current_tick(m_fluid->player) >= m_timing.lengthTicks())))
         return State::Stopped;
     return m_state;
 }
@@ -613,7 +618,8 @@ std::int64_t Playback::positionLocked() const
     if (state != State::Playing)
         return m_position;
     // A seek the player has not made yet is where it plays from.
-    std::int64_t tick = m_seekTick >= 0 ? m_seekTick : std::max(0, m_fluid->api->fluid_player_get_current_tick(m_fluid->player));
+    std::int64_t tick =
+        m_seekTick >= 0 ? m_seekTick : std::max(0, m_fluid->api->fluid_player_get_current_tick(m_fluid->player));
     // The jump back waits for the next block: the playhead does not.
     if (m_rangeLoop && (tick >= m_loopEnd || tick < m_loopStart))
         tick = m_loopStart;
@@ -670,7 +676,8 @@ bool Playback::renderSong(const SongChunkSink& sink, std::size_t maxFrames, std:
     m_state = State::Playing;
     bool going = true;
     std::size_t rendered = 0;
-    while (going && rendered < maxFrames && m_fluid->api->fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+    while (going && rendered < maxFrames
+           && m_fluid->api->fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
         // Block by block: the player moves on only between blocks, as in
         // FluidSynth's file renderer.
         std::size_t filled = 0;

@@ -48,7 +48,7 @@ struct PlaybackOptions {
     int sampleRate = 44100;
     int periodSize = 256; // frames of one audio period: the output's latency step
     int periods = 2;
-    double gain = 0.2;    // FluidSynth's own default
+    double gain = 0.2; // FluidSynth's own default
     // Reverb on, with FluidSynth's default room; chorus off, which only
     // blurs drums. Both always set, never left to a configuration file.
     bool reverb = true;
@@ -103,7 +103,7 @@ public:
     // The song to play, from the start; what played stops. "" when it can be
     // played, else why not (the song is then empty).
     QString setSong(const QByteArray& midi);
-    SongTiming timing() const; // of the song that plays now
+    SongTiming timing() const;   // of the song that plays now
     QByteArray song() const;     // the bytes of that song
     QByteArray nextSong() const; // the one waiting for the pass's end; empty when none waits
 
@@ -165,7 +165,8 @@ private:
     void deletePlayer();
     State stateLocked() const;
     // Renders in the synthesizer's blocks, starting the next song between two.
-    template<typename Render> void renderBlocks(int frames, Render render);
+    template <typename Render>
+    void renderBlocks(int frames, Render render);
     void startNextSong();
     std::int64_t positionLocked() const;
 
@@ -194,6 +195,6 @@ private:
     std::atomic<bool> m_nextPending{false}; // a next song waits for the pass's end
     std::atomic<bool> m_passEnded{false};   // and the pass has ended
     State m_state = State::Stopped;
-    std::int64_t m_position = 0; // while not playing
+    std::int64_t m_position = 0;  // while not playing
     std::int64_t m_seekTick = -1; // a seek while playing that the player has yet to make
 };

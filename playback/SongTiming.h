@@ -36,12 +36,12 @@ public:
 private:
     struct Tempo {
         std::int64_t tick;
-        double seconds;           // the time at that tick
+        double seconds; // the time at that tick
         std::uint32_t microsPerQuarter;
     };
     struct Meter {
         std::int64_t tick;
-        std::int64_t bar;          // its first bar, from 0
+        std::int64_t bar; // its first bar, from 0
         std::int64_t beatTicks;
         int beatsPerBar;
     };
@@ -51,6 +51,6 @@ private:
     std::string m_error;
     int m_division = 480;
     std::int64_t m_lengthTicks = 0;
-    std::vector<Tempo> m_tempos;  // by tick, the first at 0
-    std::vector<Meter> m_meters;  // by tick, the first at 0
+    std::vector<Tempo> m_tempos; // by tick, the first at 0
+    std::vector<Meter> m_meters; // by tick, the first at 0
 };

@@ -15,7 +15,7 @@ namespace {
 // A regular file (not a folder, a pipe or a device), following links.
 bool isRegularFile(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.isEmpty() && ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 } // namespace
@@ -77,8 +77,9 @@ SoundFontChoice findSoundFont(const QString& chosen, const QStringList& folders)
     if (found.isEmpty())
         choice.message = noSoundFontText(folders);
     else if (!chosen.isEmpty())
-        choice.message = QStringLiteral("The sound font %1 chosen in the preferences is not there or is no file; %2 is used.")
-                             .arg(chosen, found);
+        choice.message =
+            QStringLiteral("The sound font %1 chosen in the preferences is not there or is no file; %2 is used.")
+                .arg(chosen, found);
     return choice;
 }
 

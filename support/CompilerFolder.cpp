@@ -6,7 +6,6 @@
 #include "support/NativePath.h"
 #include "support/TextUtils.h"
 
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +33,7 @@ bool gfnFileExists(const QString& path)
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES; // there, but locked or unreadable
-    struct stat info {};
+    struct stat info { };
     const bool isFile = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
     ::close(fd);
     return isFile;
@@ -66,8 +65,7 @@ QString compilerProgramPath(const QString& compilerFolder)
     return compilerFolder + QLatin1Char('/') + kCompilerFileName;
 }
 
-ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches,
-                                const QString& drumFile)
+ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches, const QString& drumFile)
 {
     ProgramCall call;
     call.program = compilerProgramPath(compilerFolder);

@@ -59,5 +59,4 @@ inline const QString kNoPlaySwitch = QStringLiteral("-noplay");
 // The compiler started in its own folder on `drumFile` (one whole argument,
 // absolute: a relative one is taken from the caller's current folder),
 // after `switches`.
-ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches,
-                                const QString& drumFile);
+ProgramCall compilerProgramCall(const QString& compilerFolder, const QStringList& switches, const QString& drumFile);

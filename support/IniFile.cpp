@@ -22,8 +22,7 @@ std::string pathBytes(const QString& path)
 
 // The stored value as the platform call gave it: nothing when missing, the
 // sentinel counting as missing, at most 1023 characters.
-std::optional<QString> valueFrom(const std::optional<std::string>& content, const QString& section,
-                                 const QString& key)
+std::optional<QString> valueFrom(const std::optional<std::string>& content, const QString& section, const QString& key)
 {
     if (!content)
         return std::nullopt;
@@ -41,15 +40,14 @@ std::optional<QString> readValue(const QString& section, const QString& key, con
 }
 } // namespace
 
-IniFileCopy::IniFileCopy(const QString& iniFile) : m_content(initext::readFile(pathBytes(iniFile))) {}
+IniFileCopy::IniFileCopy(const QString& iniFile) : m_content(initext::readFile(pathBytes(iniFile))) { }
 
 QString IniFileCopy::getNoDefault(const QString& section, const QString& key) const
 {
     return valueFrom(m_content, section, key).value_or(QString());
 }
 
-QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText,
-                       const QString& iniFile)
+QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText, const QString& iniFile)
 {
     if (const std::optional<QString> value = readValue(section, key, iniFile))
         return *value;
@@ -64,12 +62,11 @@ QString gfnINIgetNoDefault(const QString& section, const QString& key, const QSt
     return readValue(section, key, iniFile).value_or(QString());
 }
 
-bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
-                    const QString& iniFile, int* errorNumber)
+bool gfnINIputBasic(const QString& section, const QString& key, const QString& value, const QString& iniFile,
+                    int* errorNumber)
 {
     errno = 0;
-    const bool written =
-        initext::writeValue(pathBytes(iniFile), nameBytes(section), nameBytes(key), nameBytes(value));
+    const bool written = initext::writeValue(pathBytes(iniFile), nameBytes(section), nameBytes(key), nameBytes(value));
     if (!written && errorNumber)
         *errorNumber = errno != 0 ? errno : EIO;
     return written;

@@ -24,8 +24,7 @@ inline constexpr int kIniValueMaxChars = 1023;
 
 // Reads with a default: a missing key is written with `defaultText` and the
 // default returned; a key present with an empty value gives "".
-QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText,
-                       const QString& iniFile);
+QString gfnINIgetBasic(const QString& section, const QString& key, const QString& defaultText, const QString& iniFile);
 // Reads without a default: "" when missing; nothing is written.
 QString gfnINIgetNoDefault(const QString& section, const QString& key, const QString& iniFile);
 // The INI file read once, for callers that look up several keys.
@@ -43,9 +42,8 @@ private:
 // Writes one key: replaced in place, else added at the end of its section,
 // else a new section at the end; creates the file. True on success; on a
 // failure `errorNumber` (when given) gets the system's error number.
-bool gfnINIputBasic(const QString& section, const QString& key, const QString& value,
-                    const QString& iniFile, int* errorNumber = nullptr);
+bool gfnINIputBasic(const QString& section, const QString& key, const QString& value, const QString& iniFile,
+                    int* errorNumber = nullptr);
 // gfnINIputBasic on the INI file of `paths`.
 bool gfnINIput(const CompilerPaths& paths, const QString& section, const QString& key, const QString& value,
                int* errorNumber = nullptr);
-

@@ -30,13 +30,11 @@ QByteArray encodeNativePath(const QString& path)
     QByteArray bytes;
     bytes.reserve(path.size());
     qsizetype start = 0; // the run of ordinary text not yet converted
-    const auto flush = [&](qsizetype end) {
-        bytes += QStringView(path).mid(start, end - start).toUtf8();
-    };
+    const auto flush = [&](qsizetype end) { bytes += QStringView(path).mid(start, end - start).toUtf8(); };
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t unit = path[i].unicode();
-        const bool escaped = unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF
-                             && !(i > 0 && path[i - 1].isHighSurrogate());
+        const bool escaped =
+            unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF && !(i > 0 && path[i - 1].isHighSurrogate());
         if (!escaped)
             continue;
         flush(i);

@@ -7,8 +7,7 @@
 namespace {
 bool isSkipped(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-        || c == QLatin1Char('\r');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 int digitValue(QChar c)
@@ -86,8 +85,9 @@ double readNumber(QStringView text)
     }
     if (digits == 0)
         return 0;
-    if (pos < text.size() && (text[pos] == QLatin1Char('e') || text[pos] == QLatin1Char('E')
-                              || text[pos] == QLatin1Char('d') || text[pos] == QLatin1Char('D'))) {
+    if (pos < text.size()
+        && (text[pos] == QLatin1Char('e') || text[pos] == QLatin1Char('E') || text[pos] == QLatin1Char('d')
+            || text[pos] == QLatin1Char('D'))) {
         const qsizetype mark = pos;
         const QString kept = number;
         number += QLatin1Char('e');

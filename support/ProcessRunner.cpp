@@ -38,8 +38,7 @@ ProcessRunner::~ProcessRunner()
 {
     if (isRunning()) {
         ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
     }
     forgetChild();
     closeOutput();

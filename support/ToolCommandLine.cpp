@@ -38,7 +38,7 @@ ToolCommandLine readToolCommandLine(const QStringList& arguments, const ToolDesc
                                       "  --             End of the options.\n"
                                       "Qt's own options (-platform NAME, -style NAME, ...) work as well.\n"
                                       "See also: man ")
-            + tool.program + QLatin1Char('\n');
+                       + tool.program + QLatin1Char('\n');
     } else if (parser.isSet(version)) {
         result.request = ToolCommandLine::Request::Version;
         result.text = tool.name + QStringLiteral(" " BEATSMITH_VERSION "\n");

@@ -21,7 +21,7 @@ constexpr int kEndPollMs = 100;
 // hold one.
 QString fileTail(int fd, qint64 limit)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || info.st_size <= 0)
         return QString();
     const qint64 from = std::max<qint64>(0, info.st_size - limit);
@@ -43,7 +43,7 @@ QString fileTail(int fd, qint64 limit)
 // writes during the cut may be lost, which a tail for a report can afford.
 void trimFile(int fd, qint64 limit, qint64 keep)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || info.st_size <= limit)
         return;
     QByteArray tail(keep, Qt::Uninitialized);
@@ -133,8 +133,7 @@ StartResult ProgramWatcher::start(const ProgramCall& call, QObject* context, Ear
 
 int ProgramWatcher::watchedCount() const
 {
-    return int(std::count_if(m_children.begin(), m_children.end(),
-                             [](const auto& child) { return child->watched; }));
+    return int(std::count_if(m_children.begin(), m_children.end(), [](const auto& child) { return child->watched; }));
 }
 
 void ProgramWatcher::checkEnd(Child* child)
@@ -184,8 +183,8 @@ void ProgramWatcher::trimErrorFiles()
 
 void ProgramWatcher::forget(Child* child)
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [child](const auto& held) { return held.get() == child; });
+    const auto found =
+        std::find_if(m_children.begin(), m_children.end(), [child](const auto& held) { return held.get() == child; });
     if (found == m_children.end())
         return;
     // The notifiers and timers may be the very senders being handled: they go later.

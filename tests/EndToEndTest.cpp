@@ -25,8 +25,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&runner, &CompileRun::outputReady, &runner,
-                         [this](const QString& text) { output += text; });
+        QObject::connect(&runner, &CompileRun::outputReady, &runner, [this](const QString& text) { output += text; });
         // A compiler folder of its own: the compiler's first run creates the INI there.
         const QString compiler = compilerProgramPath(paths.gsCompilerFolder);
         ASSERT_TRUE(QFile::copy(QStringLiteral(BEATSMITH_EXE), compiler));
@@ -58,8 +57,7 @@ protected:
     bool compileTestFile(const QString& header, const QString& rawLine)
     {
         const QString drumFile = testFilePath(paths);
-        return writeTestFile(drumFile, header, rawLine)
-               && run(compilerCall(paths.gsCompilerFolder, drumFile));
+        return writeTestFile(drumFile, header, rawLine) && run(compilerCall(paths.gsCompilerFolder, drumFile));
     }
 
     bool succeeded() const { return verdict; }
@@ -141,7 +139,8 @@ TEST_F(EndToEnd, TestOfALineFromASongPlaysTheMidiFileWithTheSongsTempo)
     QStringList failures;
     std::vector<ProgramCall> players;
     QObject::connect(&test, &TestRun::compilerFailed, &test, [&failures](const QString& text) { failures << text; });
-    QObject::connect(&test, &TestRun::playerReady, &test, [&players](const ProgramCall& call) { players.push_back(call); });
+    QObject::connect(&test, &TestRun::playerReady, &test,
+                     [&players](const ProgramCall& call) { players.push_back(call); });
     bool ended = false;
     QObject::connect(&test, &TestRun::compilerEnded, &test, [&ended] { ended = true; });
     ASSERT_EQ(test.start(paths, songSettingsHeader(song), QStringLiteral("48X,45,45,48X")).outcome,
@@ -150,7 +149,8 @@ TEST_F(EndToEnd, TestOfALineFromASongPlaysTheMidiFileWithTheSongsTempo)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     const QString mid = folder.filePath(QStringLiteral("RawBuilder.mid"));
     ASSERT_EQ(players.size(), 1u);
-    EXPECT_EQ(players[0], (ProgramCall{QStringLiteral("myplayer"), {QStringLiteral("-q"), mid}, paths.gsCompilerFolder}));
+    EXPECT_EQ(players[0],
+              (ProgramCall{QStringLiteral("myplayer"), {QStringLiteral("-q"), mid}, paths.gsCompilerFolder}));
     // 60,000,000 / 112 microseconds a quarter note: 535714 (0x082CA2).
     EXPECT_TRUE(readBytes(mid).contains(QByteArray("\xFF\x51\x03\x08\x2C\xA2", 6)));
 }

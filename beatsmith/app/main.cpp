@@ -21,8 +21,7 @@ public:
     void waitForEnter() override
     {
         int c = 0;
-        while ((c = std::getchar()) != EOF && c != '\n') {
-        }
+        while ((c = std::getchar()) != EOF && c != '\n') { }
     }
 };
 

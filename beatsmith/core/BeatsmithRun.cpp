@@ -78,7 +78,7 @@ std::string absolutePath(const std::string& path)
 // Output that is also kept for the log file.
 class Transcript {
 public:
-    explicit Transcript(Console& console) : m_console(console) {}
+    explicit Transcript(Console& console) : m_console(console) { }
 
     // Text from the input that reaches a line (a file name, a player
     // command) cannot break it: control characters and line separators
@@ -109,7 +109,7 @@ private:
 // .mid itself, so a link there is replaced, never written through.
 class ReplacingSink : public MidiSink {
 public:
-    explicit ReplacingSink(const std::string& path) : m_file(path, ReplacingFile::Links::Replace) {}
+    explicit ReplacingSink(const std::string& path) : m_file(path, ReplacingFile::Links::Replace) { }
 
     bool append(const std::uint8_t* data, std::size_t size) override { return m_file.append(data, size); }
     bool overwrite(std::size_t offset, const std::uint8_t* data, std::size_t size) override
@@ -195,16 +195,15 @@ std::string sizeText(std::uint64_t bytes)
 }
 
 // Why the song is refused, in what the file says: its notes and repeats.
-std::string tooLongText(const SongSize& size, const DrumSettings& settings, const SongParts& parts,
-                        std::uint64_t limit)
+std::string tooLongText(const SongSize& size, const DrumSettings& settings, const SongParts& parts, std::uint64_t limit)
 {
     std::string text = "the song is too long: a pattern of " + groupedNumber(size.patternNotes) + " notes played "
-        + std::to_string(settings.repeats) + (settings.repeats == 1 ? " time" : " times") + " (REPEATS) makes "
-        + groupedNumber(size.notes) + " notes";
+                       + std::to_string(settings.repeats) + (settings.repeats == 1 ? " time" : " times")
+                       + " (REPEATS) makes " + groupedNumber(size.notes) + " notes";
     if (parts.intro || parts.transition)
         text += " with the intro and transitions";
     return text + ", a MIDI file of up to " + sizeText(size.maxBytes) + "; the compiler writes at most "
-        + sizeText(limit);
+           + sizeText(limit);
 }
 
 class Compilation {
@@ -376,10 +375,10 @@ private:
             }
             if (const std::string problem = applySetting(settings, id, value); !problem.empty()) {
                 m_diagnostics.add({m_iniFile, 0,
-                                         "key \"" + std::string(setting->key) + "\" of section ["
-                                             + std::string(setting->section) + "]: " + problem
-                                             + "; the built-in value is used",
-                                         true});
+                                   "key \"" + std::string(setting->key) + "\" of section ["
+                                       + std::string(setting->section) + "]: " + problem
+                                       + "; the built-in value is used",
+                                   true});
             }
         }
     }
@@ -403,16 +402,16 @@ private:
         }
         const PatternRecord* record = findPattern(m_patterns, name);
         if (!record) {
-            std::string problem = what + " \"" + name + "\" is neither a rudiment of this file nor a pattern of "
-                + listPath;
+            std::string problem =
+                what + " \"" + name + "\" is neither a rudiment of this file nor a pattern of " + listPath;
             if (!m_patterns.readable)
                 problem += " (" + m_patterns.errorText + ")";
             if (place.line > 0)
                 error(place, problem);
             else
-                m_diagnostics.add(
-                    {m_iniFile, 0, "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
-                     true});
+                m_diagnostics.add({m_iniFile, 0,
+                                   "key \"" + what + "\" of section [midi]: " + problem + "; no " + what + " is played",
+                                   true});
             return nullptr;
         }
         return patternFromRecord(*record, listPath, m_diagnostics, storage) ? &storage : nullptr;
@@ -430,7 +429,8 @@ private:
             m_out.line(formatDiagnostic(diagnostic));
         // Each file's count on its own line: the errors of patterns.lst are not the .drum file's.
         for (const DiagnosticList::Unkept& unkept : m_diagnostics.unkeptByFile())
-            m_out.line(formatDiagnostic({unkept.file, 0, std::to_string(unkept.count) + " more errors not shown", false}));
+            m_out.line(
+                formatDiagnostic({unkept.file, 0, std::to_string(unkept.count) + " more errors not shown", false}));
         m_diagnostics.clear();
     }
 
@@ -476,7 +476,7 @@ private:
     ExtraPattern m_intro;
     ExtraPattern m_transition;
     std::string m_iniBytes;
-    std::string m_iniProblem; // why BEATSMITH.INI could not be read
+    std::string m_iniProblem;                   // why BEATSMITH.INI could not be read
     std::optional<std::string_view> m_drumText; // the file's text, given in memory
 };
 
@@ -564,10 +564,9 @@ int runBeatsmith(const std::vector<std::string>& arguments, const RunServices& s
     }
     // A check or an events list writes nothing: no folder set up, no INI created.
     const FolderSetup setup = writesNothing(switches) ? FolderSetup::None : FolderSetup::WhenMissing;
-    const CompilerFolderChoice folder =
-        chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
-                             usersettings::compilerFolder(services.user.settingsFile()), services.user, services.probe,
-                             setup);
+    const CompilerFolderChoice folder = chooseCompilerFolder(services.ownFolder, ProgramKind::Compiler,
+                                                             usersettings::compilerFolder(services.user.settingsFile()),
+                                                             services.user, services.probe, setup);
     if (!folder.error.empty()) {
         out.line("BEATSMITH.EXE: error: " + folder.error);
         return 1;

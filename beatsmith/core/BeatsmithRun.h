@@ -21,7 +21,7 @@ struct Switches {
     bool noWait = false;
     bool noPlay = false;
     bool noTimeSig = false;
-    bool check = false; // read and check everything, write nothing
+    bool check = false;  // read and check everything, write nothing
     bool events = false; // print the song's events, write nothing
     bool help = false;
     bool version = false;
@@ -36,7 +36,7 @@ class Console {
 public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0; // whole lines, flushed at once
-    virtual bool isInteractive() const = 0;         // a person can press Enter
+    virtual bool isInteractive() const = 0;        // a person can press Enter
     virtual void waitForEnter() = 0;
 };
 
@@ -46,11 +46,10 @@ class KeptConsole : public Console {
 public:
     void write(std::string_view text) override { output += text; }
     bool isInteractive() const override { return false; }
-    void waitForEnter() override {}
+    void waitForEnter() override { }
 
     std::string output;
 };
-
 
 struct RunServices {
     // The folder of the program file. In the build tree it is the compiler
@@ -79,4 +78,3 @@ struct CompiledText {
 };
 CompiledText compileDrumText(std::string_view drumText, const std::string& drumPath, const std::string& compilerFolder,
                              bool noTimeSig, std::uint64_t maxSongBytes = kMaxSongBytes);
-

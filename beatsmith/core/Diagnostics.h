@@ -26,7 +26,7 @@ class DiagnosticList {
 public:
     static constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 
-    explicit DiagnosticList(std::size_t keptErrors = kAll) : m_keptErrors(keptErrors) {}
+    explicit DiagnosticList(std::size_t keptErrors = kAll) : m_keptErrors(keptErrors) { }
 
     void add(Diagnostic diagnostic);
     // False once an error would only be counted: its text need not be built.

@@ -28,8 +28,7 @@ public:
     // the end (plays of rudiments that no line defines) to `lateErrors`.
     Reader(const std::string& fileName, DiagnosticList& lineErrors, DiagnosticList& lateErrors)
         : m_fileName(fileName), m_lineErrors(lineErrors), m_lateErrors(lateErrors)
-    {
-    }
+    { }
 
     void readLine(std::string_view line, int lineNumber)
     {
@@ -98,17 +97,10 @@ private:
     {
         const StatementParts parts = classifyStatement(statement);
         switch (parts.kind) {
-        case StatementKind::Play:
-            readPlayLine(parts.rest);
-            return;
-        case StatementKind::Set:
-            readSet(parts.rest);
-            return;
-        case StatementKind::Raw:
-            readRaw(parts.rest);
-            return;
-        case StatementKind::Unknown:
-            break;
+        case StatementKind::Play: readPlayLine(parts.rest); return;
+        case StatementKind::Set: readSet(parts.rest); return;
+        case StatementKind::Raw: readRaw(parts.rest); return;
+        case StatementKind::Unknown: break;
         }
         error(statement, [&] {
             return "unknown statement " + quoted(statement) + ": expected SET name=value, RAW [name]=notes or [name]";
@@ -154,7 +146,7 @@ private:
         if (const int existing = m_program.findRudiment(name); existing >= 0) {
             error(name, [&] {
                 return "rudiment [" + std::string(name) + "] is already defined on line "
-                    + std::to_string(m_program.rudiments[static_cast<std::size_t>(existing)].line);
+                       + std::to_string(m_program.rudiments[static_cast<std::size_t>(existing)].line);
             });
             return;
         }
@@ -270,8 +262,8 @@ std::vector<std::string> readRawLine(std::string_view line, std::vector<PackedNo
 std::string refusedTokenText(std::size_t number, std::string_view token, TokenError error)
 {
     return "note " + std::to_string(number) + ": bad note token " + quoted(token) + ": "
-        + (error == TokenError::InvalidVoice ? "voices are the letters A to F, joined by \"+\" after \">\""
-                                             : "the note type (first character) is 1 to 9 or A to F");
+           + (error == TokenError::InvalidVoice ? "voices are the letters A to F, joined by \"+\" after \">\""
+                                                : "the note type (first character) is 1 to 9 or A to F");
 }
 
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, DiagnosticList& diagnostics)
@@ -297,8 +289,7 @@ DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, 
     return reader.take();
 }
 
-DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
-                            std::vector<Diagnostic>& diagnostics)
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, std::vector<Diagnostic>& diagnostics)
 {
     DiagnosticList all;
     DrumProgram program = readDrumProgram(text, fileName, all);

@@ -44,9 +44,9 @@ struct PlayStep {
 
 struct DrumProgram {
     std::vector<Rudiment> rudiments;
-    std::vector<PlayStep> playList; // every play line, in file order
-    DrumSettings settings;          // built-in defaults with the file's SETs applied
-    std::array<int, kSettingCount> setOnLine{}; // the line of the SET that gave each setting, 0: none
+    std::vector<PlayStep> playList;               // every play line, in file order
+    DrumSettings settings;                        // built-in defaults with the file's SETs applied
+    std::array<int, kSettingCount> setOnLine{};   // the line of the SET that gave each setting, 0: none
     std::array<int, kSettingCount> setOnColumn{}; // the column of its value on that line
 
     // The rudiment of that name, without regard to case; -1 when none.
@@ -68,5 +68,4 @@ std::string refusedTokenText(std::size_t number, std::string_view token, TokenEr
 // their line numbers and columns; the program is usable only when none was added.
 DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, DiagnosticList& diagnostics);
 // The same, keeping every error.
-DrumProgram readDrumProgram(std::string_view text, const std::string& fileName,
-                            std::vector<Diagnostic>& diagnostics);
+DrumProgram readDrumProgram(std::string_view text, const std::string& fileName, std::vector<Diagnostic>& diagnostics);

@@ -103,7 +103,7 @@ std::string readTimeSignature(std::string_view value, std::optional<TimeSignatur
     const std::optional<TimeSigValue> parsed = parseTimeSignature(text);
     if (!parsed)
         return inQuotes(value)
-            + " is not a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32)";
+               + " is not a time signature such as 4/4 (beats 1 to 32, a note value of 1, 2, 4, 8, 16 or 32)";
     out = TimeSignature{parsed->numerator, parsed->denominator};
     return {};
 }
@@ -149,48 +149,31 @@ std::optional<SettingId> settingFromName(std::string_view name, std::string& err
 std::string applySetting(DrumSettings& settings, SettingId id, std::string_view value)
 {
     switch (id) {
-    case SettingId::TrackVoices:
-        return readVoices(value, settings.voices);
-    case SettingId::TrackInstrument:
-        return readRanged(value, 0, 127, settings.instrument);
-    case SettingId::Tempo:
-        return readRanged(value, kMinTempo, kMaxTempo, settings.tempo);
-    case SettingId::Repeats:
-        return readRanged(value, 1, kMaxRepeats, settings.repeats);
-    case SettingId::TempoChange:
-        return readRanged(value, -kMaxTempo, kMaxTempo, settings.tempoChange);
-    case SettingId::TimeSig:
-        return readTimeSignature(value, settings.timeSignature);
-    case SettingId::PlayBeat:
-        return readBoolean(value, settings.playBeat);
-    case SettingId::PlayBar:
-        return readBoolean(value, settings.playBar);
-    case SettingId::Intro:
-        settings.intro = patternNameOf(value);
-        return {};
-    case SettingId::Transition:
-        settings.transition = patternNameOf(value);
-        return {};
+    case SettingId::TrackVoices: return readVoices(value, settings.voices);
+    case SettingId::TrackInstrument: return readRanged(value, 0, 127, settings.instrument);
+    case SettingId::Tempo: return readRanged(value, kMinTempo, kMaxTempo, settings.tempo);
+    case SettingId::Repeats: return readRanged(value, 1, kMaxRepeats, settings.repeats);
+    case SettingId::TempoChange: return readRanged(value, -kMaxTempo, kMaxTempo, settings.tempoChange);
+    case SettingId::TimeSig: return readTimeSignature(value, settings.timeSignature);
+    case SettingId::PlayBeat: return readBoolean(value, settings.playBeat);
+    case SettingId::PlayBar: return readBoolean(value, settings.playBar);
+    case SettingId::Intro: settings.intro = patternNameOf(value); return {};
+    case SettingId::Transition: settings.transition = patternNameOf(value); return {};
     case SettingId::ATicks:
     case SettingId::BTicks:
     case SettingId::CTicks:
     case SettingId::DTicks:
     case SettingId::ETicks:
     case SettingId::FTicks:
-        return readRanged(value, 1, kMaxOddTicks,
-                          settings.oddTicks[static_cast<std::size_t>(id) - static_cast<std::size_t>(SettingId::ATicks)]);
-    case SettingId::VoiceMain:
-        return readNote(value, settings.voices[0]);
-    case SettingId::VoiceBeat:
-        return readNote(value, settings.voiceBeat);
-    case SettingId::VoiceBar:
-        return readNote(value, settings.voiceBar);
-    case SettingId::ReleasePattern:
-        return readBoolean(value, settings.releasePattern);
-    case SettingId::FlamRelease:
-        return readBoolean(value, settings.flamRelease);
-    case SettingId::Count:
-        break;
+        return readRanged(
+            value, 1, kMaxOddTicks,
+            settings.oddTicks[static_cast<std::size_t>(id) - static_cast<std::size_t>(SettingId::ATicks)]);
+    case SettingId::VoiceMain: return readNote(value, settings.voices[0]);
+    case SettingId::VoiceBeat: return readNote(value, settings.voiceBeat);
+    case SettingId::VoiceBar: return readNote(value, settings.voiceBar);
+    case SettingId::ReleasePattern: return readBoolean(value, settings.releasePattern);
+    case SettingId::FlamRelease: return readBoolean(value, settings.flamRelease);
+    case SettingId::Count: break;
     }
     return "no such setting";
 }

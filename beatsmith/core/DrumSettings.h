@@ -27,7 +27,12 @@ enum class SettingId {
     PlayBar,
     Intro,
     Transition,
-    ATicks, BTicks, CTicks, DTicks, ETicks, FTicks,
+    ATicks,
+    BTicks,
+    CTicks,
+    DTicks,
+    ETicks,
+    FTicks,
     // INI-only keys of the "midi" section.
     VoiceMain,
     VoiceBeat,
@@ -51,8 +56,8 @@ struct DrumSettings {
     bool playBar = false;
     std::uint8_t voiceBeat = 77;
     std::uint8_t voiceBar = 76;
-    std::string intro;      // empty: none
-    std::string transition; // empty: none
+    std::string intro;                                         // empty: none
+    std::string transition;                                    // empty: none
     std::array<int, 6> oddTicks{120, 120, 120, 120, 120, 120}; // note types A to F
     bool releasePattern = true;
     bool flamRelease = true;

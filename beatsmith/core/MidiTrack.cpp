@@ -107,8 +107,8 @@ void MidiTrack::timeSignature(std::uint64_t tick, int numerator, int denominator
     int power = 0;
     while ((1 << power) < denominator)
         ++power;
-    const char data[4] = {static_cast<char>(numerator), static_cast<char>(power),
-                          static_cast<char>(96 / denominator), 8}; // a click per beat
+    const char data[4] = {static_cast<char>(numerator), static_cast<char>(power), static_cast<char>(96 / denominator),
+                          8}; // a click per beat
     meta(tick, 0x58, std::string_view(data, 4));
 }
 
@@ -127,7 +127,8 @@ bool MidiTrack::finish(std::uint64_t endTick)
     if (m_failure != TrackFailure::None)
         return false;
     const std::uint64_t length = m_flushed - kHeaderSize;
-    const std::uint8_t lengthBytes[4] = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+    const std::uint8_t lengthBytes[4] = {static_cast<std::uint8_t>(length >> 24),
+                                         static_cast<std::uint8_t>(length >> 16),
                                          static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
     if (!m_sink.overwrite(kHeaderSize - 4, lengthBytes, 4))
         m_failure = TrackFailure::SinkRefused;

@@ -6,7 +6,7 @@
 #include <vector>
 
 inline constexpr int kTicksPerQuarter = 480;
-inline constexpr std::uint8_t kDrumChannel = 9; // MIDI channel 10
+inline constexpr std::uint8_t kDrumChannel = 9;              // MIDI channel 10
 inline constexpr std::uint64_t kMaxChunkLength = 0xFFFFFFFF; // a chunk's length field holds 32 bits
 inline constexpr std::uint64_t kMaxDeltaTicks = 0x0FFFFFFF;  // a delta time holds 28 bits
 // A silence longer than a delta time is bridged by empty text events, one

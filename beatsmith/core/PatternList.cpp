@@ -31,7 +31,7 @@ bool FileText::open(const std::string& path, std::string& error)
     const int fd = openRegularFile(path, O_RDONLY, error);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::size_t>(info.st_size) <= kMaxDrumFileBytes) {
         m_size = static_cast<std::size_t>(info.st_size);
         void* mapped = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);

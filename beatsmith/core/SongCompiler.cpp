@@ -14,12 +14,9 @@ constexpr int kTypeTicks[10] = {0, 480, 240, 160, 120, 80, 60, 40, 96, 72};
 // note offs come first, then tempo, then note ons.
 class EventQueue {
 public:
-    explicit EventQueue(MidiTrack& track) : m_track(track) {}
+    explicit EventQueue(MidiTrack& track) : m_track(track) { }
 
-    void tempo(std::uint64_t tick, int beatsPerMinute)
-    {
-        insert({tick, kTempo, 0, 0, beatsPerMinute, tick});
-    }
+    void tempo(std::uint64_t tick, int beatsPerMinute) { insert({tick, kTempo, 0, 0, beatsPerMinute, tick}); }
 
     // One sounding of `key` from `onTick` to `offTick`. A note of the same
     // key still sounding is cut where this one starts; two at the same tick
@@ -159,9 +156,8 @@ private:
         const std::uint64_t tick = m_tick;
         // A grace note leads by at most half the previous note, so events
         // stay in order; the song's first note has no room before it.
-        const std::uint64_t lead = note.flammed() && m_settings.flamRelease
-            ? std::min<std::uint64_t>(kFlamTicks, m_previousTicks / 2)
-            : 0;
+        const std::uint64_t lead =
+            note.flammed() && m_settings.flamRelease ? std::min<std::uint64_t>(kFlamTicks, m_previousTicks / 2) : 0;
         addClicksBefore(tick - lead + 1);
         m_queue.flushBefore(tick - lead);
         m_previousTicks = static_cast<std::uint64_t>(ticks);
@@ -300,9 +296,9 @@ std::string tempoRangeProblem(const DrumSettings& settings)
     const int last = settings.tempo + (settings.repeats - 1) * settings.tempoChange;
     if (last >= kMinTempo && last <= kMaxTempo)
         return {};
-    return "the tempo reaches " + std::to_string(last) + " at repeat " + std::to_string(settings.repeats)
-        + " (TEMPO " + std::to_string(settings.tempo) + ", TEMPOCHANGE " + std::to_string(settings.tempoChange)
-        + "); it has to stay from " + std::to_string(kMinTempo) + " to " + std::to_string(kMaxTempo);
+    return "the tempo reaches " + std::to_string(last) + " at repeat " + std::to_string(settings.repeats) + " (TEMPO "
+           + std::to_string(settings.tempo) + ", TEMPOCHANGE " + std::to_string(settings.tempoChange)
+           + "); it has to stay from " + std::to_string(kMinTempo) + " to " + std::to_string(kMaxTempo);
 }
 
 SongSize songSize(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts)
@@ -337,11 +333,11 @@ SongSize songSize(const DrumProgram& program, const DrumSettings& settings, cons
     const std::uint64_t tempos = repeats;
     const std::uint64_t bridges = ticks / kMaxDeltaTicks;
     const std::uint64_t events = saturatingAdd(noteEvents, tempos + bridges + 4);
-    const std::uint64_t fixed = 14 + 8 // the file's and the track's chunk headers
-        + 3 + 127                      // the track name
-        + 7                            // the time signature
-        + 2                            // the instrument
-        + 3;                           // the end of the track
+    const std::uint64_t fixed = 14 + 8    // the file's and the track's chunk headers
+                                + 3 + 127 // the track name
+                                + 7       // the time signature
+                                + 2       // the instrument
+                                + 3;      // the end of the track
     std::uint64_t bytes = fixed + tempos * 6 + bridges * 3 + tempos + bridges + 1; // running status restarts
     bytes = saturatingAdd(bytes, saturatingMultiply(noteEvents, 2));
     bytes = saturatingAdd(bytes, events);
@@ -350,8 +346,8 @@ SongSize songSize(const DrumProgram& program, const DrumSettings& settings, cons
     return {pattern.notes, song.notes, bytes};
 }
 
-std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
-                                      const SongParts& parts, std::string_view trackName)
+std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                                      std::string_view trackName)
 {
     MidiBytesSink sink;
     compileSong(program, settings, parts, trackName, sink);

@@ -24,7 +24,7 @@ struct SongParts {
     const ExtraPattern* transition = nullptr;
 };
 
-inline constexpr int kFlamTicks = 30;   // how far a flam's grace note leads its stroke
+inline constexpr int kFlamTicks = 30;      // how far a flam's grace note leads its stroke
 inline constexpr int kShortGateTicks = 30; // how long a note sounds without "releasepattern"
 inline constexpr std::uint8_t kBarClickVelocity = 100;
 inline constexpr std::uint8_t kBeatClickVelocity = 80;
@@ -55,8 +55,8 @@ SongSize songSize(const DrumProgram& program, const DrumSettings& settings, cons
 TrackFailure compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
                          std::string_view trackName, MidiSink& sink);
 // The same, into memory.
-std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings,
-                                      const SongParts& parts, std::string_view trackName);
+std::vector<std::uint8_t> compileSong(const DrumProgram& program, const DrumSettings& settings, const SongParts& parts,
+                                      std::string_view trackName);
 
 // Where each note of a line starts in one pass of it: the map between a
 // tick of the pass and the note column that sounds then, for a playhead.

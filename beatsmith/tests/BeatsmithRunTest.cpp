@@ -39,7 +39,9 @@ protected:
         m_services.ownFolder = m_folder.path().toStdString();
         m_services.user = UserFolders::fromEnvironment();
         m_services.console = &m_console;
-        m_services.probe = {[this](const std::string& program) { return m_onPath.contains(QString::fromStdString(program)); },
+        m_services.probe = {[this](const std::string& program) {
+                                return m_onPath.contains(QString::fromStdString(program));
+                            },
                             [this](const std::string& path) { return m_files.contains(QString::fromStdString(path)); }};
         m_services.startProgram = [this](const spawn::Call& start) {
             m_started.push_back(start);
@@ -61,7 +63,10 @@ protected:
     }
 
     // An INI that exists already, so nothing is initialised, with these keys.
-    void writeIni(const QByteArray& content) { writeBytes(iniFile(), "[program]\r\nmidiplayer=player -x\r\n" + content); }
+    void writeIni(const QByteArray& content)
+    {
+        writeBytes(iniFile(), "[program]\r\nmidiplayer=player -x\r\n" + content);
+    }
 
     QString writeDrum(const QString& name, const QByteArray& content)
     {
@@ -103,8 +108,8 @@ QStringList manualExamples()
     for (const QRegularExpressionMatch& match : block.globalMatch(html)) {
         QString text = match.captured(1);
         EXPECT_FALSE(text.contains(QLatin1Char('<'))) << "no markup in an example: " << text.toStdString();
-        for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
-                                                std::pair{"&brvbar;", "\u00A6"}, std::pair{"&amp;", "&"}})
+        for (const auto& [entity, character] :
+             {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&brvbar;", "\u00A6"}, std::pair{"&amp;", "&"}})
             text.replace(QLatin1String(entity), QString::fromUtf8(character));
         examples.push_back(text + QLatin1Char('\n'));
     }
@@ -161,7 +166,8 @@ TEST_F(BeatsmithRunTest, CompilesWritesTheSuccessLineAndPlays)
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.notes().size(), 3u * (22u + 2u)) << "three repeats of 22 notes, two of them flams";
     ASSERT_EQ(m_started.size(), 1u);
-    EXPECT_EQ(m_started[0], (spawn::Call{.program = "player", .arguments = {"-x", QFileInfo(mid).absoluteFilePath().toStdString()}}));
+    EXPECT_EQ(m_started[0],
+              (spawn::Call{.program = "player", .arguments = {"-x", QFileInfo(mid).absoluteFilePath().toStdString()}}));
 }
 
 TEST_F(BeatsmithRunTest, NoPlayStartsNoPlayerInAnyCaseAndOrder)
@@ -204,14 +210,15 @@ TEST_F(BeatsmithRunTest, AMissingFileOrAnUnwritableOutputIsAnError)
     writeIni("");
     const QString missing = path(QStringLiteral("missing.drum"));
     EXPECT_EQ(run({missing}), 1);
-    EXPECT_EQ(outputLines(),
-              std::vector<std::string>{missing.toStdString() + ": error: cannot read the file: No such file or directory"});
+    EXPECT_EQ(outputLines(), std::vector<std::string>{missing.toStdString()
+                                                      + ": error: cannot read the file: No such file or directory"});
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.mid"))));
 
     const QString folder = path(QStringLiteral("folder.drum"));
     QDir(m_folder.path()).mkdir(QStringLiteral("folder.drum"));
     EXPECT_EQ(run({folder}), 1);
-    EXPECT_EQ(outputLines(), std::vector<std::string>{folder.toStdString() + ": error: cannot read the file: it is a folder"});
+    EXPECT_EQ(outputLines(),
+              std::vector<std::string>{folder.toStdString() + ": error: cannot read the file: it is a folder"});
 
     // The .mid path is a folder: the rename over it fails.
     const QString drum = writeDrum(QStringLiteral("blocked.drum"), "RAW [a]=48\n[a]\n");
@@ -242,7 +249,8 @@ TEST_F(BeatsmithRunTest, ASongPastTheLimitIsRefusedBeforeAnythingIsWritten)
         }
         const std::string refusal = ": error: the song is too long: a pattern of 6 notes played 3 times (REPEATS) "
                                     "makes 18 notes, a MIDI file of up to "
-            + std::to_string(most) + " bytes; the compiler writes at most " + std::to_string(most - 1) + " bytes";
+                                    + std::to_string(most) + " bytes; the compiler writes at most "
+                                    + std::to_string(most - 1) + " bytes";
         EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + refusal});
         EXPECT_EQ(readBytes(path(QStringLiteral("a.mid"))), QByteArray("old"));
         EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
@@ -267,8 +275,9 @@ TEST_F(BeatsmithRunTest, TheRealLimitRefusesAHugeSongWithoutWritingIt)
     EXPECT_EQ(run({drum}), 1);
     const std::vector<std::string> lines = outputLines();
     ASSERT_EQ(lines.size(), 1u) << m_console.output;
-    EXPECT_EQ(lines[0].rfind(drum.toStdString() + ": error: the song is too long: a pattern of 7,600,000 notes played "
-                             "99 times (REPEATS) makes 752,400,000 notes, a MIDI file of up to ",
+    EXPECT_EQ(lines[0].rfind(drum.toStdString()
+                                 + ": error: the song is too long: a pattern of 7,600,000 notes played "
+                                   "99 times (REPEATS) makes 752,400,000 notes, a MIDI file of up to ",
                              0),
               0u)
         << lines[0];
@@ -328,7 +337,8 @@ TEST_F(BeatsmithRunTest, ControlCharactersAndSeparatorsOfTheInputAreShownAsEscap
         SCOPED_TRACE(c.line.toStdString());
         const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n" + c.line + "\n");
         EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
-        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3:" + std::to_string(c.column) + ": error: " + c.shown});
+        EXPECT_EQ(outputLines(), std::vector<std::string>{drum.toStdString() + ":3:" + std::to_string(c.column)
+                                                          + ": error: " + c.shown});
     }
 
     // Other lines that name what the user's files hold: a file's name, the player command.
@@ -402,17 +412,20 @@ TEST_F(BeatsmithRunTest, ABadIniValueWarnsAndKeepsTheBuiltInValue)
 
 TEST_F(BeatsmithRunTest, IntroAndTransitionComeFromTheFileOrThePatternList)
 {
+    // clang-format off
     writeBytes(path(QStringLiteral("patterns.lst")),
                "; name\xC2\xA6notes\xC2\xA6intro\xC2\xA6transition\xC2\xA6" "drums\r\n"
                "Crash In\xC2\xA6" "18>A+B\xC2\xA6True\xC2\xA6" "False\xC2\xA6" "49,36\r\n"
                "Fill\xC2\xA6" "25,25\xC2\xA6" "False\xC2\xA6True\xC2\xA6\r\n");
+    // clang-format on
     writeIni("[midi]\r\nintro=crash in\r\ntransition=Fill\r\nrepeatpattern=2\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
     std::vector<std::pair<qint64, int>> played;
     for (const MidiNote& note : readMidiFile(path(QStringLiteral("a.mid"))).notes())
         played.emplace_back(note.tick, note.note);
-    EXPECT_EQ(played, (std::vector<std::pair<qint64, int>>{{0, 49}, {0, 36}, {480, 40}, {600, 40}, {840, 40}, {1080, 40}}));
+    EXPECT_EQ(played,
+              (std::vector<std::pair<qint64, int>>{{0, 49}, {0, 36}, {480, 40}, {600, 40}, {840, 40}, {1080, 40}}));
 
     // The file's rudiment of that name comes first; an unknown name in the file is an error.
     writeDrum(QStringLiteral("a.drum"), "SET INTRO=[Fill];SET TRANSITION=\nRAW [fill]=18>C\nRAW [a]=48\n[a]\n");
@@ -427,7 +440,9 @@ TEST_F(BeatsmithRunTest, IntroAndTransitionComeFromTheFileOrThePatternList)
 TEST_F(BeatsmithRunTest, APatternListInWindows1252Works)
 {
     // The broken bar is the single byte 0xA6 there; "\xE9" is an e with an accent.
+    // clang-format off
     writeBytes(path(QStringLiteral("patterns.lst")), "Caf\xE9 Crash\xA6" "19>B\xA6True\xA6" "False\xA6\r\n");
+    // clang-format on
     writeIni("[midi]\r\nintro=Caf\xC3\xA9 Crash\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
@@ -440,7 +455,9 @@ TEST_F(BeatsmithRunTest, APatternListSavedWithAByteOrderMarkWorks)
 {
     // Windows editors start a UTF-8 file with a byte-order mark; it is not
     // part of the first pattern's name (the runner never showed it either).
+    // clang-format off
     writeBytes(path(QStringLiteral("patterns.lst")), "\xEF\xBB\xBFRock\xC2\xA6" "19>B\xC2\xA6True\xC2\xA6True\r\n");
+    // clang-format on
     writeIni("[midi]\r\nintro=Rock\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 0) << m_console.output;
@@ -458,7 +475,9 @@ TEST_F(BeatsmithRunTest, AnUnknownIniPatternIsAWarning)
 
 TEST_F(BeatsmithRunTest, BadNotesOfAListedPatternPointAtItsLine)
 {
+    // clang-format off
     writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\nBroken\xC2\xA6" "18,Z9\xC2\xA6True\xC2\xA6True\r\n");
+    // clang-format on
     writeIni("[midi]\r\nintro=Broken\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
@@ -476,6 +495,7 @@ TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternPointAtTheirColumn)
     writeIni("[midi]\r\nintro=Broken\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "RAW [a]=48\n[a]\n");
     const std::string list = path(QStringLiteral("patterns.lst")).toStdString();
+    // clang-format off
     const struct {
         QByteArray record;
         std::string message; // its start
@@ -485,6 +505,7 @@ TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternPointAtTheirColumn)
         {"Broken\xC2\xA6  \xC2\xA6True", ":2:11: error: pattern \"Broken\" holds no notes in its second field"},
         {"Broken", ":2: error: pattern \"Broken\" holds no notes in its second field"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\n" + c.record + "\r\n");
         EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
@@ -499,7 +520,8 @@ TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternAreBoundedAndNamePatternsLst)
     QByteArray notes = "48";
     for (int i = 0; i < 150; ++i)
         notes += ",Z9";
-    writeBytes(path(QStringLiteral("patterns.lst")), "; patterns\r\nBroken\xC2\xA6" + notes + "\xC2\xA6True\xC2\xA6True\r\n");
+    writeBytes(path(QStringLiteral("patterns.lst")),
+               "; patterns\r\nBroken\xC2\xA6" + notes + "\xC2\xA6True\xC2\xA6True\r\n");
     const QString drum = writeDrum(QStringLiteral("a.drum"), "SET INTRO=Broken\nSET TEMPO=x\nRAW [a]=48\n[a]\n");
     writeIni("");
     EXPECT_EQ(run({QStringLiteral("-noplay"), drum}), 1);
@@ -508,8 +530,9 @@ TEST_F(BeatsmithRunTest, ErrorsOfAListedPatternAreBoundedAndNamePatternsLst)
     ASSERT_EQ(lines.size(), 101u) << m_console.output;
     EXPECT_EQ(lines[0].rfind(drum.toStdString() + ":2:11: error: SET TEMPO:", 0), 0u) << lines[0];
     for (std::size_t i = 1; i < 100; ++i) {
-        EXPECT_EQ(lines[i], list + ":2:" + std::to_string(12 + 3 * (i - 1)) + ": error: pattern \"Broken\", note " + std::to_string(i + 1)
-                      + ": bad note token \"Z9\": the note type (first character) is 1 to 9 or A to F");
+        EXPECT_EQ(lines[i], list + ":2:" + std::to_string(12 + 3 * (i - 1)) + ": error: pattern \"Broken\", note "
+                                + std::to_string(i + 1)
+                                + ": bad note token \"Z9\": the note type (first character) is 1 to 9 or A to F");
     }
     EXPECT_EQ(lines[100], list + ": error: 51 more errors not shown");
 }
@@ -571,7 +594,7 @@ void PrintTo(const SwitchCase& item, std::ostream* out)
     *out << parameterName(text);
 }
 
-class SwitchParsing : public testing::TestWithParam<SwitchCase> {};
+class SwitchParsing : public testing::TestWithParam<SwitchCase> { };
 
 TEST_P(SwitchParsing, ReadsSwitchesInAnyOrderAndCase)
 {
@@ -609,25 +632,31 @@ TEST_F(BeatsmithRunTest, CheckReportsWhatACompileWouldAndWritesNothing)
     writeIni("waitatend=True\r\nmakelogfiles=True\r\ndisplaypattern=True\r\n[midi]\r\nstarttempo=fast\r\n");
     writeBytes(path(QStringLiteral("a.mid")), "old");
     const QStringList before = filesNow();
-    const std::string warning = iniFile().toStdString() + ": warning: key \"starttempo\" of section [midi]: \"fast\" "
-                                                          "is not a whole number from 4 to 999; the built-in value is used";
+    const std::string warning = iniFile().toStdString()
+                                + ": warning: key \"starttempo\" of section [midi]: \"fast\" "
+                                  "is not a whole number from 4 to 999; the built-in value is used";
     const struct {
         QByteArray text;
         int status;
         std::vector<std::string> lines;
     } cases[] = {
         {"RAW [a]=48\n[a]\n", 0, {warning}},
-        {"SET TEMPO=x\nRAW [a]=48\n[b]\n", 1,
+        {"SET TEMPO=x\nRAW [a]=48\n[b]\n",
+         1,
          {drum.toStdString() + ":1:11: error: SET TEMPO: \"x\" is not a whole number from 4 to 999",
           drum.toStdString() + ":3:2: error: unknown rudiment [b]: no RAW line defines it", warning}},
-        {"SET INTRO=Nowhere\nRAW [a]=48\n[a]\n", 1,
-         {warning, drum.toStdString() + ":1:11: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
-                                        "pattern of " + path(QStringLiteral("patterns.lst")).toStdString()
-                       + " (No such file or directory)"}},
+        {"SET INTRO=Nowhere\nRAW [a]=48\n[a]\n",
+         1,
+         {warning, drum.toStdString()
+                       + ":1:11: error: intro \"Nowhere\" is neither a rudiment of this file nor a "
+                         "pattern of "
+                       + path(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)"}},
         // Found once the INI is applied: at the value of the SET that gave the setting.
-        {"SET TEMPO=20; SET TEMPOCHANGE=-9; SET REPEATS=3\nRAW [a]=48\n[a]\n", 1,
-         {drum.toStdString() + ":1:31: error: the tempo reaches 2 at repeat 3 (TEMPO 20, TEMPOCHANGE -9); it has "
-                               "to stay from 4 to 999"}},
+        {"SET TEMPO=20; SET TEMPOCHANGE=-9; SET REPEATS=3\nRAW [a]=48\n[a]\n",
+         1,
+         {drum.toStdString()
+          + ":1:31: error: the tempo reaches 2 at repeat 3 (TEMPO 20, TEMPOCHANGE -9); it has "
+            "to stay from 4 to 999"}},
     };
     for (const auto& c : cases) {
         writeDrum(QStringLiteral("a.drum"), c.text);
@@ -669,14 +698,14 @@ TEST_F(BeatsmithRunTest, EventsPrintsTheSongWithTheSettingsAndWritesNothing)
              "timesig=3/4\r\nvoicemain=38\r\n");
     const QStringList before = filesNow();
     EXPECT_EQ(run({QStringLiteral("--events"), drum}), 0);
-    EXPECT_EQ(outputLines(),
-              (std::vector<std::string>{
-                  iniFile().toStdString() + ": warning: key \"starttempo\" of section [midi]: \"fast\" is not a whole "
-                                            "number from 4 to 999; the built-in value is used",
-                  "bar:beat:tick  seconds  event", "1:1:000          0.000  time signature 3/4",
-                  "1:1:000          0.000  tempo 100", "1:1:000          0.000  instrument 0",
-                  "1:1:000          0.000  Acoustic Snare (38)       velocity 113  length 120",
-                  "1:1:120          0.150  end"}));
+    EXPECT_EQ(outputLines(), (std::vector<std::string>{
+                                 iniFile().toStdString()
+                                     + ": warning: key \"starttempo\" of section [midi]: \"fast\" is not a whole "
+                                       "number from 4 to 999; the built-in value is used",
+                                 "bar:beat:tick  seconds  event", "1:1:000          0.000  time signature 3/4",
+                                 "1:1:000          0.000  tempo 100", "1:1:000          0.000  instrument 0",
+                                 "1:1:000          0.000  Acoustic Snare (38)       velocity 113  length 120",
+                                 "1:1:120          0.150  end"}));
     // -notimesig as a compile takes it: no time signature, bars counted in 4/4.
     EXPECT_EQ(run({QStringLiteral("--events"), QStringLiteral("-notimesig"), drum}), 0);
     EXPECT_EQ(m_console.output.find("time signature"), std::string::npos) << m_console.output;
@@ -758,4 +787,3 @@ TEST_F(BeatsmithRunTest, InstalledItWorksInTheUsersFolder)
     EXPECT_EQ(outputLines().front(),
               "BEATSMITH.EXE: error: cannot create " + folder.toStdString() + "/MyMidi: Not a directory");
 }
-

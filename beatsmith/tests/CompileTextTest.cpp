@@ -62,8 +62,8 @@ TEST_F(CompileTextTest, MakesTheCompilersSongAndMessagesWithoutAFile)
         QFile::remove(mid);
         const QStringList before = QDir(m_folder.path()).entryList(QDir::Files);
 
-        const CompiledText compiled = compileDrumText(c.text.toStdString(), drum.toStdString(),
-                                                      m_folder.path().toStdString(), c.noTimeSig);
+        const CompiledText compiled =
+            compileDrumText(c.text.toStdString(), drum.toStdString(), m_folder.path().toStdString(), c.noTimeSig);
         EXPECT_EQ(compiled.succeeded, !file.isEmpty()) << c.name.toStdString();
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(compiled.midi.data()), qsizetype(compiled.midi.size())),
                   file)
@@ -84,8 +84,8 @@ TEST(LineTiming, NamesTheColumnThatSoundsAtATickOfAnyPass)
     EXPECT_EQ(timing.starts, (std::vector<std::uint64_t>{0, 120, 240, 480, 520}));
     EXPECT_EQ(timing.passTicks, 680u);
     const std::pair<std::uint64_t, int> cases[] = {
-        {0, 0}, {119, 0}, {120, 1}, {240, 2}, {479, 2}, {480, 3}, {519, 3}, {520, 4}, {679, 4},
-        {680, 0}, {680 + 250, 2}, {680 * 1000 + 521, 4},
+        {0, 0},   {119, 0}, {120, 1}, {240, 2}, {479, 2},       {480, 3},
+        {519, 3}, {520, 4}, {679, 4}, {680, 0}, {680 + 250, 2}, {680 * 1000 + 521, 4},
     };
     for (const auto& [tick, column] : cases)
         EXPECT_EQ(timing.columnAt(tick), column) << tick;

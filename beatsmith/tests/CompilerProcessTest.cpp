@@ -49,7 +49,8 @@ protected:
         process.start();
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput()};
     }
 
     // A compile started and left running, to be stopped by a signal.
@@ -202,8 +203,9 @@ TEST_F(CompilerProcessTest, EventsPrintsTheSongAndWritesNothing)
                              "1:1:360          0.375  end\n");
 
     // 100,000 notes: many batches of lines.
-    writeBytes(m_folder.filePath(QStringLiteral("long.drum")),
-               "SET REPEATS=10\nRAW [a]=48" + QByteArray(",45").repeated(999) + "\n" + QByteArray("[a]\n").repeated(10));
+    writeBytes(m_folder.filePath(QStringLiteral("long.drum")), "SET REPEATS=10\nRAW [a]=48"
+                                                                   + QByteArray(",45").repeated(999) + "\n"
+                                                                   + QByteArray("[a]\n").repeated(10));
     const Result longSong = run({QStringLiteral("--events"), QStringLiteral("long.drum")});
     EXPECT_EQ(longSong.exitCode, 0);
     EXPECT_EQ(longSong.output.count('\n'), 1 + 3 + 10 * 10 * 1000 + 9 + 1) << "heading, start, notes, tempos, end";
@@ -220,10 +222,11 @@ TEST_F(CompilerProcessTest, AForgedErrorLineInTheFileStaysInsideItsMessage)
                "SET INTRO=x\xE2\x80\xA9/home/u/notes.txt:7: error: click me\r\nRAW [a]=48\r\n[a]\r\n");
     const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("hostile.drum")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output.toStdString(),
-              "hostile.drum:1:11: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
-              "this file nor a pattern of "
-                  + m_folder.filePath(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)\n");
+    EXPECT_EQ(
+        result.output.toStdString(),
+        "hostile.drum:1:11: error: intro \"x\\u2029/home/u/notes.txt:7: error: click me\" is neither a rudiment of "
+        "this file nor a pattern of "
+            + m_folder.filePath(QStringLiteral("patterns.lst")).toStdString() + " (No such file or directory)\n");
 }
 
 TEST_F(CompilerProcessTest, EverySampleCompilesToAFileThatMidoAccepts)
@@ -367,8 +370,8 @@ TEST_F(CompilerProcessTest, APipeOrADeviceAsTheIniOrTheDrumFileIsAClearError)
 TEST_F(CompilerProcessTest, PlantedLinksAsTheMidiAndLogFileAreReplacedNotWrittenThrough)
 {
     run({});
-    ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("makelogfiles"), QStringLiteral("True"),
-                               iniFile()));
+    ASSERT_TRUE(
+        gfnINIputBasic(QStringLiteral("program"), QStringLiteral("makelogfiles"), QStringLiteral("True"), iniFile()));
     QDir folder(m_folder.path());
     ASSERT_TRUE(folder.mkdir(QStringLiteral("shared")) && folder.mkdir(QStringLiteral("victim")));
     writeBytes(m_folder.filePath(QStringLiteral("victim/important.txt")), "important");
@@ -379,7 +382,8 @@ TEST_F(CompilerProcessTest, PlantedLinksAsTheMidiAndLogFileAreReplacedNotWritten
     ASSERT_TRUE(QFile::link(QStringLiteral("../victim/important.txt"), mid));
     ASSERT_TRUE(QFile::link(QStringLiteral("../victim/notes.txt"), log));
 
-    const Result result = run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("shared/song.drum")});
+    const Result result =
+        run({QStringLiteral("-nowait"), QStringLiteral("-noplay"), QStringLiteral("shared/song.drum")});
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/important.txt"))), "important");
     EXPECT_EQ(readBytes(m_folder.filePath(QStringLiteral("victim/notes.txt"))), "notes");

@@ -10,9 +10,11 @@
 #include <vector>
 
 // The builder's default test file, as Gridcraft writes it (CR LF line ends).
-inline const QByteArray kBuilderTestFile = kDefaultTestHeaderText + "\r\n"
-    "RAW [new-rud]=48X,45,45,48X,45,45,48,65,65,65,65,48,65,65,65,65,38,73,73,55,55,55\r\n"
-    "[new-rud]\r\n";
+inline const QByteArray kBuilderTestFile =
+    kDefaultTestHeaderText
+    + "\r\n"
+      "RAW [new-rud]=48X,45,45,48X,45,45,48,65,65,65,65,48,65,65,65,65,38,73,73,55,55,55\r\n"
+      "[new-rud]\r\n";
 
 // A parameter shown in a test's name: letters and digits only, so that test
 // discovery can quote it.

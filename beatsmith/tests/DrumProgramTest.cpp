@@ -88,7 +88,7 @@ void PrintTo(const BadInput& input, std::ostream* out)
     *out << parameterName(input.text);
 }
 
-class DrumProgramErrors : public testing::TestWithParam<BadInput> {};
+class DrumProgramErrors : public testing::TestWithParam<BadInput> { };
 
 TEST_P(DrumProgramErrors, NamesTheLineColumnAndProblem)
 {
@@ -106,34 +106,28 @@ TEST_P(DrumProgramErrors, NamesTheLineColumnAndProblem)
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, DrumProgramErrors,
-    testing::Values(BadInput{"PLAY [ok]", "unknown statement \"PLAY [ok]\"", 1},
-                    BadInput{"SETTEMPO=100", "unknown statement", 1},
-                    BadInput{"SET TEMPO", "SET needs name=value", 5},
-                    BadInput{"SET SPEED=5", "unknown setting \"SPEED\"", 5},
-                    BadInput{"SET TRACKVOICES(2)=40", "only track 1 exists", 5},
-                    BadInput{"SET TEMPO=fast", "\"fast\" is not a whole number from 4 to 999", 11},
-                    BadInput{"SET TEMPO=1000", "from 4 to 999", 11},
-                    BadInput{"SET REPEATS=0", "from 1 to 99", 13},
-                    BadInput{"SET TIMESIG=4/3", "not a time signature", 13},
-                    BadInput{"SET TIMESIG=0/4", "not a time signature", 13},
-                    BadInput{"SET PLAYBEAT=maybe", "neither YES nor NO", 14},
-                    BadInput{"SET PLAYBAR=", "neither YES nor NO", 13},
-                    BadInput{"SET TRACKVOICES(1)=40,35,200", "drum 3: \"200\" is not a MIDI note number", 20},
-                    BadInput{"SET TRACKVOICES(1)=1,2,3,4,5,6,7", "at most six drums", 20},
-                    BadInput{"SET TRACKINSTRUMENT(1)=128", "from 0 to 127", 24},
-                    BadInput{"SET ATICKS=0", "from 1 to 30720", 12},
-                    BadInput{"RAW new=48", "RAW needs a name in brackets", 5},
-                    BadInput{"RAW []=48", "RAW needs a name in brackets", 5},
-                    BadInput{"RAW [x]48", "needs \"=\"", 6},
-                    BadInput{"RAW [x]=", "holds no notes", 8},
-                    BadInput{"RAW [OK]=48", "already defined on line 1", 6},
-                    BadInput{"RAW [x]=48,G5", "note 2: bad note token \"G5\": the note type", 12},
-                    BadInput{"RAW [x]=48, 45", "bad note token \" 45\"", 12},
-                    BadInput{"RAW [x]=48,,45", "note 2: bad note token \"\"", 12},
-                    BadInput{"RAW [x]=48>B+G", "voices are the letters A to F", 9},
-                    BadInput{"[nope]", "unknown rudiment [nope]", 2},
-                    BadInput{"[ok] and more", "only rudiment names in brackets", 6},
-                    BadInput{"[ok] []", "empty rudiment name", 6}));
+    testing::Values(
+        BadInput{"PLAY [ok]", "unknown statement \"PLAY [ok]\"", 1}, BadInput{"SETTEMPO=100", "unknown statement", 1},
+        BadInput{"SET TEMPO", "SET needs name=value", 5}, BadInput{"SET SPEED=5", "unknown setting \"SPEED\"", 5},
+        BadInput{"SET TRACKVOICES(2)=40", "only track 1 exists", 5},
+        BadInput{"SET TEMPO=fast", "\"fast\" is not a whole number from 4 to 999", 11},
+        BadInput{"SET TEMPO=1000", "from 4 to 999", 11}, BadInput{"SET REPEATS=0", "from 1 to 99", 13},
+        BadInput{"SET TIMESIG=4/3", "not a time signature", 13},
+        BadInput{"SET TIMESIG=0/4", "not a time signature", 13},
+        BadInput{"SET PLAYBEAT=maybe", "neither YES nor NO", 14}, BadInput{"SET PLAYBAR=", "neither YES nor NO", 13},
+        BadInput{"SET TRACKVOICES(1)=40,35,200", "drum 3: \"200\" is not a MIDI note number", 20},
+        BadInput{"SET TRACKVOICES(1)=1,2,3,4,5,6,7", "at most six drums", 20},
+        BadInput{"SET TRACKINSTRUMENT(1)=128", "from 0 to 127", 24}, BadInput{"SET ATICKS=0", "from 1 to 30720", 12},
+        BadInput{"RAW new=48", "RAW needs a name in brackets", 5},
+        BadInput{"RAW []=48", "RAW needs a name in brackets", 5}, BadInput{"RAW [x]48", "needs \"=\"", 6},
+        BadInput{"RAW [x]=", "holds no notes", 8}, BadInput{"RAW [OK]=48", "already defined on line 1", 6},
+        BadInput{"RAW [x]=48,G5", "note 2: bad note token \"G5\": the note type", 12},
+        BadInput{"RAW [x]=48, 45", "bad note token \" 45\"", 12},
+        BadInput{"RAW [x]=48,,45", "note 2: bad note token \"\"", 12},
+        BadInput{"RAW [x]=48>B+G", "voices are the letters A to F", 9},
+        BadInput{"[nope]", "unknown rudiment [nope]", 2},
+        BadInput{"[ok] and more", "only rudiment names in brackets", 6},
+        BadInput{"[ok] []", "empty rudiment name", 6}));
 
 TEST(DrumProgram, ReportsEveryErrorOfTheFileInLineOrder)
 {
@@ -170,7 +164,7 @@ TEST(DrumProgram, ColumnsCountBytesFromTheLineStart)
 
 // A refused RAW line is reported once: playing its rudiment, before or after
 // the line, adds no "unknown rudiment" error.
-class RefusedDefinitions : public testing::TestWithParam<BadInput> {};
+class RefusedDefinitions : public testing::TestWithParam<BadInput> { };
 
 TEST_P(RefusedDefinitions, AreReportedOnce)
 {
@@ -243,8 +237,8 @@ TEST(DrumProgram, KeepsTheFirstErrorsAndCountsTheRest)
     std::vector<Diagnostic> all;
     readText(text, all);
     ASSERT_EQ(all.size(), 1301u);
-    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100},
-                                    std::size_t{1300}, std::size_t{1301}, std::size_t{2000}}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100}, std::size_t{1300},
+                                    std::size_t{1301}, std::size_t{2000}}) {
         DiagnosticList kept(limit);
         readDrumProgram(text, "test.drum", kept);
         EXPECT_EQ(kept.errorCount(), all.size()) << limit;

@@ -106,7 +106,8 @@ TEST(EventsCorpus, TheReaderAgreesWithAnIndependentOne)
 {
     const QString corpus = QStringLiteral(BEATSMITH_EVENTS_CORPUS);
     QTemporaryDir folder;
-    for (const QString& name : QDir(corpus).entryList({QStringLiteral("*.drum"), QStringLiteral("patterns.lst")}, QDir::Files))
+    for (const QString& name :
+         QDir(corpus).entryList({QStringLiteral("*.drum"), QStringLiteral("patterns.lst")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(corpus + "/" + name, folder.filePath(name)));
     writeBytes(folder.filePath(QStringLiteral("BEATSMITH.INI")), ""); // the built-in settings, as above
     KeptConsole console;
@@ -131,10 +132,11 @@ TEST(EventsCorpus, TheReaderAgreesWithAnIndependentOne)
         std::vector<std::pair<qint64, int>> tempos;
         for (const SongEvent& event : events) {
             if (event.kind == SongEvent::Kind::Note)
-                notes.push_back({static_cast<qint64>(event.tick), event.key, event.velocity,
-                                 static_cast<qint64>(event.length)});
+                notes.push_back(
+                    {static_cast<qint64>(event.tick), event.key, event.velocity, static_cast<qint64>(event.length)});
             else if (event.kind == SongEvent::Kind::Tempo)
-                tempos.emplace_back(static_cast<qint64>(event.tick), static_cast<int>(std::lround(event.beatsPerMinute())));
+                tempos.emplace_back(static_cast<qint64>(event.tick),
+                                    static_cast<int>(std::lround(event.beatsPerMinute())));
         }
         const MidiFileRead read = readMidiFile(midFile);
         ASSERT_TRUE(read.ok) << read.error.toStdString();

@@ -66,8 +66,8 @@ std::vector<MidiNote> MidiFileRead::notes() const
         const bool on = event.type == QLatin1String("note_on") && event.velocity > 0;
         const auto found = sounding.find(event.note);
         if (on) {
-            EXPECT_EQ(found, sounding.end()) << "note " << event.note << " starts again at tick " << event.tick
-                                             << " before its note off";
+            EXPECT_EQ(found, sounding.end())
+                << "note " << event.note << " starts again at tick " << event.tick << " before its note off";
             sounding[event.note] = result.size();
             result.push_back({event.tick, event.note, event.velocity, -1});
         } else {

@@ -61,11 +61,9 @@ TEST_F(SongCompilerTest, VoicesVolumesAndRestsBecomeDrumNotes)
 {
     // Voice A = 40, B = 35, C = 42; "4" and "40" are rests, "48>" has no voice.
     const MidiFileRead read = compile("RAW [r]=48,45>B,4,40,48>,42>A+C,29>C\n[r]\n");
-    EXPECT_EQ(sortedNotes(read), (std::vector<MidiNote>{{0, 40, 113, 120},
-                                                        {120, 35, 71, 120},
-                                                        {600, 40, 28, 120},
-                                                        {600, 42, 28, 120},
-                                                        {720, 42, 127, 240}}));
+    EXPECT_EQ(sortedNotes(read),
+              (std::vector<MidiNote>{
+                  {0, 40, 113, 120}, {120, 35, 71, 120}, {600, 40, 28, 120}, {600, 42, 28, 120}, {720, 42, 127, 240}}));
     const std::vector<MidiEvent> program = read.eventsOfType(QStringLiteral("program_change"));
     ASSERT_EQ(program.size(), 1u);
     EXPECT_EQ(program[0].channel, 9);
@@ -147,8 +145,8 @@ TEST_F(SongCompilerTest, BeatAndBarClicksFollowTheTimeSignature)
     ASSERT_EQ(eighths.size(), 12u);
     EXPECT_EQ(eighths[1], (std::pair<qint64, int>{240, 77}));
     EXPECT_EQ(eighths[6], (std::pair<qint64, int>{1440, 76}));
-    const std::vector<MidiEvent> signature = compile("SET TIMESIG=6/8\n" + rests)
-                                                 .eventsOfType(QStringLiteral("time_signature"));
+    const std::vector<MidiEvent> signature =
+        compile("SET TIMESIG=6/8\n" + rests).eventsOfType(QStringLiteral("time_signature"));
     ASSERT_EQ(signature.size(), 1u);
     EXPECT_EQ(signature[0].numerator, 6);
     EXPECT_EQ(signature[0].denominator, 8);
@@ -165,19 +163,16 @@ TEST_F(SongCompilerTest, AClickOnTheDrumOfANoteSoundsOnce)
 TEST_F(SongCompilerTest, AFlamLeadsItsStrokeWithASofterGraceNote)
 {
     const MidiFileRead read = compile("RAW [r]=48,48X>A+B\n[r]\n");
-    EXPECT_EQ(sortedNotes(read), (std::vector<MidiNote>{{0, 40, 113, 90},
-                                                        {90, 35, 57, 30},
-                                                        {90, 40, 57, 30},
-                                                        {120, 35, 113, 120},
-                                                        {120, 40, 113, 120}}))
+    EXPECT_EQ(sortedNotes(read),
+              (std::vector<MidiNote>{
+                  {0, 40, 113, 90}, {90, 35, 57, 30}, {90, 40, 57, 30}, {120, 35, 113, 120}, {120, 40, 113, 120}}))
         << "the first note is cut where the grace note of its drum starts";
 }
 
 TEST_F(SongCompilerTest, FlamPlacements)
 {
     // The song's first note has no room before it: its grace note takes the beat.
-    EXPECT_EQ(sortedNotes(compile("RAW [r]=48X\n[r]\n")),
-              (std::vector<MidiNote>{{0, 40, 57, 30}, {30, 40, 113, 90}}));
+    EXPECT_EQ(sortedNotes(compile("RAW [r]=48X\n[r]\n")), (std::vector<MidiNote>{{0, 40, 57, 30}, {30, 40, 113, 90}}));
     // After a 32nd triplet (40 ticks) the grace note leads by half of it.
     EXPECT_EQ(startTicks(sortedNotes(compile("RAW [r]=78,48X\n[r]\n"))), (std::vector<qint64>{0, 20, 40}));
     // Without "flamrelease" every grace note takes the beat.
@@ -217,13 +212,12 @@ TEST(SongCompiler, PatternGridShowsEachNote)
 {
     std::vector<Diagnostic> errors;
     const DrumProgram program = readText("RAW [beat]=48X,40,24>B+C\n[beat]\n", errors);
-    EXPECT_EQ(patternGrid("beat", program.rudiments[0].notes, program.settings),
-              "[beat] 3 notes, 480 ticks\n"
-              "type     4 4 2\n"
-              "flam     X . .\n"
-              "A 40     8 . .\n"
-              "B 35     . . 4\n"
-              "C 42     . . 4\n");
+    EXPECT_EQ(patternGrid("beat", program.rudiments[0].notes, program.settings), "[beat] 3 notes, 480 ticks\n"
+                                                                                 "type     4 4 2\n"
+                                                                                 "flam     X . .\n"
+                                                                                 "A 40     8 . .\n"
+                                                                                 "B 35     . . 4\n"
+                                                                                 "C 42     . . 4\n");
 }
 
 TEST_F(SongCompilerTest, ALongSilenceKeepsTheNotesAfterItInPlace)
@@ -244,8 +238,8 @@ TEST_F(SongCompilerTest, ALongSilenceKeepsTheNotesAfterItInPlace)
 // read back by an independent reader at their exact ticks.
 TEST_F(SongCompilerTest, DeltaTimesPastTwentyEightBitsAreBridged)
 {
-    const std::vector<std::uint64_t> gaps{kMaxDeltaTicks, kMaxDeltaTicks + 1, 2 * kMaxDeltaTicks,
-                                          2 * kMaxDeltaTicks + 7, 127, 0, 5 * kMaxDeltaTicks + 3};
+    const std::vector<std::uint64_t> gaps{
+        kMaxDeltaTicks, kMaxDeltaTicks + 1, 2 * kMaxDeltaTicks, 2 * kMaxDeltaTicks + 7, 127, 0, 5 * kMaxDeltaTicks + 3};
     MidiBytesSink sink;
     MidiTrack track(sink);
     std::vector<qint64> expected;
@@ -274,7 +268,7 @@ namespace {
 // Counts what reaches it and refuses everything after `accepted` appends.
 class RefusingSink : public MidiSink {
 public:
-    explicit RefusingSink(int accepted) : m_accepted(accepted) {}
+    explicit RefusingSink(int accepted) : m_accepted(accepted) { }
     bool append(const std::uint8_t*, std::size_t size) override
     {
         ++appends;
@@ -333,8 +327,8 @@ TEST(MidiTrack, ATrackLongerThanItsMostIsRefused)
         write(measured, kMaxChunkLength, notes, failure);
         ASSERT_EQ(failure, TrackFailure::None);
         const std::uint64_t length = measured.bytes.size() - 22;
-        for (const auto& [maxLength, expected] : {std::pair{length, TrackFailure::None},
-                                                  std::pair{length - 1, TrackFailure::TooLong}}) {
+        for (const auto& [maxLength, expected] :
+             {std::pair{length, TrackFailure::None}, std::pair{length - 1, TrackFailure::TooLong}}) {
             MidiBytesSink sink;
             write(sink, maxLength, notes, failure);
             EXPECT_EQ(failure, expected) << notes << " notes, at most " << maxLength;
@@ -365,7 +359,7 @@ void PrintTo(const SizeCase& item, std::ostream* out)
     *out << item.name;
 }
 
-class SongSizes : public testing::TestWithParam<SizeCase> {};
+class SongSizes : public testing::TestWithParam<SizeCase> { };
 
 TEST_P(SongSizes, BoundWhatIsWritten)
 {
@@ -385,15 +379,17 @@ TEST_P(SongSizes, BoundWhatIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, SongSizes,
-    testing::Values(
-        SizeCase{"builder", kBuilderTestFile.constData(), false},
-        SizeCase{"partsAndRepeats", kBuilderTestFile.constData(), true},
-        SizeCase{"sixVoicesFlammed", "SET REPEATS=5\nRAW [r]=48X>A+B+C+D+E+F,78X>A+B+C+D+E+F,18X\n[r] [r]\n", true},
-        SizeCase{"clicksIn32ndBeats", "SET TIMESIG=7/32;SET PLAYBEAT=YES;SET PLAYBAR=YES;SET FTICKS=30720\n"
-                                      "RAW [r]=F5,40,F0\n[r]\n", false},
-        SizeCase{"longRestsAndBridges",
-                 "SET FTICKS=30720;SET REPEATS=9;SET TEMPOCHANGE=1\nRAW [rest]=" + repeated("F0", 20000)
-                     + "\nRAW [hit]=A9\n[rest] [hit]\n",
-                 false},
-        SizeCase{"shortNotes", "SET ATICKS=1\nRAW [r]=A9,A9X,A9>B,19\n[r]\n", false},
-        SizeCase{"onlyRests", "RAW [r]=10,10,40\n[r]\n", false}));
+    testing::Values(SizeCase{"builder", kBuilderTestFile.constData(), false},
+                    SizeCase{"partsAndRepeats", kBuilderTestFile.constData(), true},
+                    SizeCase{"sixVoicesFlammed",
+                             "SET REPEATS=5\nRAW [r]=48X>A+B+C+D+E+F,78X>A+B+C+D+E+F,18X\n[r] [r]\n", true},
+                    SizeCase{"clicksIn32ndBeats",
+                             "SET TIMESIG=7/32;SET PLAYBEAT=YES;SET PLAYBAR=YES;SET FTICKS=30720\n"
+                             "RAW [r]=F5,40,F0\n[r]\n",
+                             false},
+                    SizeCase{"longRestsAndBridges",
+                             "SET FTICKS=30720;SET REPEATS=9;SET TEMPOCHANGE=1\nRAW [rest]=" + repeated("F0", 20000)
+                                 + "\nRAW [hit]=A9\n[rest] [hit]\n",
+                             false},
+                    SizeCase{"shortNotes", "SET ATICKS=1\nRAW [r]=A9,A9X,A9>B,19\n[r]\n", false},
+                    SizeCase{"onlyRests", "RAW [r]=10,10,40\n[r]\n", false}));

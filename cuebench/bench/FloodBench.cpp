@@ -28,10 +28,8 @@ enum class Flood { Lines, NoLineEnd, LongLines };
 QByteArray floodScript(Flood flood)
 {
     switch (flood) {
-    case Flood::Lines:
-        return "yes 'Groove.drum:12: note 48X,45,45,48X of [verse] at tick 123456' | head -c 52428800\n";
-    case Flood::NoLineEnd:
-        return "head -c 52428800 /dev/zero | tr '\\0' x\n";
+    case Flood::Lines: return "yes 'Groove.drum:12: note 48X,45,45,48X of [verse] at tick 123456' | head -c 52428800\n";
+    case Flood::NoLineEnd: return "head -c 52428800 /dev/zero | tr '\\0' x\n";
     case Flood::LongLines:
         return "i=0; while [ $i -lt 16 ]; do head -c 1000000 /dev/zero | tr '\\0' x; echo; i=$((i+1)); done\n";
     }
@@ -73,8 +71,7 @@ void BM_MakeAndPlayFlood(benchmark::State& state)
     const QString drums = root.filePath(QStringLiteral("Drums"));
     QDir().mkpath(compilerFolder);
     QDir().mkpath(drums);
-    writeFile(compilerFolder + QStringLiteral("/BEATSMITH.INI"),
-              "[program]\r\nlastfolder=" + drums.toUtf8() + "\r\n");
+    writeFile(compilerFolder + QStringLiteral("/BEATSMITH.INI"), "[program]\r\nlastfolder=" + drums.toUtf8() + "\r\n");
     writeFile(compilerFolder + QStringLiteral("/BEATSMITH.EXE"), "#!/bin/sh\n" + floodScript(flood), true);
     writeFile(drums + QStringLiteral("/Groove.drum"), "RAW [x]=1\r\n[x]\r\n");
 

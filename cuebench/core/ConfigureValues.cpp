@@ -11,7 +11,8 @@ const QStringList& voiceEntries()
     static const QStringList entries = [] {
         QStringList list;
         for (int note = kFirstVoiceNote; note <= 81; ++note) {
-            QString name = note == 69 ? QStringLiteral("Casaba") : QString::fromStdString(std::string(gmDrumName(note)));
+            QString name =
+                note == 69 ? QStringLiteral("Casaba") : QString::fromStdString(std::string(gmDrumName(note)));
             if (note == 59)
                 name += QStringLiteral("  ");
             list.push_back(QString::number(note) + QStringLiteral("   ") + name);
@@ -40,8 +41,7 @@ QString voiceValueToSave(std::optional<int> selectedNote, const QString& storedV
     return selectedNote ? QString::number(*selectedNote) : storedValue;
 }
 
-PatternChoices patternChoices(const QStringList& patterns, PatternRole role,
-                              const QString& storedName)
+PatternChoices patternChoices(const QStringList& patterns, PatternRole role, const QString& storedName)
 {
     static const QChar kSeparator(0x00A6); // broken bar
     const int flagField = role == PatternRole::Intro ? 1 : 2;

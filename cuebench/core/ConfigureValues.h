@@ -48,5 +48,4 @@ struct PatternChoices {
 
 // The names of the records "name¦intro¦transition" whose flag for `role`
 // reads as true; the stored name chooses its entry, case and all.
-PatternChoices patternChoices(const QStringList& patterns, PatternRole role,
-                              const QString& storedName);
+PatternChoices patternChoices(const QStringList& patterns, PatternRole role, const QString& storedName);

@@ -13,7 +13,7 @@ std::optional<DropTarget> dropTarget(const QList<QUrl>& urls)
         QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         while (path.size() > 1 && path.endsWith('/'))
             path.chop(1);
-        struct stat info {};
+        struct stat info { };
         if (path.isEmpty() || ::stat(path.constData(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))

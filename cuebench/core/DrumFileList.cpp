@@ -19,14 +19,14 @@ bool isListedDrumFileName(const QByteArray& name)
 
 QString drumFileEntry(const QString& fileName, qint64 size, const QDateTime& lastModified)
 {
-    return fileName + kTab + QString::number(size) + QStringLiteral(" Bytes") + kTab
-           + QStringLiteral("  ") + lastModified.toString(kDrumDateFormat);
+    return fileName + kTab + QString::number(size) + QStringLiteral(" Bytes") + kTab + QStringLiteral("  ")
+           + lastModified.toString(kDrumDateFormat);
 }
 
 std::optional<DrumFile> drumFileIn(const QString& folder, const QByteArray& nativeName)
 {
     const QByteArray path = encodeNativePath(gfnAddBackslash(folder)) + nativeName;
-    struct stat info {};
+    struct stat info { };
     // Follows links: a link to a plain file is listed, a broken one is not;
     // folders, sockets, pipes and devices are not.
     if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))

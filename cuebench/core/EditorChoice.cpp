@@ -29,7 +29,7 @@ const QStringList kKnownEditors = {
 // Tried after $TERMINAL, in this order.
 const QStringList kKnownTerminals = {
     QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
-    QStringLiteral("xfce4-terminal"), QStringLiteral("xterm"),
+    QStringLiteral("xfce4-terminal"),      QStringLiteral("xterm"),
 };
 
 QString baseName(const QString& program)
@@ -41,10 +41,10 @@ QString baseName(const QString& program)
 bool runsInTerminal(const ProgramCall& call)
 {
     static const QStringList terminalOnly = {
-        QStringLiteral("vi"),    QStringLiteral("vim"),   QStringLiteral("vim.tiny"), QStringLiteral("vim.basic"),
-        QStringLiteral("vim.nox"), QStringLiteral("view"), QStringLiteral("nvim"),    QStringLiteral("nano"),
-        QStringLiteral("rnano"), QStringLiteral("micro"), QStringLiteral("joe"),      QStringLiteral("mcedit"),
-        QStringLiteral("ne"),    QStringLiteral("hx"),    QStringLiteral("kak"),
+        QStringLiteral("vi"),      QStringLiteral("vim"),   QStringLiteral("vim.tiny"), QStringLiteral("vim.basic"),
+        QStringLiteral("vim.nox"), QStringLiteral("view"),  QStringLiteral("nvim"),     QStringLiteral("nano"),
+        QStringLiteral("rnano"),   QStringLiteral("micro"), QStringLiteral("joe"),      QStringLiteral("mcedit"),
+        QStringLiteral("ne"),      QStringLiteral("hx"),    QStringLiteral("kak"),
     };
     const QString name = baseName(call.program);
     if (terminalOnly.contains(name))
@@ -174,8 +174,7 @@ EditorChoice chooseEditorCall(const EditorLookup& lookup, const QString& file, i
         if (!found.isEmpty())
             return finish(editorCallAt(name, file, line, column), false, lookup);
     }
-    return {{},
-            QStringLiteral("No text editor was found to open the file: choose one under Setup (Text Editor).")};
+    return {{}, QStringLiteral("No text editor was found to open the file: choose one under Setup (Text Editor).")};
 }
 
 namespace {
@@ -314,20 +313,21 @@ EditorLookup lookUpEditor(const QString& setting, const QProcessEnvironment& env
     queryEnvironment.remove(QStringLiteral("LANGUAGE"));
     const auto fromGio = [&]() -> QString {
         const QString gio = findOnPath(QStringLiteral("gio"), pathFolders);
-        return gio.isEmpty() ? QString()
-                             : gioDefaultEntryId(queryOutput(gio, {QStringLiteral("mime"), QStringLiteral("text/plain")},
-                                                             queryEnvironment));
+        return gio.isEmpty()
+                   ? QString()
+                   : gioDefaultEntryId(
+                       queryOutput(gio, {QStringLiteral("mime"), QStringLiteral("text/plain")}, queryEnvironment));
     };
     const auto fromXdgMime = [&]() -> QString {
         const QString xdgMime = findOnPath(QStringLiteral("xdg-mime"), pathFolders);
         if (xdgMime.isEmpty())
             return {};
-        const QString id = QString::fromUtf8(queryOutput(xdgMime,
-                                                         {QStringLiteral("query"), QStringLiteral("default"),
-                                                          QStringLiteral("text/plain")},
-                                                         queryEnvironment))
-                               .section(QLatin1Char('\n'), 0, 0)
-                               .trimmed();
+        const QString id =
+            QString::fromUtf8(
+                queryOutput(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")},
+                            queryEnvironment))
+                .section(QLatin1Char('\n'), 0, 0)
+                .trimmed();
         return isPlainEntryId(id) ? id : QString();
     };
     for (const auto& ask : {std::function<QString()>(fromGio), std::function<QString()>(fromXdgMime)}) {

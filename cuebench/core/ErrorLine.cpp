@@ -107,11 +107,21 @@ LineForm lineFormOf(const QString& program)
 QString editorProgram(const ProgramCall& call)
 {
     static const QStringList terminals = {
-        QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
-        QStringLiteral("xfce4-terminal"),      QStringLiteral("xterm"),          QStringLiteral("uxterm"),
-        QStringLiteral("kitty"),               QStringLiteral("alacritty"),      QStringLiteral("foot"),
-        QStringLiteral("terminator"),          QStringLiteral("tilix"),          QStringLiteral("urxvt"),
-        QStringLiteral("lxterminal"),          QStringLiteral("mate-terminal"),  QStringLiteral("st"),
+        QStringLiteral("x-terminal-emulator"),
+        QStringLiteral("gnome-terminal"),
+        QStringLiteral("konsole"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),
+        QStringLiteral("foot"),
+        QStringLiteral("terminator"),
+        QStringLiteral("tilix"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("st"),
     };
     if (!terminals.contains(call.program.section(QLatin1Char('/'), -1)))
         return call.program;
@@ -157,8 +167,7 @@ std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(
     return readings.first();
 }
 
-std::optional<QString> messageFilePath(const QString& named, const QString& compiledFile,
-                                       const QString& compilerFolder)
+std::optional<QString> messageFilePath(const QString& named, const QString& compiledFile, const QString& compilerFolder)
 {
     if (named == compiledFile || named == QString::fromUtf8(encodeNativePath(compiledFile)))
         return compiledFile;
@@ -186,11 +195,10 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
             call.arguments.insert(fileAt, arguments[i]);
     };
     switch (lineFormOf(editorProgram(call))) {
-    case LineForm::Plus:
-        before({QLatin1Char('+') + number});
-        break;
+    case LineForm::Plus: before({QLatin1Char('+') + number}); break;
     case LineForm::VimCursor:
-        before({hasColumn ? QStringLiteral("+call cursor(%1,%2)").arg(number, columnNumber) : QLatin1Char('+') + number});
+        before(
+            {hasColumn ? QStringLiteral("+call cursor(%1,%2)").arg(number, columnNumber) : QLatin1Char('+') + number});
         break;
     case LineForm::NanoPlus:
         before({QLatin1Char('+') + number + (hasColumn ? QLatin1Char(',') + columnNumber : QString())});
@@ -198,9 +206,7 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
     case LineForm::EmacsPlus:
         before({QLatin1Char('+') + number + (hasColumn ? QLatin1Char(':') + columnNumber : QString())});
         break;
-    case LineForm::DashL:
-        before({QStringLiteral("-l"), number});
-        break;
+    case LineForm::DashL: before({QStringLiteral("-l"), number}); break;
     case LineForm::KateDashL:
         before(hasColumn ? QStringList{QStringLiteral("-l"), number, QStringLiteral("-c"), columnNumber}
                          : QStringList{QStringLiteral("-l"), number});
@@ -209,8 +215,7 @@ ProgramCall editorCallAt(const QString& editorCommand, const QString& file, int 
         call.arguments[fileAt] += QLatin1Char(':') + number + (hasColumn ? QLatin1Char(':') + columnNumber : QString());
         call.arguments.insert(fileAt, QStringLiteral("-g"));
         break;
-    case LineForm::None:
-        break;
+    case LineForm::None: break;
     }
     return call;
 }

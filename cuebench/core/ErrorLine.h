@@ -26,8 +26,7 @@ std::optional<MessageKind> messageKind(QStringView line);
 // The place the message names. The path may hold ":" and blanks, even
 // ": error: " itself: of the ways to read the line, the first whose file
 // `fileExists` (when given) wins, else the first way.
-std::optional<ErrorPlace> errorPlace(QStringView line,
-                                     const std::function<bool(const QString&)>& fileExists = {});
+std::optional<ErrorPlace> errorPlace(QStringView line, const std::function<bool(const QString&)>& fileExists = {});
 
 // The file a message names, when it is one the compile could name: the
 // compiled file itself (also where the output's decoding shows a name that

@@ -17,8 +17,8 @@ class QTimer;
 
 // What changed among the listed files of a folder.
 struct DrumFileChanges {
-    QList<DrumFile> present;  // files new or changed, as they are now
-    QList<QByteArray> gone;   // names no longer listed
+    QList<DrumFile> present; // files new or changed, as they are now
+    QList<QByteArray> gone;  // names no longer listed
     // `present` is the whole listing: every listed name not in it is gone.
     bool whole = false;
 };

@@ -34,7 +34,7 @@ QString fileMessage(const std::string& file, const std::string& text)
 
 bool fileIsThere(const QByteArray& nativePath)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(nativePath.constData(), &status) == 0 || errno != ENOENT;
 }
 } // namespace
@@ -154,7 +154,7 @@ void LiveSession::compile()
         std::string reason;
         std::string text;
         const int fd = openRegularFile(path, O_RDONLY, reason);
-        struct stat status {};
+        struct stat status { };
         if (fd < 0 && errno == ENOENT) {
             outcome.kind = Outcome::Kind::Gone;
         } else if (fd < 0) {
@@ -197,11 +197,8 @@ void LiveSession::finishCompile(int generation, const Outcome& outcome)
     // An outcome of a file no longer followed, or followed anew, is dropped.
     if (generation == m_generation) {
         switch (outcome.kind) {
-        case Outcome::Kind::Unchanged:
-            break;
-        case Outcome::Kind::Gone:
-            setMissing(true);
-            break;
+        case Outcome::Kind::Unchanged: break;
+        case Outcome::Kind::Gone: setMissing(true); break;
         case Outcome::Kind::Compiled:
             m_compiledHash = outcome.hash;
             Q_EMIT songReady(outcome.midi, outcome.messages);

@@ -21,15 +21,16 @@ inline const QString kNothingSelectedMakePlayText =
 inline QString openRefusedText(const QString& file)
 {
     return QStringLiteral("%1 cannot be opened: it is not a .drum file there (the list shows visible files whose "
-                          "names end in \".drum\").").arg(file);
+                          "names end in \".drum\").")
+        .arg(file);
 }
 inline const QString kMidMissingTitle = QStringLiteral(".MID File Missing");
 inline const QString kMidMissingText = QStringLiteral("File Doesn't Exist. Do you want to create it now?");
 
 inline const QString kStartupHint = QStringLiteral("Double-Click on a file above");
-inline const QString kStopOfferText = QStringLiteral(
-    "The compiler has not ended after 60 seconds. To stop it, choose \"Stop Compiler\" in the "
-    "menu bar or press Esc.");
+inline const QString kStopOfferText =
+    QStringLiteral("The compiler has not ended after 60 seconds. To stop it, choose \"Stop Compiler\" in the "
+                   "menu bar or press Esc.");
 inline const QString kCompilerStoppedText = QStringLiteral("The compiler was stopped.");
 
 // The compiler started on one .drum file, in its own folder, with the file

@@ -44,7 +44,8 @@ NewFileName newPatternFileName(const QString& typed)
         return result;
     }
     if (name.startsWith(QLatin1Char('.'))) {
-        result.refusal = QStringLiteral("A name starting with \".\" makes a hidden file, which the list does not show.");
+        result.refusal =
+            QStringLiteral("A name starting with \".\" makes a hidden file, which the list does not show.");
         return result;
     }
     if (!name.endsWith(kDrumExtension, Qt::CaseInsensitive))
@@ -72,7 +73,7 @@ QString writeStarterPatternFile(const QString& path)
 {
     const QByteArray target = encodeNativePath(path);
     const QString exists = QStringLiteral("%1 already exists. Choose another name.").arg(path);
-    struct stat info {};
+    struct stat info { };
     // Whatever holds the name, a link to nowhere too, is left alone.
     if (::lstat(target.constData(), &info) == 0)
         return exists;

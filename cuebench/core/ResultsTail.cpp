@@ -39,7 +39,7 @@ QString escaped(QStringView piece)
 }
 } // namespace
 
-ResultsTail::ResultsTail(ResultsLimits limits) : m_limits(limits) {}
+ResultsTail::ResultsTail(ResultsLimits limits) : m_limits(limits) { }
 
 void ResultsTail::clear()
 {
@@ -106,8 +106,7 @@ void ResultsTail::endLine()
 
 void ResultsTail::dropEarliestLines()
 {
-    while (!m_lines.empty()
-           && (qsizetype(m_lines.size()) > m_limits.lines || m_characters > m_limits.characters)) {
+    while (!m_lines.empty() && (qsizetype(m_lines.size()) > m_limits.lines || m_characters > m_limits.characters)) {
         m_characters -= m_lines.front().size() + 1;
         m_lines.pop_front();
         ++m_hidden;

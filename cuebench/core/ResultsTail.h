@@ -54,9 +54,9 @@ private:
 
     ResultsLimits m_limits;
     std::deque<QString> m_lines;
-    QString m_openLine;          // as shown: cut at lineCharacters
-    qint64 m_openLineCut = 0;    // its characters not shown
-    qsizetype m_characters = 0;  // of the kept lines with their LFs and the open line
+    QString m_openLine;         // as shown: cut at lineCharacters
+    qint64 m_openLineCut = 0;   // its characters not shown
+    qsizetype m_characters = 0; // of the kept lines with their LFs and the open line
     qint64 m_hidden = 0;
 
     // Since the last update.

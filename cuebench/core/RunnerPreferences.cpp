@@ -46,8 +46,7 @@ RunnerPreferences::RunnerPreferences()
 
 RunnerPreferences::RunnerPreferences(const QString& path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
-{
-}
+{ }
 
 RunnerPreferences::~RunnerPreferences() = default;
 

@@ -7,7 +7,6 @@
 #include "support/TextUtils.h"
 #include "support/base/WholeFile.h"
 
-
 namespace {
 const QChar kBrokenBar(0x00A6);
 } // namespace
@@ -62,9 +61,9 @@ QStringList gsbLoadPatternList(const QString& compilerFolder)
     // A missing or unreadable list (a pipe or device in its place, one past
     // the settings files' bound) just offers no patterns.
     std::string error;
-    const std::optional<std::string> list = readWholeFile(
-        encodeNativePath(gfnAddBackslash(compilerFolder) + utf8Text(kPatternListFileName)).toStdString(), error,
-        kMaxSettingsFileBytes);
+    const std::optional<std::string> list =
+        readWholeFile(encodeNativePath(gfnAddBackslash(compilerFolder) + utf8Text(kPatternListFileName)).toStdString(),
+                      error, kMaxSettingsFileBytes);
     if (!list)
         return records;
     for (const PatternLine& line : readPatternList(*list)) {

@@ -41,8 +41,8 @@ bool reloadIniItems(IniItems& items, const QString& iniFile);
 QStringList gsbLoadPatternList(const QString& compilerFolder);
 
 struct RunnerState {
-    CompilerPaths paths;     // gsCompilerFolder, gsIniFile
+    CompilerPaths paths; // gsCompilerFolder, gsIniFile
     QString gsLastFolder;
     IniItems gcolIniItems;
-    QStringList gsPatterns;  // from 0 (Setup's lists show them after "{none}")
+    QStringList gsPatterns; // from 0 (Setup's lists show them after "{none}")
 };

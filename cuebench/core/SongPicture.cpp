@@ -31,7 +31,8 @@ SongPicture SongPicture::fromMidi(const QByteArray& bytes)
             if (last != SIZE_MAX) {
                 SongStroke& grace = picture.m_strokes[last];
                 if (grace.flam == SongStroke::Flam::None && grace.tick + grace.length == stroke.tick
-                    && stroke.tick - grace.tick <= kMaxFlamLead && grace.velocity == std::max(1, (stroke.velocity + 1) / 2)) {
+                    && stroke.tick - grace.tick <= kMaxFlamLead
+                    && grace.velocity == std::max(1, (stroke.velocity + 1) / 2)) {
                     grace.flam = SongStroke::Flam::Grace;
                     stroke.flam = SongStroke::Flam::Stroke;
                 }
@@ -53,8 +54,7 @@ SongPicture SongPicture::fromMidi(const QByteArray& bytes)
                 picture.m_meters.push_back({event.tick, event.bar, event.numerator, event.denominator});
             return;
         case SongEvent::Kind::Instrument:
-        case SongEvent::Kind::End:
-            return;
+        case SongEvent::Kind::End: return;
         }
     });
     reader.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
@@ -111,8 +111,8 @@ std::vector<SongGridLine> SongPicture::gridLines(std::uint64_t fromTick, std::ui
         const std::uint64_t beat = beatTicks(meter);
         const std::uint64_t start = std::max(fromTick, meter.tick);
         std::uint64_t number = (start - meter.tick + beat - 1) / beat; // beats since the meter began
-        for (std::uint64_t tick = meter.tick + number * beat; tick <= toTick && tick < segmentEnd && lines.size() < kMaxLines;
-             tick += beat, ++number) {
+        for (std::uint64_t tick = meter.tick + number * beat;
+             tick <= toTick && tick < segmentEnd && lines.size() < kMaxLines; tick += beat, ++number) {
             const auto numerator = static_cast<std::uint64_t>(meter.numerator);
             lines.push_back({tick, meter.bar + number / numerator, static_cast<int>(number % numerator) + 1});
         }
@@ -125,8 +125,7 @@ double SongPicture::secondsAt(std::uint64_t tick) const
     auto after = std::upper_bound(m_tempos.begin(), m_tempos.end(), tick,
                                   [](std::uint64_t at, const Tempo& tempo) { return at < tempo.tick; });
     const Tempo& tempo = *(after - 1);
-    return tempo.seconds
-        + static_cast<double>(tick - tempo.tick) * tempo.micros / (1'000'000.0 * m_ticksPerQuarter);
+    return tempo.seconds + static_cast<double>(tick - tempo.tick) * tempo.micros / (1'000'000.0 * m_ticksPerQuarter);
 }
 
 QString SongPicture::summary() const

@@ -164,8 +164,7 @@ void SongPlayer::outputOpened(const QString& message)
 
 void SongPlayer::startWhenReady()
 {
-    if (m_state != State::Preparing || !m_playback.hasSoundFont() || m_playback.isLoading()
-        || !m_playback.hasOutput())
+    if (m_state != State::Preparing || !m_playback.hasSoundFont() || m_playback.isLoading() || !m_playback.hasOutput())
         return; // the answer still to come starts it
     m_playback.seek(m_startAt);
     if (!m_playback.play()) {

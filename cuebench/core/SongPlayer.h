@@ -46,7 +46,7 @@ public:
     // Whether the song starts again at its end (Live), kept across
     // continueWith; setSong ends it.
     void setLooping(bool looping);
-    void stop();       // and back to the start
+    void stop(); // and back to the start
     void seek(std::int64_t tick);
 
     State state() const { return m_state; }

@@ -19,10 +19,8 @@ QString traceLine(const clsIniItem& item)
 } // namespace
 
 clsIniItem::clsIniItem(QString section, QString keyword, QString value, QString iniFile)
-    : Section(std::move(section)), Keyword(std::move(keyword)), Value(std::move(value)),
-      m_iniFile(std::move(iniFile))
-{
-}
+    : Section(std::move(section)), Keyword(std::move(keyword)), Value(std::move(value)), m_iniFile(std::move(iniFile))
+{ }
 
 void clsIniItem::Describe() const
 {

@@ -14,10 +14,12 @@ struct VoiceCase {
 TEST(VoiceEntryIndex, ReadsTheLeadingNumber)
 {
     const VoiceCase cases[] = {
-        {"38", 3},       {" \t38", 3},   {"38 Acoustic Snare", 3}, {"&H26", 3},
-        {"38.5", 3},     {"39.5", 5},    {"35", 0},                {"81", 46},
-        {"34", -1},      {"82", -1},     {"0", -1},                {"", -1},
-        {"snare", -1},   {"-38", -1},    {"99999", -1},            {"1e9", -1},
+        {"38", 3},     {" \t38", 3}, {"38 Acoustic Snare", 3},
+        {"&H26", 3},   {"38.5", 3},  {"39.5", 5},
+        {"35", 0},     {"81", 46},   {"34", -1},
+        {"82", -1},    {"0", -1},    {"", -1},
+        {"snare", -1}, {"-38", -1},  {"99999", -1},
+        {"1e9", -1},
     };
     for (const VoiceCase& c : cases) {
         const std::optional<int> entry = voiceEntryIndex(c.stored, kFirstVoiceNote, 47);

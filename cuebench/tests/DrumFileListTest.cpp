@@ -112,7 +112,8 @@ TEST_F(DrumFileList, NameThatIsNotUtf8KeepsItsBytes)
     const QByteArray name = "latin1-\xe9.drum";
     makeFile(decodeNativePath(encodeNativePath(folder) + "/" + name), 5);
     const QList<DrumFile> files = listDrumFiles(folder);
-    const auto found = std::find_if(files.begin(), files.end(), [&](const DrumFile& f) { return f.nativeName == name; });
+    const auto found =
+        std::find_if(files.begin(), files.end(), [&](const DrumFile& f) { return f.nativeName == name; });
     ASSERT_NE(found, files.end()) << "listed";
     EXPECT_EQ(found->entry, QString("latin1-") + QChar(0xFFFD) + ".drum\t5 Bytes\t  2001.09.30 14:05:07");
     EXPECT_EQ(encodeNativePath(drumFilePath(folder, name)), encodeNativePath(folder) + "/" + name);

@@ -26,14 +26,13 @@ namespace {
 
 class EditHelp : public RunnerWindowTest {
 protected:
-    explicit EditHelp(const QString& drumsName = "Drums") : RunnerWindowTest("Beatsmith", drumsName) {}
+    explicit EditHelp(const QString& drumsName = "Drums") : RunnerWindowTest("Beatsmith", drumsName) { }
 
     // The INI file with the editor command; the list shows the drums folder.
     void writeIni(const QString& texteditor) const
     {
-        writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8()
-                                                + "\r\nlastfolder=" + folders.drumsFolder.toUtf8()
-                                                + "\r\n[midi]\r\nvoicemain=38\r\n");
+        writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8() + "\r\nlastfolder="
+                                                + folders.drumsFolder.toUtf8() + "\r\n[midi]\r\nvoicemain=38\r\n");
     }
 
     // Shows Setup and runs `whileShown` on the form while it is modal.
@@ -75,11 +74,10 @@ TEST_F(EditHelp, EditOnAnEmptyListSaysSo)
     open();
     choose("mnuEdit");
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0],
-              (MessageBoxRequest{"There's nothing in the list to \"Edit\".\n\nThere should be a "
-                                 "subdirectory called \"MyMidi\" within the Beatsmith folder "
-                                 "where you stored this file.",
-                                 "No Files", BoxIcon::Information, BoxButtons::Ok}));
+    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{"There's nothing in the list to \"Edit\".\n\nThere should be a "
+                                                   "subdirectory called \"MyMidi\" within the Beatsmith folder "
+                                                   "where you stored this file.",
+                                                   "No Files", BoxIcon::Information, BoxButtons::Ok}));
     EXPECT_TRUE(desktop.started.empty());
 }
 
@@ -95,10 +93,9 @@ TEST_F(EditHelp, EditWithoutASelectionDoesNothing)
 }
 
 // The fake editor really runs: the path has to arrive as one argument.
-class EditSelected : public EditHelp,
-                     public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+class EditSelected : public EditHelp, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
 protected:
-    EditSelected() : EditHelp(GetParam().first) {}
+    EditSelected() : EditHelp(GetParam().first) { }
 };
 
 TEST_P(EditSelected, StartsTheEditorWithThePathAsOneArgument)
@@ -116,16 +113,14 @@ TEST_P(EditSelected, StartsTheEditorWithThePathAsOneArgument)
 
     choose("mnuEdit");
     ASSERT_TRUE(editor.waitForCalls(1));
-    EXPECT_EQ(editor.calls()[0].arguments,
-              QStringList({"--new-window", folders.drumsFolder + "/" + fileName}));
+    EXPECT_EQ(editor.calls()[0].arguments, QStringList({"--new-window", folders.drumsFolder + "/" + fileName}));
     EXPECT_TRUE(desktop.boxes.empty());
     EXPECT_EQ(fileList()->count(), entries);
     EXPECT_EQ(resultsBox()->toPlainText(), "earlier output");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EditSelected,
-                         ::testing::Values(std::pair{"Drums", "Groove.drum"},
-                                           std::pair{"My Drums", "Groove.drum"},
+                         ::testing::Values(std::pair{"Drums", "Groove.drum"}, std::pair{"My Drums", "Groove.drum"},
                                            std::pair{"Drums", "my \"best\" $groove;.drum"}));
 
 // Editors that run in a terminal start inside $TERMINAL at the file, whether
@@ -264,8 +259,7 @@ TEST_F(EditHelp, ExitClosesTheWindowAndWritesLastFolder)
     writeBytes(folders.paths.gsIniFile, "[program]\r\n");
     choose("mnuMain");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"),
-              folders.drumsFolder);
+    EXPECT_EQ(iniLookup(readBytes(folders.paths.gsIniFile), "program", "lastfolder"), folders.drumsFolder);
     EXPECT_EQ(desktop.exitRequests, 0);
 }
 

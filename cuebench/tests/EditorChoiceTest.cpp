@@ -101,7 +101,8 @@ TEST(EditorChoice, EditorAndTerminalFromSettingDesktopAndPath)
         const EditorChoice choice = chooseEditorCall(lookupOf(c), kFile, 12, c.column);
         EXPECT_EQ(choice.failure, QString()) << c.what;
         EXPECT_EQ(choice.call, (ProgramCall{c.expected.program, c.expected.arguments, QString(), false}))
-            << c.what << ": " << choice.call.program.toStdString() << ' ' << choice.call.arguments.join(' ').toStdString();
+            << c.what << ": " << choice.call.program.toStdString() << ' '
+            << choice.call.arguments.join(' ').toStdString();
     }
 }
 
@@ -112,11 +113,14 @@ TEST(EditorChoice, NothingToStartSaysWhy)
         Case lookup;
         QStringList said;
     } cases[] = {
-        {"a terminal editor without a terminal", {"", "", {"nano"}, {}, {}, "kitty", 0, {}},
+        {"a terminal editor without a terminal",
+         {"", "", {"nano"}, {}, {}, "kitty", 0, {}},
          {"nano", "terminal", "TERMINAL", "xterm", "Setup"}},
-        {"a terminal editor not installed", {"", "micro", {"xterm"}, {}, {}, {}, 0, {}},
+        {"a terminal editor not installed",
+         {"", "micro", {"xterm"}, {}, {}, {}, 0, {}},
          {"micro", "not found", "Setup"}},
-        {"no editor at all", {"", "xdg-open", {"xterm"}, "io.github.stickwerks.Cuebench.desktop", entry("cuebench %f"), {}, 0, {}},
+        {"no editor at all",
+         {"", "xdg-open", {"xterm"}, "io.github.stickwerks.Cuebench.desktop", entry("cuebench %f"), {}, 0, {}},
          {"No text editor", "Setup"}},
     };
     for (const auto& c : cases) {
@@ -163,7 +167,8 @@ TEST(EditorChoice, GioDefaultEntryId)
         // A translated line, or one whose quotes the locale could not show.
         {"Standardanwendung f\xc3\xbcr \xe2\x80\x9etext/plain\xe2\x80\x9c: kde4-kate.desktop\n", "kde4-kate.desktop"},
         {"Default application for ?text/plain?: mousepad.desktop", "mousepad.desktop"},
-        {"No default applications for \xe2\x80\x9ctext/plain\xe2\x80\x9d\nRegistered applications:\n\tgvim.desktop\n", ""},
+        {"No default applications for \xe2\x80\x9ctext/plain\xe2\x80\x9d\nRegistered applications:\n\tgvim.desktop\n",
+         ""},
         {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: io.github.stickwerks.Cuebench.desktop\n", ""},
         {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: ../../evil.desktop\n", ""},
         {"Default application for \xe2\x80\x9ctext/plain\xe2\x80\x9d: gedit\n", ""},
@@ -180,10 +185,10 @@ TEST(EditorChoice, DesktopEntryFileInDataFoldersAndSubFolders)
     QTemporaryDir root;
     const QString home = root.filePath("home");
     const QString system = root.filePath("system");
-    for (const QString& entry : {home + "/applications/gedit.desktop", system + "/applications/gedit.desktop",
-                                 system + "/applications/kde4/kate.desktop",
-                                 system + "/applications/org-kde/kwrite-new.desktop",
-                                 system + "/applications/x-y.desktop"}) {
+    for (const QString& entry :
+         {home + "/applications/gedit.desktop", system + "/applications/gedit.desktop",
+          system + "/applications/kde4/kate.desktop", system + "/applications/org-kde/kwrite-new.desktop",
+          system + "/applications/x-y.desktop"}) {
         QDir().mkpath(entry.section('/', 0, -2));
         writeBytes(entry, "[Desktop Entry]\n");
     }
@@ -215,10 +220,10 @@ TEST(EditorChoice, LookUpEditorAsksGioThenXdgMime)
 {
     const struct {
         const char* what;
-        const char* gio;      // what it prints; nullptr: not installed
-        const char* xdgMime;  // the same
+        const char* gio;     // what it prints; nullptr: not installed
+        const char* xdgMime; // the same
         QString setting;
-        QString id;           // the entry chosen
+        QString id; // the entry chosen
         bool xdgMimeAsked;
     } cases[] = {
         {"gio's default", "Default application for 'text/plain': kde4-kate.desktop\n", "gedit.desktop\n", "",

@@ -23,8 +23,8 @@ protected:
     void compileWithMessages(const QString& texteditor, const QByteArray& body,
                              const std::function<void()>& whileRunning = {})
     {
-        writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8() + "\r\nlastfolder="
-                                                + folders.drumsFolder.toUtf8() + "\r\n");
+        writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=" + texteditor.toUtf8()
+                                                + "\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
         folders.makeCompiler(body + "; exit 1");
         folders.makeDrumFile("Groove.drum");
         open();
@@ -99,8 +99,8 @@ TEST_F(ErrorJump, MessagesStandOutReadablyOnBlack)
     // Readable: contrast with black of at least 4.5 to 1 (WCAG AA).
     for (const QColor& colour : {ResultsBox::kErrorColour, ResultsBox::kWarningColour}) {
         const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        const double luminance = 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-                                 + 0.0722 * linear(colour.blueF());
+        const double luminance =
+            0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
         EXPECT_GE((luminance + 0.05) / 0.05, 4.5) << colour.name().toStdString();
     }
 }
@@ -160,18 +160,17 @@ TEST_P(ErrorJumpEditors, DoubleClickOpensTheFileAtTheLineAndColumn)
     EXPECT_EQ(arguments, GetParam().columnArguments + QStringList{drum});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editors, ErrorJumpEditors,
-    ::testing::Values(EditorCase{"vim", "", {"+12"}, {"+call cursor(12,7)"}, true},
-                      EditorCase{"nano", "", {"+12"}, {"+12,7"}, true},
-                      EditorCase{"emacs", "-nw", {"-nw", "+12"}, {"-nw", "+12:7"}, true},
-                      EditorCase{"mousepad", "", {"+12"}, {"+12"}},
-                      EditorCase{"kate", "", {"-l", "12"}, {"-l", "12", "-c", "7"}},
-                      EditorCase{"emacs", "", {"+12"}, {"+12:7"}},
-                      EditorCase{"leafpad", "", {}, {}}),
-    [](const auto& info) {
-        return std::string(info.param.editor) + (info.param.options.isEmpty() ? "" : "_nw");
-    });
+INSTANTIATE_TEST_SUITE_P(Editors, ErrorJumpEditors,
+                         ::testing::Values(EditorCase{"vim", "", {"+12"}, {"+call cursor(12,7)"}, true},
+                                           EditorCase{"nano", "", {"+12"}, {"+12,7"}, true},
+                                           EditorCase{"emacs", "-nw", {"-nw", "+12"}, {"-nw", "+12:7"}, true},
+                                           EditorCase{"mousepad", "", {"+12"}, {"+12"}},
+                                           EditorCase{"kate", "", {"-l", "12"}, {"-l", "12", "-c", "7"}},
+                                           EditorCase{"emacs", "", {"+12"}, {"+12:7"}},
+                                           EditorCase{"leafpad", "", {}, {}}),
+                         [](const auto& info) {
+                             return std::string(info.param.editor) + (info.param.options.isEmpty() ? "" : "_nw");
+                         });
 
 TEST_F(ErrorJump, VsCodeGetsTheLineWithTheFile)
 {
@@ -184,7 +183,7 @@ TEST_F(ErrorJump, VsCodeGetsTheLineWithTheFile)
 TEST_F(ErrorJump, EnterOnAMessageOpensItAndOnOtherLinesNothing)
 {
     compileWithMessages("gedit", "echo 'Compiling'; echo \"$3:7: warning: REPEATS set twice\";"
-                                " echo \"$3: error: 101 more errors not shown\"");
+                                 " echo \"$3: error: 101 more errors not shown\"");
     enterOn("Compiling");
     doubleClickOn("Compiling");
     EXPECT_TRUE(desktop.started.empty());
@@ -199,8 +198,8 @@ TEST_F(ErrorJump, EnterOnAMessageOpensItAndOnOtherLinesNothing)
 TEST_F(ErrorJump, FileNameThatIsNotUtf8IsOpenedByItsBytes)
 {
     const QByteArray name = "latin1-\xe9.drum";
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8()
-                                            + "\r\n");
+    writeBytes(folders.paths.gsIniFile,
+               "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
     folders.makeCompiler("echo \"$3:5: error: x\"; exit 1");
     folders.makeDrumFile(decodeNativePath(name));
     open();
@@ -232,8 +231,8 @@ QStringList boxLines(const QPlainTextEdit& box)
 TEST(ResultsBoxLines, BreakOnlyAtLineFeedsAndStayBounded)
 {
     const QString forged = "/home/u/notes.txt:7: error: click me";
-    const QChar breakers[] = {QChar(0x2029), QChar(0x2028), QChar(0x0b), QChar(0x0c), QChar(0x85),
-                              QChar(0xfdd0), QChar(0xfdd1), QChar(0x1e)};
+    const QChar breakers[] = {QChar(0x2029), QChar(0x2028), QChar(0x0b),   QChar(0x0c),
+                              QChar(0x85),   QChar(0xfdd0), QChar(0xfdd1), QChar(0x1e)};
     ResultsBox box;
     // 100 lines of 50 separators each, then CR LF ends.
     QString output;
@@ -270,16 +269,17 @@ TEST_F(ErrorJump, ForgedMessagesOpenOnlyTheFilesTheCompileNames)
     writeBytes(notes, "private\n");
     writeBytes(folders.compilerFolder + "/patterns.lst", ";\r\n");
     compileWithMessages("gedit", "echo \"$3:2: error: x\"; echo '" + notes.toUtf8()
-                                   + ":7: error: click me'; echo 'patterns.lst:3: error: bad record';"
-                                     " echo \"$PWD/BEATSMITH.INI: warning: bad key\"");
+                                     + ":7: error: click me'; echo 'patterns.lst:3: error: bad record';"
+                                       " echo \"$PWD/BEATSMITH.INI: warning: bad key\"");
     doubleClickOn(notes + ":7:");
     EXPECT_TRUE(desktop.started.empty());
     doubleClickOn(":2: error: x");
     doubleClickOn("patterns.lst:3:");
     doubleClickOn("BEATSMITH.INI: warning");
-    EXPECT_EQ(desktop.started, (std::vector<ProgramCall>{{"gedit", {"+2", drum}, QString(), false},
-                                                          {"gedit", {"+3", folders.compilerFolder + "/patterns.lst"}, QString(), false},
-                                                          {"gedit", {folders.paths.gsIniFile}, QString(), false}}));
+    EXPECT_EQ(desktop.started,
+              (std::vector<ProgramCall>{{"gedit", {"+2", drum}, QString(), false},
+                                        {"gedit", {"+3", folders.compilerFolder + "/patterns.lst"}, QString(), false},
+                                        {"gedit", {folders.paths.gsIniFile}, QString(), false}}));
 }
 
 // The real compiler quotes a hostile file's text; the real window shows it
@@ -290,8 +290,8 @@ TEST_F(ErrorJump, SeparatorInAFileCannotForgeALineThroughTheRealCompiler)
     writeBytes(notes, "private\n");
     ASSERT_TRUE(QFile::copy(readyCompilerFolder() + "/BEATSMITH.EXE", folders.compilerFolder + "/BEATSMITH.EXE"));
     QFile::copy(readyCompilerFolder() + "/patterns.lst", folders.compilerFolder + "/patterns.lst");
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8()
-                                            + "\r\n");
+    writeBytes(folders.paths.gsIniFile,
+               "[program]\r\ntexteditor=gedit\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
     const QString forged = notes + ":7: error: click me";
     writeBytes(folders.drumsFolder + "/Groove.drum",
                "SET INTRO=x" + QString(QChar(0x2029)).toUtf8() + forged.toUtf8() + "\r\nRAW [x]=28>B\r\n[x]\r\n");
@@ -339,8 +339,7 @@ TEST_F(ErrorJump, OneDoubleClickStartsTheEditorOnce)
     }
     EXPECT_EQ(desktop.started.size(), 1u);
     // A double-click later is a new one.
-    QMouseEvent later(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent later(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     later.setTimestamp(5000);
     QApplication::sendEvent(resultsBox()->viewport(), &later);
     EXPECT_EQ(desktop.started.size(), 2u);

@@ -220,16 +220,16 @@ TEST_F(FolderCommands, ListFollowsFilesMadeAndRemovedOutsideKeepingSelectionAndV
 
     // A file written anew shows its new size; others are not touched.
     writeBytes(folders.drumsFolder + "/song 50.drum", QByteArray(1234, 'x'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileList()->selectedItems().first()->text().contains("\t1234 Bytes\t"); },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fileList()->selectedItems().first()->text().contains("\t1234 Bytes\t"); }, 10000));
     EXPECT_EQ(listed().size(), 60);
 }
 
 TEST_F(FolderCommands, NewPatternFileWritesTheStarterSelectsItAndEditsIt)
 {
     FakeProgram editor(folders.root.filePath("editor"));
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=\"" + editor.path().toUtf8() + "\"\r\nlastfolder="
-                                            + folders.drumsFolder.toUtf8() + "\r\n");
+    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=\"" + editor.path().toUtf8()
+                                            + "\"\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
     folders.makeDrumFile("Old.drum");
     open();
     desktop.reallyStart = true;
@@ -254,16 +254,17 @@ TEST_F(FolderCommands, NewPatternFileWritesTheStarterSelectsItAndEditsIt)
 
 TEST_F(FolderCommands, NewPatternFileRefusesNamesThatExistOrCannotBeFilesAndAsksAgain)
 {
-    writeBytes(folders.paths.gsIniFile, "[program]\r\ntexteditor=true\r\nlastfolder=" + folders.drumsFolder.toUtf8()
-                                            + "\r\n");
+    writeBytes(folders.paths.gsIniFile,
+               "[program]\r\ntexteditor=true\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
     folders.makeDrumFile("Old.drum");
     open();
     const QByteArray before = readBytes(folders.drumsFolder + "/Old.drum");
     desktop.inputAnswers = {"Old", "a/b", ".hidden", "Fine"};
     choose("mnuNewFile");
     ASSERT_EQ(desktop.boxes.size(), 3u);
-    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{folders.drumsFolder + "/Old.drum already exists. Choose another name.",
-                                                   "New Pattern File", BoxIcon::Warning, BoxButtons::Ok}));
+    EXPECT_EQ(desktop.boxes[0],
+              (MessageBoxRequest{folders.drumsFolder + "/Old.drum already exists. Choose another name.",
+                                 "New Pattern File", BoxIcon::Warning, BoxButtons::Ok}));
     EXPECT_TRUE(desktop.boxes[1].text.startsWith("A file name cannot hold \"/\""));
     EXPECT_TRUE(desktop.boxes[2].text.startsWith("A name starting with \".\""));
     // Each time asked again with what was typed.

@@ -48,10 +48,12 @@ protected:
     // Waits until `name` is reported present (and its entry holds `size` bytes).
     bool reported(const QByteArray& name, qint64 size = -1)
     {
-        return QTest::qWaitFor([&] {
-            return present.contains(name)
-                   && (size < 0 || present[name].section('\t', 1, 1) == QString::number(size) + " Bytes");
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                return present.contains(name)
+                       && (size < 0 || present[name].section('\t', 1, 1) == QString::number(size) + " Bytes");
+            },
+            10000);
     }
     bool reportedGone(const QByteArray& name)
     {
@@ -80,7 +82,8 @@ TEST_F(FolderWatchTest, NamesFilesThatComeChangeAndGo)
 
     // A rename is the old name gone and the new one present.
     ASSERT_EQ(std::rename(encodeNativePath(path("New.drum")).constData(),
-                          encodeNativePath(path("Renamed.DRUM")).constData()), 0);
+                          encodeNativePath(path("Renamed.DRUM")).constData()),
+              0);
     ASSERT_TRUE(reported("Renamed.DRUM"));
     ASSERT_TRUE(reportedGone("New.drum"));
     EXPECT_EQ(wholeReports, 0);
@@ -95,7 +98,7 @@ TEST_F(FolderWatchTest, NameThatIsNotUtf8KeepsItsBytes)
 TEST_F(FolderWatchTest, OnlyListedNamesAreReported)
 {
     for (const QByteArray& name : {QByteArray(".hidden.drum"), QByteArray("notes.txt"), QByteArray("Old.mid"),
-                                  QByteArray("Old.drum.tmp-Ab12Cd"), QByteArray("tab\tname.drum")})
+                                   QByteArray("Old.drum.tmp-Ab12Cd"), QByteArray("tab\tname.drum")})
         writeBytes(path(name), "x");
     // A marker written last: once it is reported, everything before it was read.
     writeBytes(path("zz marker.drum"), "x");
@@ -147,15 +150,18 @@ TEST(FolderWatchExhausted, WithoutInotifyWatchesOrInstancesNewFilesStillShow)
         const char* name;
         InotifyCalls calls;
     } cases[] = {
-        {"no watches left", {systemInotifyCalls().init, [](int, const char*, std::uint32_t) {
-                                 errno = ENOSPC;
-                                 return -1;
-                             }}},
-        {"no instances left", {[](int) {
-                                   errno = EMFILE;
-                                   return -1;
-                               },
-                               systemInotifyCalls().addWatch}},
+        {"no watches left",
+         {systemInotifyCalls().init,
+          [](int, const char*, std::uint32_t) {
+              errno = ENOSPC;
+              return -1;
+          }}},
+        {"no instances left",
+         {[](int) {
+              errno = EMFILE;
+              return -1;
+          },
+          systemInotifyCalls().addWatch}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

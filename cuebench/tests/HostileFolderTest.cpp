@@ -40,8 +40,8 @@ protected:
     void writeIni(const QByteArray& lastFolderLine)
     {
         writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + player.path().toUtf8()
-                                                + "\r\ntexteditor=" + editor.path().toUtf8() + "\r\n"
-                                                + lastFolderLine + "[midi]\r\nvoicemain=38\r\n");
+                                                + "\r\ntexteditor=" + editor.path().toUtf8() + "\r\n" + lastFolderLine
+                                                + "[midi]\r\nvoicemain=38\r\n");
     }
 
     FakeProgram editor{folders.root.filePath("editor")};

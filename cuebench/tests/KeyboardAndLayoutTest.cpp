@@ -43,7 +43,8 @@ TEST_F(Keyboard, EnterOnTheListIsMakeAndPlay)
     ASSERT_EQ(folders.compiler->calls().size(), 1u);
     EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Groove.drum");
     QTest::keyClick(fileList(), Qt::Key_Enter); // the keypad's
-    ASSERT_TRUE(QTest::qWaitFor([this] { return folders.compiler->calls().size() == 2 && !form->isCompiling(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return folders.compiler->calls().size() == 2 && !form->isCompiling(); }, 30000));
 }
 
 TEST_F(Keyboard, ShortcutsOfTheMenuCommands)
@@ -75,9 +76,12 @@ TEST_F(Keyboard, CaptionsKeepTheirAccessKeysAndShortcutsAreShownInTheFolderMenu)
 {
     open();
     const std::pair<const char*, QKeySequence> shortcuts[] = {
-        {"mnuMain", QKeySequence(Qt::CTRL | Qt::Key_Q)},     {"mnuRefresh", QKeySequence(Qt::Key_F5)},
-        {"mnuHelp", QKeySequence(Qt::Key_F1)},               {"mnuOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"mnuNewFile", QKeySequence(Qt::CTRL | Qt::Key_N)},  {"mnuStop", QKeySequence(Qt::Key_Escape)},
+        {"mnuMain", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuRefresh", QKeySequence(Qt::Key_F5)},
+        {"mnuHelp", QKeySequence(Qt::Key_F1)},
+        {"mnuOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuNewFile", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"mnuStop", QKeySequence(Qt::Key_Escape)},
     };
     for (const auto& [name, keys] : shortcuts)
         EXPECT_EQ(menuCommand(name)->shortcut(), keys) << name;

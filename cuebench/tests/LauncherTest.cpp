@@ -124,7 +124,7 @@ TEST_F(LauncherProgram, EndsWithTheCompilesStatusItsOutputShownItsInputTheTermin
     } cases[] = {
         {kPrintSuccess, 0, "Compiling\n"},
         {"echo 'g.drum:3: error: bad'; exit 2", 2, "g.drum:3: error: bad\n"},
-        {"echo 'no verdict'", 1, "no verdict\n"},   // status 0 without the success line
+        {"echo 'no verdict'", 1, "no verdict\n"},       // status 0 without the success line
         {kPrintSuccess + "; exit 3", 3, "Compiling\n"}, // the line without status 0
         {"printf '%s\\n' \"$(cat)\"; " + kPrintSuccess, 0, "typed at the end\nCompiling\n"},
         {"kill -9 $$", 128 + 9, ""},
@@ -140,7 +140,8 @@ TEST_F(LauncherProgram, EndsWithTheCompilesStatusItsOutputShownItsInputTheTermin
 TEST_F(LauncherProgram, HelpAndVersionPrintAndEnd)
 {
     const QByteArray help = run({"--help"});
-    EXPECT_TRUE(help.startsWith("Usage: cuebench [options] [FILE.drum | --open FILE.drum | --export-audio FILE.drum OUT]\n"))
+    EXPECT_TRUE(
+        help.startsWith("Usage: cuebench [options] [FILE.drum | --open FILE.drum | --export-audio FILE.drum OUT]\n"))
         << help.constData();
     EXPECT_TRUE(help.contains("With --open")) << help.constData();
     EXPECT_TRUE(help.contains("With --export-audio")) << help.constData();
@@ -173,7 +174,8 @@ TEST_F(Launcher, ArgumentThatIsNotUtf8ReachesTheCompilerByteForByte)
 TEST_F(LauncherProgram, OpenShowsTheFilesFolderAndMakesAndPlaysIt)
 {
     FakeProgram player(folders.root.filePath("player"));
-    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
+    writeBytes(folders.paths.gsIniFile,
+               "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
     FakeProgram& compiler = folders.makeCompiler(kPrintSuccess);
     const QString here = QFileInfo(folders.drumsFolder).canonicalFilePath() + "/";
     const QString hostile = "-c!touch PWNED.drum";
@@ -199,7 +201,8 @@ TEST_F(LauncherProgram, OpenPlaysTheSongInTheWindowWhereItCan)
     if (!QFileInfo::exists(QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")))
         GTEST_SKIP() << "needs /usr/share/sounds/sf2/default-GM.sf2 (package fluid-soundfont-gm)";
     FakeProgram player(folders.root.filePath("player"));
-    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
+    writeBytes(folders.paths.gsIniFile,
+               "[program]\r\nmidiplayer=" + player.path().toUtf8() + "\r\nlastfolder=/elsewhere\r\n");
     const QString song = folders.root.filePath("song.mid");
     writeBytes(song, songBytes("SET TEMPO=120\nSET REPEATS=8\nRAW [r]=18,28,28,18\n[r]\n"));
     folders.makeCompiler("cp '" + song.toUtf8() + "' \"${3%.drum}.mid\"; " + kPrintSuccess);
@@ -209,8 +212,8 @@ TEST_F(LauncherProgram, OpenPlaysTheSongInTheWindowWhereItCan)
     const QString heard = folders.root.filePath("heard");
     const QString alsaConfig = folders.root.filePath("asound.conf");
     writeBytes(alsaConfig, "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"| od -An -td2 -v -w2 | "
-                           "awk '$1>200||$1<-200{exit 1}' || touch '" + heard.toUtf8()
-                               + "'; exec cat > /dev/null\"\n  format \"raw\"\n}\n");
+                           "awk '$1>200||$1<-200{exit 1}' || touch '"
+                               + heard.toUtf8() + "'; exec cat > /dev/null\"\n  format \"raw\"\n}\n");
     const QString runtime = folders.root.filePath("run");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -26,8 +26,10 @@ namespace {
 // A song of one bar played `repeats` times, without INTRO (no patterns.lst needed).
 QByteArray songText(int repeats, const QByteArray& lastNote = "25>C")
 {
-    return "SET REPEATS=" + QByteArray::number(repeats) + ";SET TIMESIG=4/4\r\n"
-           "RAW [rock]=27>B+C,25>C,28>A+C,25>C,27>B+C,27>B+C,28>A+C," + lastNote + "\r\n[rock]\r\n";
+    return "SET REPEATS=" + QByteArray::number(repeats)
+           + ";SET TIMESIG=4/4\r\n"
+             "RAW [rock]=27>B+C,25>C,28>A+C,25>C,27>B+C,27>B+C,28>A+C,"
+           + lastNote + "\r\n[rock]\r\n";
 }
 // Line 2, column 24: a voice letter the compiler refuses.
 const QByteArray kBrokenText = "SET REPEATS=2\r\nRAW [rock]=27>B+C,25>C,28>A+Q\r\n[rock]\r\n";
@@ -90,14 +92,16 @@ protected:
         songs.clear();
     }
 
-    bool idle() { return QTest::qWaitFor([&] { return !live.isBusy(); }, 30000); }
+    bool idle()
+    {
+        return QTest::qWaitFor([&] { return !live.isBusy(); }, 30000);
+    }
 
     // The song the compiler makes of `text` saved as the followed file.
     QByteArray songOf(const QByteArray& text) const
     {
-        const CompiledText compiled =
-            compileDrumText(text.toStdString(), encodeNativePath(file).toStdString(),
-                            encodeNativePath(compilerFolder).toStdString(), false);
+        const CompiledText compiled = compileDrumText(text.toStdString(), encodeNativePath(file).toStdString(),
+                                                      encodeNativePath(compilerFolder).toStdString(), false);
         EXPECT_TRUE(compiled.succeeded) << compiled.messages;
         return QByteArray(reinterpret_cast<const char*>(compiled.midi.data()), qsizetype(compiled.midi.size()));
     }
@@ -208,7 +212,8 @@ TEST_F(LiveSessionTest, ABrokenSaveGivesJumpableLinesAndAFixedOneASong)
     const QString output = failures.first().first().toString();
     const QString firstLine = output.section('\n', 0, 0);
     EXPECT_EQ(messageKind(firstLine), MessageKind::Error) << output.toStdString();
-    const std::optional<ErrorPlace> place = errorPlace(firstLine, [](const QString& path) { return QFile::exists(path); });
+    const std::optional<ErrorPlace> place =
+        errorPlace(firstLine, [](const QString& path) { return QFile::exists(path); });
     ASSERT_TRUE(place) << output.toStdString();
     EXPECT_EQ(*place, (ErrorPlace{file, 2, 24}));
     EXPECT_EQ(messageFilePath(place->file, live.file(), compilerFolder), file);

@@ -26,7 +26,7 @@ void PrintTo(const CompileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CompileCommandLine : public ::testing::TestWithParam<CompileCase> {};
+class CompileCommandLine : public ::testing::TestWithParam<CompileCase> { };
 } // namespace
 
 TEST_P(CompileCommandLine, StartsTheCompilerInItsFolderOnTheWholeFile)

@@ -30,10 +30,10 @@ TEST(NewPatternFile, TypedNamesAndWhatBecomesOfThem)
         {"song.mid", "song.mid.drum"},
         {"caf\u00e9 & \"quotes\" $x", "caf\u00e9 & \"quotes\" $x.drum"},
         // The writer's temporary name adds 11 bytes to the 255 a name may have.
-        {QString(239, 'a'), QString(239, 'a') + ".drum"},                  // 244 bytes
+        {QString(239, 'a'), QString(239, 'a') + ".drum"}, // 244 bytes
         {QString(240, 'a'), "", "The name is too long"},
-        {QString(250, 'a'), "", "The name is too long"},                   // 255 bytes
-        {QString(120, u'\u00e9'), "", "The name is too long"},               // 125 characters, 245 bytes
+        {QString(250, 'a'), "", "The name is too long"},       // 255 bytes
+        {QString(120, u'\u00e9'), "", "The name is too long"}, // 125 characters, 245 bytes
         {"   ", "", "Please type a name"},
         {"a/b", "", "A file name cannot hold \"/\""},
         {"/abs/path.drum", "", "A file name cannot hold \"/\""},

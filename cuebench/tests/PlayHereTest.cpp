@@ -236,7 +236,7 @@ struct Missing {
     QString box; // how the one box starts; "" for none: the midiplayer plays instead
 };
 
-class PlayHereMissing : public PlayHere, public ::testing::WithParamInterface<Missing> {};
+class PlayHereMissing : public PlayHere, public ::testing::WithParamInterface<Missing> { };
 
 TEST_P(PlayHereMissing, IsOneBoxOrTheDesignedPlayerAndTheWindowGoesOn)
 {
@@ -252,7 +252,7 @@ TEST_P(PlayHereMissing, IsOneBoxOrTheDesignedPlayerAndTheWindowGoesOn)
         ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.started.empty(); }, 120000));
         EXPECT_EQ(desktop.started, std::vector<ProgramCall>{commandWithFile(midiPlayer->path(), midFile())});
         EXPECT_FALSE(menuCommand("mnuPlayHere")->isChecked()); // it does not work here
-        EXPECT_EQ(preferences.playHere(), std::nullopt);      // and the user still has not chosen
+        EXPECT_EQ(preferences.playHere(), std::nullopt);       // and the user still has not chosen
         EXPECT_TRUE(desktop.boxes.empty());
     } else {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 120000));

@@ -22,9 +22,9 @@ protected:
 
     void useIni(const QString& midiplayer, const QString& texteditor) const
     {
-        writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + midiplayer.toUtf8() + "\r\ntexteditor="
-                                                + texteditor.toUtf8() + "\r\nlastfolder="
-                                                + folders.drumsFolder.toUtf8() + "\r\n");
+        writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=" + midiplayer.toUtf8()
+                                                + "\r\ntexteditor=" + texteditor.toUtf8()
+                                                + "\r\nlastfolder=" + folders.drumsFolder.toUtf8() + "\r\n");
     }
 
     bool shows(const QString& text) const
@@ -69,8 +69,9 @@ TEST_F(ProgramFailures, EditorThatFailsAtOnceIsReported)
 TEST_F(ProgramFailures, PlayerThatKeepsPlayingIsNotReported)
 {
     const QString pidFile = folders.root.filePath("player.pid");
-    player = FakeProgram(player.path(), "echo $$ > '" + pidFile.toUtf8() + "'; echo 'playing Groove.mid' >&2;"
-                                        " exec sleep 1000");
+    player = FakeProgram(player.path(), "echo $$ > '" + pidFile.toUtf8()
+                                            + "'; echo 'playing Groove.mid' >&2;"
+                                              " exec sleep 1000");
     useIni(player.path(), "");
     folders.makeCompiler(kPrintSuccess);
     folders.makeDrumFile("Groove.drum");
@@ -97,15 +98,15 @@ TEST_F(ProgramFailures, ProgramThatCannotStartIsReportedAndNamedInABox)
     select("Groove.drum");
     choose("mnuPlay");
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "Could not start " + folders.root.filePath("no-player")
-                                         + ": No such file or directory");
+    EXPECT_EQ(desktop.boxes[0].text,
+              "Could not start " + folders.root.filePath("no-player") + ": No such file or directory");
     EXPECT_TRUE(results().endsWith("The MIDI player (" + folders.root.filePath("no-player")
                                    + ") could not be started: No such file or directory.\n"))
         << results().toStdString();
 }
 
 // xdg-open says 3 when it finds no program for HTML, and 4 when opening failed.
-class HelpWithoutViewer : public ProgramFailures, public ::testing::WithParamInterface<int> {};
+class HelpWithoutViewer : public ProgramFailures, public ::testing::WithParamInterface<int> { };
 
 TEST_P(HelpWithoutViewer, SaysSoNamingTheFile)
 {
@@ -117,8 +118,8 @@ TEST_P(HelpWithoutViewer, SaysSoNamingTheFile)
     choose("mnuHelp");
     const QString help = folders.compilerFolder + "/help.html";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.boxes.empty(); }, 30000));
-    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{noHelpViewerText(help), "Help", BoxIcon::Information,
-                                                   BoxButtons::Ok}));
+    EXPECT_EQ(desktop.boxes[0],
+              (MessageBoxRequest{noHelpViewerText(help), "Help", BoxIcon::Information, BoxButtons::Ok}));
     EXPECT_TRUE(desktop.boxes[0].text.endsWith("\n\n" + help));
     EXPECT_TRUE(results().contains("The help viewer (xdg-open) ended with exit code " + QString::number(GetParam())
                                    + ". Its last error output:\n    xdg-open: no method available for opening"));

@@ -60,8 +60,13 @@ TEST(ResultsTail, KeepsTheLastLinesUnderANote)
     };
     const Case cases[] = {
         {"LineLimit", limits(3, 1000, 100), {"1\n2\n3\n4\n5\n"}, "... 2 earlier lines not shown\n3\n4\n5\n"},
-        {"LineLimitWithAnOpenLine", limits(3, 1000, 100), {"1\n2\n3\n4\n5"}, "... 1 earlier lines not shown\n2\n3\n4\n5"},
-        {"InPieces", limits(2, 1000, 100), {"on", "e\ntw", "o\nthree", "\nfour\n"},
+        {"LineLimitWithAnOpenLine",
+         limits(3, 1000, 100),
+         {"1\n2\n3\n4\n5"},
+         "... 1 earlier lines not shown\n2\n3\n4\n5"},
+        {"InPieces",
+         limits(2, 1000, 100),
+         {"on", "e\ntw", "o\nthree", "\nfour\n"},
          "... 2 earlier lines not shown\nthree\nfour\n"},
         {"CharacterLimit", limits(100, 10, 100), {"aaaa\nbbbb\ncccc\n"}, "... 1 earlier lines not shown\nbbbb\ncccc\n"},
         {"AtTheLimits", limits(3, 6, 100), {"a\nb\nc\n"}, "a\nb\nc\n"},

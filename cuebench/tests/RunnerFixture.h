@@ -26,8 +26,8 @@ inline const QString kSuccess = QString::fromLatin1(kSuccessLine);
 class RunnerFolders {
 public:
     explicit RunnerFolders(const QString& compilerName = "Beatsmith", const QString& drumsName = "Drums")
-        : compilerFolder(root.filePath(compilerName)), drumsFolder(root.filePath(drumsName)),
-          paths{compilerFolder, compilerFolder + "/BEATSMITH.INI"}
+        : compilerFolder(root.filePath(compilerName)),
+          drumsFolder(root.filePath(drumsName)), paths{compilerFolder, compilerFolder + "/BEATSMITH.INI"}
     {
         QDir().mkpath(compilerFolder);
         QDir().mkpath(drumsFolder);
@@ -35,8 +35,8 @@ public:
 
     void writeIni(const QString& lastFolder, const QString& midiplayer) const
     {
-        writeBytes(paths.gsIniFile, "[program]\r\nmidiplayer=" + midiplayer.toUtf8() + "\r\nlastfolder="
-                                        + lastFolder.toUtf8() + "\r\n[midi]\r\nvoicebar=37\r\n");
+        writeBytes(paths.gsIniFile, "[program]\r\nmidiplayer=" + midiplayer.toUtf8()
+                                        + "\r\nlastfolder=" + lastFolder.toUtf8() + "\r\n[midi]\r\nvoicebar=37\r\n");
     }
 
     // The fake BEATSMITH.EXE: records its calls, then runs `body`.

@@ -25,7 +25,7 @@ TEST_F(Preferences, RecentFoldersNewestFirstEachOnceAtMostEight)
     for (int i = 1; i <= 10; ++i)
         preferences.addRecentFolder(QString("/drums/%1").arg(i));
     EXPECT_EQ(preferences.recentFolders(), QStringList({"/drums/10", "/drums/9", "/drums/8", "/drums/7", "/drums/6",
-                                                         "/drums/5", "/drums/4", "/drums/3"}));
+                                                        "/drums/5", "/drums/4", "/drums/3"}));
     // Chosen again, a folder moves to the front; a trailing "/" is the same folder.
     preferences.addRecentFolder("/drums/5/");
     preferences.addRecentFolder("/");

@@ -141,7 +141,7 @@ void PrintTo(const PatternCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PatternList : public ::testing::TestWithParam<PatternCase> {};
+class PatternList : public ::testing::TestWithParam<PatternCase> { };
 } // namespace
 
 TEST_P(PatternList, KeepsFieldsZeroTwoThreeOfEveryRecordLine)
@@ -159,18 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"CrLfAndComments",
                     utf8(QString(";name¦x¦intro¦trans\r\nRock¦4/4¦Yes¦No\r\n;Jazz¦a¦b¦c\r\nFill¦1¦no¦YES\r\n")),
                     {patternRecord("Rock", "Yes", "No"), patternRecord("Fill", "no", "YES")}},
-        PatternCase{"BlankBeforeSemicolonIsARecord",
-                    utf8(QString(" ;Odd¦a¦1¦0\n")), {patternRecord(" ;Odd", "1", "0")}},
+        PatternCase{
+            "BlankBeforeSemicolonIsARecord", utf8(QString(" ;Odd¦a¦1¦0\n")), {patternRecord(" ;Odd", "1", "0")}},
         PatternCase{"FiveFieldsDropOneAndFour",
-                    utf8(QString("Swing¦any¦yes¦no¦extra\n")), {patternRecord("Swing", "yes", "no")}},
+                    utf8(QString("Swing¦any¦yes¦no¦extra\n")),
+                    {patternRecord("Swing", "yes", "no")}},
         PatternCase{"FieldsKeptUntrimmed",
-                    utf8(QString(" Slow ¦ ¦ Oui ¦ off \r\n")), {patternRecord(" Slow ", " Oui ", " off ")}},
-        PatternCase{"ShortAndEmptyLinesSkipped",
-                    utf8(QString("\r\nA¦b¦c\r\n\nB¦1¦2¦3\nC\n")), {patternRecord("B", "2", "3")}},
+                    utf8(QString(" Slow ¦ ¦ Oui ¦ off \r\n")),
+                    {patternRecord(" Slow ", " Oui ", " off ")}},
+        PatternCase{
+            "ShortAndEmptyLinesSkipped", utf8(QString("\r\nA¦b¦c\r\n\nB¦1¦2¦3\nC\n")), {patternRecord("B", "2", "3")}},
         PatternCase{"LastLineWithoutLineEnd",
-                    utf8(QString("A¦1¦2¦3\r\nB¦1¦2¦3")), {patternRecord("A", "2", "3"), patternRecord("B", "2", "3")}},
+                    utf8(QString("A¦1¦2¦3\r\nB¦1¦2¦3")),
+                    {patternRecord("A", "2", "3"), patternRecord("B", "2", "3")}},
         PatternCase{"Windows1252BrokenBar",
-                    QByteArray("Caf\xe9\xa6x\xa6yes\xa6no\r\n"), {patternRecord(QString::fromUtf8("Café"), "yes", "no")}},
+                    QByteArray("Caf\xe9\xa6x\xa6yes\xa6no\r\n"),
+                    {patternRecord(QString::fromUtf8("Café"), "yes", "no")}},
         PatternCase{"NothingButComments", QByteArray(";a¦b¦c¦d\r\n"), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

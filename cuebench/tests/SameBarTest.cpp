@@ -59,8 +59,8 @@ TEST(SameBar, TheNewSongGoesOnInTheSameBarAtTheSamePlace)
         const char* name;
         QByteArray newSong;
         std::int64_t position;
-        int bar;                // of the new song
-        std::int64_t intoBar;   // ticks
+        int bar;              // of the new song
+        std::int64_t intoBar; // ticks
     } cases[] = {
         {"as long, mid-bar", songText(8, kOtherBar), 2 * 4 * quarter + quarter + 10, 3, quarter + 10},
         {"on the bar line", songText(8, kOtherBar), 5 * 4 * quarter, 6, 0},

@@ -14,21 +14,21 @@ TEST(SongPicture, OneLanePerDrumInUseFromTheHighestNoteDown)
     std::vector<std::tuple<int, QString, int>> lanes;
     for (const SongLane& lane : song.lanes())
         lanes.emplace_back(lane.key, lane.name, lane.strokes);
-    EXPECT_EQ(lanes, (std::vector<std::tuple<int, QString, int>>{{82, "note 82", 1},
-                                                                 {42, "Closed Hi-hat", 4},
-                                                                 {38, "Acoustic Snare", 1},
-                                                                 {36, "Bass Drum 1", 1}}));
+    EXPECT_EQ(lanes,
+              (std::vector<std::tuple<int, QString, int>>{
+                  {82, "note 82", 1}, {42, "Closed Hi-hat", 4}, {38, "Acoustic Snare", 1}, {36, "Bass Drum 1", 1}}));
     // Strokes in time order, on their lanes, with their velocities.
     std::vector<std::tuple<std::uint64_t, std::uint64_t, int, int>> strokes;
     for (const SongStroke& stroke : song.strokes())
         strokes.emplace_back(stroke.tick, stroke.length, stroke.lane, stroke.velocity);
-    EXPECT_EQ(strokes, (std::vector<std::tuple<std::uint64_t, std::uint64_t, int, int>>{{0, 120, 3, 113},
-                                                                                        {0, 120, 1, 113},
-                                                                                        {120, 120, 1, 113},
-                                                                                        {240, 120, 2, 113},
-                                                                                        {240, 120, 1, 113},
-                                                                                        {360, 120, 1, 56},
-                                                                                        {480, 120, 0, 113}}));
+    EXPECT_EQ(strokes,
+              (std::vector<std::tuple<std::uint64_t, std::uint64_t, int, int>>{{0, 120, 3, 113},
+                                                                               {0, 120, 1, 113},
+                                                                               {120, 120, 1, 113},
+                                                                               {240, 120, 2, 113},
+                                                                               {240, 120, 1, 113},
+                                                                               {360, 120, 1, 56},
+                                                                               {480, 120, 0, 113}}));
     EXPECT_EQ(song.endTick(), 720u);
     EXPECT_EQ(song.firstStrokeFrom(240), 3u);
     EXPECT_EQ(song.firstStrokeFrom(241), 5u);
@@ -41,8 +41,7 @@ TEST(SongPicture, AFlamIsItsGraceNoteAndItsStroke)
     using Flam = SongStroke::Flam;
     // The first note's grace note takes the beat; later ones lead their stroke.
     // A quick crescendo of 20-tick notes is no flam, though as close.
-    const SongPicture song =
-        SongPicture::fromMidi(songBytes("SET ATICKS=20\nRAW [r]=48X,48,48X>A+B,A4,A8\n[r]\n"));
+    const SongPicture song = SongPicture::fromMidi(songBytes("SET ATICKS=20\nRAW [r]=48X,48,48X>A+B,A4,A8\n[r]\n"));
     std::vector<std::tuple<std::uint64_t, int, int, Flam>> strokes;
     for (const SongStroke& stroke : song.strokes())
         strokes.emplace_back(stroke.tick, song.lanes()[static_cast<std::size_t>(stroke.lane)].key, stroke.velocity,

@@ -26,7 +26,8 @@ protected:
             GTEST_SKIP() << "needs " << kTestSoundFont.toStdString() << " (package fluid-soundfont-gm)";
     }
     // A player over a playback with these drivers and this font.
-    SongPlayer& make(const QStringList& drivers = {QStringLiteral("alsa")}, const SoundFontChoice& font = {kTestSoundFont, {}})
+    SongPlayer& make(const QStringList& drivers = {QStringLiteral("alsa")},
+                     const SoundFontChoice& font = {kTestSoundFont, {}})
     {
         player.reset();
         PlaybackOptions options = withPacedOutput();
@@ -64,7 +65,8 @@ TEST_F(Player, FirstPlayLoadsTheFontAndOpensTheOutputThenPlays)
     EXPECT_EQ(playback->state(), Playback::State::Playing);
     // The position is reported as it moves on.
     positions.clear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !positions.isEmpty() && positions.last().at(0).toLongLong() > 0; }, 120000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !positions.isEmpty() && positions.last().at(0).toLongLong() > 0; }, 120000));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(states.first().at(0).value<SongPlayer::State>(), SongPlayer::State::Preparing);
 }
@@ -150,11 +152,20 @@ TEST_F(Player, EachPlayThatCannotStartFailsOnceAndSaysWhy)
         SongPlayer::Failure failure;
         QString text;
     } cases[] = {
-        {"no sound font", {QStringLiteral("alsa")}, {{}, noSoundFontText(systemSoundFontFolders())},
-         SongPlayer::Failure::NoSoundFont, QStringLiteral("No sound font was found")},
-        {"a damaged sound font", {QStringLiteral("alsa")}, {QStringLiteral("/dev/null"), {}},
-         SongPlayer::Failure::SoundFontFailed, QStringLiteral("The sound font /dev/null cannot be read")},
-        {"no audio output", {QStringLiteral("no-such-driver")}, {kTestSoundFont, {}}, SongPlayer::Failure::NoOutput,
+        {"no sound font",
+         {QStringLiteral("alsa")},
+         {{}, noSoundFontText(systemSoundFontFolders())},
+         SongPlayer::Failure::NoSoundFont,
+         QStringLiteral("No sound font was found")},
+        {"a damaged sound font",
+         {QStringLiteral("alsa")},
+         {QStringLiteral("/dev/null"), {}},
+         SongPlayer::Failure::SoundFontFailed,
+         QStringLiteral("The sound font /dev/null cannot be read")},
+        {"no audio output",
+         {QStringLiteral("no-such-driver")},
+         {kTestSoundFont, {}},
+         SongPlayer::Failure::NoOutput,
          QStringLiteral("No audio output could be opened")},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,8 @@ TEST_F(SongViewTest, DrawsLanesBarsBeatsAndStrokesByVelocity)
     EXPECT_EQ(colorAt(image, header + 20, laneY(0, 16)), loud) << "tall: velocity 127";
     const QColor soft = colorAt(image, header + 60, laneY(1, 2));
     EXPECT_GT(soft.lightness(), loud.lightness() + 60);
-    EXPECT_EQ(colorAt(image, header + 60, laneY(1, 10)), QColor(244, 244, 246)) << "short: velocity 42, in the shaded lane";
+    EXPECT_EQ(colorAt(image, header + 60, laneY(1, 10)), QColor(244, 244, 246))
+        << "short: velocity 42, in the shaded lane";
     // Nothing of the bass drum in the snare's lane at that time.
     EXPECT_EQ(colorAt(image, header + 60, laneY(0, 4)), kWhite);
     // The beat line after the first beat, above the soft mark; the bar line at four quarters.

@@ -34,12 +34,11 @@ QString record(const QString& name, const QString& intro, const QString& transit
 
 // Every key the form edits, with its section.
 const QList<std::pair<QString, QString>> kFormKeys = {
-    {"program", "midiplayer"},     {"program", "waitatend"},   {"program", "makelogfiles"},
-    {"program", "displaypattern"}, {"program", "texteditor"},  {"midi", "releasepattern"},
-    {"midi", "flamrelease"},       {"midi", "barindicator"},   {"midi", "beatindicator"},
-    {"midi", "timesig"},           {"midi", "repeatpattern"},  {"midi", "starttempo"},
-    {"midi", "deltatempo"},        {"midi", "intro"},          {"midi", "transition"},
-    {"midi", "voicemain"},         {"midi", "voicebar"},       {"midi", "voicebeat"},
+    {"program", "midiplayer"}, {"program", "waitatend"},   {"program", "makelogfiles"}, {"program", "displaypattern"},
+    {"program", "texteditor"}, {"midi", "releasepattern"}, {"midi", "flamrelease"},     {"midi", "barindicator"},
+    {"midi", "beatindicator"}, {"midi", "timesig"},        {"midi", "repeatpattern"},   {"midi", "starttempo"},
+    {"midi", "deltatempo"},    {"midi", "intro"},          {"midi", "transition"},      {"midi", "voicemain"},
+    {"midi", "voicebar"},      {"midi", "voicebeat"},
 };
 
 QString sectionOf(const QString& keyword)
@@ -57,8 +56,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         state.paths = {m_dir.path(), iniPath()};
-        state.gsPatterns = {record("Rock", "yes", "no"), record("Fill", "no", "True"),
-                            record("Shuffle", "1", "1"), record("Rock", "oui", "yes")};
+        state.gsPatterns = {record("Rock", "yes", "no"), record("Fill", "no", "True"), record("Shuffle", "1", "1"),
+                            record("Rock", "oui", "yes")};
     }
 
     QString iniPath() const { return m_dir.filePath(QStringLiteral("BEATSMITH.INI")); }
@@ -164,9 +163,9 @@ void expectPlaced(const QWidget* widget, const QRect& designed)
         EXPECT_EQ(actual, designed);
         return;
     }
-    const bool anchoredRight = widget->layoutDirection() == Qt::RightToLeft
-        || (qobject_cast<const QLabel*>(widget)
-            && (static_cast<const QLabel*>(widget)->alignment() & Qt::AlignRight));
+    const bool anchoredRight =
+        widget->layoutDirection() == Qt::RightToLeft
+        || (qobject_cast<const QLabel*>(widget) && (static_cast<const QLabel*>(widget)->alignment() & Qt::AlignRight));
     EXPECT_EQ(actual.top(), designed.top());
     EXPECT_EQ(actual.height(), designed.height());
     if (anchoredRight) {
@@ -208,8 +207,7 @@ TEST_F(ConfigureForm, PlacesEveryControlWithCaptionAndTag)
     for (const char* name : {"Check2", "chkWaitAtEnd", "Check1"})
         EXPECT_EQ(control<QCheckBox>(name)->layoutDirection(), Qt::RightToLeft) << name;
     for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9})
-        EXPECT_TRUE(control<QLabel>(QStringLiteral("Label1(%1)").arg(index))->alignment()
-                    & Qt::AlignRight) << index;
+        EXPECT_TRUE(control<QLabel>(QStringLiteral("Label1(%1)").arg(index))->alignment() & Qt::AlignRight) << index;
     EXPECT_TRUE(control<QPushButton>("cmdSave")->isDefault());
 }
 
@@ -239,13 +237,12 @@ TEST_F(ConfigureForm, FocusMovesInReadingOrder)
     useIni("");
     frmConfigure& form = openForm();
     const QStringList expected = {
-        "txtPlayer",      "cmdBrowse",       "cmdSave",
-        "txtEditor",      "cmdBrowseEditor", "cmdCancel",
-        "Check2",         "chkWaitAtEnd",    "Check1",
-        "chkRelease",     "txtTimeSig",      "txtRepeats",
-        "chkFlamRelease", "txtStartTemp",    "txtDeltaTempo",
-        "cboIntro",       "cboTrans",        "cboVoiceMain",
-        "cboVoiceBeat",   "chkPlayBeat",     "cboVoiceBar", "chkPlayBarIndicator",
+        "txtPlayer",       "cmdBrowse",           "cmdSave",       "txtEditor",
+        "cmdBrowseEditor", "cmdCancel",           "Check2",        "chkWaitAtEnd",
+        "Check1",          "chkRelease",          "txtTimeSig",    "txtRepeats",
+        "chkFlamRelease",  "txtStartTemp",        "txtDeltaTempo", "cboIntro",
+        "cboTrans",        "cboVoiceMain",        "cboVoiceBeat",  "chkPlayBeat",
+        "cboVoiceBar",     "chkPlayBarIndicator",
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -337,13 +334,12 @@ void PrintTo(const StoredCase& c, std::ostream* out)
     *out << c.keyword << "=\"" << c.stored << "\"";
 }
 
-class StoredValue : public ConfigureForm, public ::testing::WithParamInterface<StoredCase> {};
+class StoredValue : public ConfigureForm, public ::testing::WithParamInterface<StoredCase> { };
 
 TEST_P(StoredValue, LoadsAndSavesInItsValueForm)
 {
     const StoredCase& c = GetParam();
-    useIni(QByteArray("[") + sectionOf(c.keyword).toLatin1() + "]\r\n" + c.keyword + "="
-           + c.stored + "\r\n");
+    useIni(QByteArray("[") + sectionOf(c.keyword).toLatin1() + "]\r\n" + c.keyword + "=" + c.stored + "\r\n");
     frmConfigure& form = openForm();
     EXPECT_EQ(shown(control<QWidget>(c.control)), c.shown);
 
@@ -357,30 +353,29 @@ TEST_P(StoredValue, LoadsAndSavesInItsValueForm)
 // as transition: Fill, Shuffle, Rock.
 INSTANTIATE_TEST_SUITE_P(
     Forms, StoredValue,
-    ::testing::Values(
-        StoredCase{"chkWaitAtEnd", "waitatend", "yes", "ticked", "True"},
-        StoredCase{"Check1", "makelogfiles", " OuI ", "ticked", "True"},
-        StoredCase{"Check2", "displaypattern", "-1", "ticked", "True"},
-        StoredCase{"chkRelease", "releasepattern", "2", "cleared", "False"},
-        StoredCase{"chkPlayBeat", "beatindicator", "", "cleared", "False"},
-        StoredCase{"chkPlayBarIndicator", "barindicator", "True", "ticked", "True"},
-        StoredCase{"cboVoiceBar", "voicebar", "38", "3: 38   Acoustic Snare", "38"},
-        StoredCase{"cboVoiceBar", "voicebar", " 38", "3: 38   Acoustic Snare", "38"},
-        StoredCase{"cboVoiceMain", "voicemain", "35", "0: 35   Acoustic Bass Drum", "35"},
-        StoredCase{"cboVoiceBeat", "voicebeat", "81", "46: 81   Open Triangle", "81"},
-        StoredCase{"cboVoiceMain", "voicemain", "0", "-1", "0"},
-        StoredCase{"cboVoiceMain", "voicemain", "34", "-1", "34"},
-        StoredCase{"cboVoiceBeat", "voicebeat", "90", "-1", "90"},
-        StoredCase{"cboVoiceBar", "voicebar", "", "-1", ""},
-        StoredCase{"txtTimeSig", "timesig", "12/16", "12/16", "12/16"},
-        StoredCase{"txtPlayer", "midiplayer", "timidity -Os", "timidity -Os", "timidity -Os"},
-        StoredCase{"cboIntro", "intro", "Shuffle", "2: Shuffle", "Shuffle"},
-        StoredCase{"cboIntro", "intro", "Rock", "3: Rock", "Rock"},
-        StoredCase{"cboIntro", "intro", "Fill", "0: {none}", "{none}"},
-        StoredCase{"cboIntro", "intro", "rock", "0: {none}", "{none}"},
-        StoredCase{"cboIntro", "intro", "{none}", "0: {none}", "{none}"},
-        StoredCase{"cboTrans", "transition", "Fill", "1: Fill", "Fill"},
-        StoredCase{"cboTrans", "transition", "Gone", "0: {none}", "{none}"}));
+    ::testing::Values(StoredCase{"chkWaitAtEnd", "waitatend", "yes", "ticked", "True"},
+                      StoredCase{"Check1", "makelogfiles", " OuI ", "ticked", "True"},
+                      StoredCase{"Check2", "displaypattern", "-1", "ticked", "True"},
+                      StoredCase{"chkRelease", "releasepattern", "2", "cleared", "False"},
+                      StoredCase{"chkPlayBeat", "beatindicator", "", "cleared", "False"},
+                      StoredCase{"chkPlayBarIndicator", "barindicator", "True", "ticked", "True"},
+                      StoredCase{"cboVoiceBar", "voicebar", "38", "3: 38   Acoustic Snare", "38"},
+                      StoredCase{"cboVoiceBar", "voicebar", " 38", "3: 38   Acoustic Snare", "38"},
+                      StoredCase{"cboVoiceMain", "voicemain", "35", "0: 35   Acoustic Bass Drum", "35"},
+                      StoredCase{"cboVoiceBeat", "voicebeat", "81", "46: 81   Open Triangle", "81"},
+                      StoredCase{"cboVoiceMain", "voicemain", "0", "-1", "0"},
+                      StoredCase{"cboVoiceMain", "voicemain", "34", "-1", "34"},
+                      StoredCase{"cboVoiceBeat", "voicebeat", "90", "-1", "90"},
+                      StoredCase{"cboVoiceBar", "voicebar", "", "-1", ""},
+                      StoredCase{"txtTimeSig", "timesig", "12/16", "12/16", "12/16"},
+                      StoredCase{"txtPlayer", "midiplayer", "timidity -Os", "timidity -Os", "timidity -Os"},
+                      StoredCase{"cboIntro", "intro", "Shuffle", "2: Shuffle", "Shuffle"},
+                      StoredCase{"cboIntro", "intro", "Rock", "3: Rock", "Rock"},
+                      StoredCase{"cboIntro", "intro", "Fill", "0: {none}", "{none}"},
+                      StoredCase{"cboIntro", "intro", "rock", "0: {none}", "{none}"},
+                      StoredCase{"cboIntro", "intro", "{none}", "0: {none}", "{none}"},
+                      StoredCase{"cboTrans", "transition", "Fill", "1: Fill", "Fill"},
+                      StoredCase{"cboTrans", "transition", "Gone", "0: {none}", "{none}"}));
 
 TEST_F(ConfigureForm, PatternListsOfferFlaggedNamesInListOrder)
 {
@@ -421,12 +416,15 @@ TEST_F(ConfigureForm, SaveWritesAllEighteenKeysIntoTheirSections)
     const QByteArray after = readBytes(iniPath());
     EXPECT_TRUE(after.startsWith(before)) << after.constData();
     const QMap<QString, QString> expected = {
-        {"midiplayer", ""},      {"waitatend", "False"},   {"makelogfiles", "False"},
-        {"displaypattern", "False"}, {"texteditor", ""},   {"releasepattern", "False"},
-        {"flamrelease", "False"}, {"barindicator", "False"}, {"beatindicator", "False"},
-        {"timesig", ""},         {"repeatpattern", ""},    {"starttempo", ""},
-        {"deltatempo", ""},      {"intro", "{none}"},      {"transition", "{none}"},
-        {"voicemain", ""},       {"voicebar", ""},         {"voicebeat", ""},
+        {"midiplayer", ""},         {"waitatend", "False"},
+        {"makelogfiles", "False"},  {"displaypattern", "False"},
+        {"texteditor", ""},         {"releasepattern", "False"},
+        {"flamrelease", "False"},   {"barindicator", "False"},
+        {"beatindicator", "False"}, {"timesig", ""},
+        {"repeatpattern", ""},      {"starttempo", ""},
+        {"deltatempo", ""},         {"intro", "{none}"},
+        {"transition", "{none}"},   {"voicemain", ""},
+        {"voicebar", ""},           {"voicebeat", ""},
     };
     for (const auto& [section, key] : kFormKeys)
         EXPECT_EQ(iniLookup(after, section, key), expected.value(key)) << key.toStdString();
@@ -454,8 +452,7 @@ TEST_F(ConfigureForm, SaveTakesTheEditsIntoItemsAndFile)
 
 // ----- the ways out without saving -----
 
-class LeaveWithoutSaving : public ConfigureForm,
-                           public ::testing::WithParamInterface<const char*> {};
+class LeaveWithoutSaving : public ConfigureForm, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(LeaveWithoutSaving, WritesNothingAndKeepsTheItems)
 {
@@ -558,7 +555,7 @@ void PrintTo(const BrowseCase& c, std::ostream* out)
     *out << c.button << " -> \"" << c.answer << "\"";
 }
 
-class Browse : public ConfigureForm, public ::testing::WithParamInterface<BrowseCase> {};
+class Browse : public ConfigureForm, public ::testing::WithParamInterface<BrowseCase> { };
 
 TEST_P(Browse, AsksForAProgramAndTakesTheChoice)
 {
@@ -579,15 +576,13 @@ TEST_P(Browse, AsksForAProgramAndTakesTheChoice)
     EXPECT_EQ(stored("midiplayer"), QString("timidity -Os"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, Browse,
-    ::testing::Values(
-        BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player", "", ""},
-        BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player", "/usr/bin/aplaymidi",
-                   "/usr/bin/aplaymidi"},
-        BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor", "", ""},
-        BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor",
-                   "/opt/My Editor/edit", "\"/opt/My Editor/edit\""}));
+INSTANTIATE_TEST_SUITE_P(Buttons, Browse,
+                         ::testing::Values(BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player", "", ""},
+                                           BrowseCase{"cmdBrowse", "txtPlayer", "Select the MIDI Player",
+                                                      "/usr/bin/aplaymidi", "/usr/bin/aplaymidi"},
+                                           BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor", "", ""},
+                                           BrowseCase{"cmdBrowseEditor", "txtEditor", "Select a Text Editor",
+                                                      "/opt/My Editor/edit", "\"/opt/My Editor/edit\""}));
 
 } // namespace
 
@@ -640,8 +635,8 @@ TEST_F(ConfigureForm, SaveRefusesWhatTheCompilerRefusesNamingTheFieldAndItsRule)
         control<QLineEdit>("txtPlayer")->setText("changed");
         clickSave();
         ASSERT_EQ(desktop.boxes.size(), 1u);
-        EXPECT_EQ(desktop.boxes[0].text, c.field + ": \"" + c.typed + "\" is not a value the compiler takes. It takes "
-                                             + c.rule + ".");
+        EXPECT_EQ(desktop.boxes[0].text,
+                  c.field + ": \"" + c.typed + "\" is not a value the compiler takes. It takes " + c.rule + ".");
         EXPECT_EQ(desktop.boxes[0].icon, BoxIcon::Warning);
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.focusWidget(), text);
@@ -656,8 +651,8 @@ TEST_F(ConfigureForm, SaveRefusesWhatTheCompilerRefusesNamingTheFieldAndItsRule)
         const char* keyword;
         QString typed;
     } taken[] = {
-        {"txtStartTemp", "starttempo", "4"}, {"txtStartTemp", "starttempo", "999"},
-        {"txtStartTemp", "starttempo", ""},  {"txtRepeats", "repeatpattern", "9"},
+        {"txtStartTemp", "starttempo", "4"},    {"txtStartTemp", "starttempo", "999"},
+        {"txtStartTemp", "starttempo", ""},     {"txtRepeats", "repeatpattern", "9"},
         {"txtDeltaTempo", "deltatempo", "-99"}, {"txtTimeSig", "timesig", "32/8"},
         {"txtTimeSig", "timesig", ""},
     };

@@ -88,8 +88,8 @@ TEST_F(MainWindow, ShowsCaptionMenuAndTheStartupHint)
     // The seven commands, then the Folder menu and Export Audio.
     EXPECT_EQ(captions, QStringList({"&Exit", "&Make && Play", "Just &Play MID", "&Setup", "Edit &File",
                                      "&Refresh List", "&Help", "F&older", "E&xport Audio..."}));
-    EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit",
-                                  "mnuRefresh", "mnuHelp", "mnuFolderMenu", "mnuExportAudio"}));
+    EXPECT_EQ(names, QStringList({"mnuMain", "mnuMakePlay", "mnuPlay", "mnuSetup", "mnuEdit", "mnuRefresh", "mnuHelp",
+                                  "mnuFolderMenu", "mnuExportAudio"}));
 
     EXPECT_EQ(control<QLabel>("Label1")->text(), "These are the results");
     EXPECT_TRUE(resultsBox()->isReadOnly());
@@ -170,7 +170,7 @@ void PrintTo(const FolderCase& c, std::ostream* os)
 
 class MakeAndPlayFolders : public MainWindow, public ::testing::WithParamInterface<FolderCase> {
 protected:
-    MakeAndPlayFolders() : MainWindow(GetParam().compilerName, GetParam().drumsName) {}
+    MakeAndPlayFolders() : MainWindow(GetParam().compilerName, GetParam().drumsName) { }
 };
 } // namespace
 
@@ -184,8 +184,7 @@ TEST_P(MakeAndPlayFolders, CompilesInTheCompilerFolderAndPlaysTheMidFile)
     const auto calls = folders.compiler->calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].currentFolder, folders.compilerFolder);
-    EXPECT_EQ(calls[0].arguments,
-              QStringList({"-nowait", "-noplay", folders.drumsFolder + "/Groove.drum"}));
+    EXPECT_EQ(calls[0].arguments, QStringList({"-nowait", "-noplay", folders.drumsFolder + "/Groove.drum"}));
     EXPECT_TRUE(output().startsWith("Compiling\n***   File Successfully created   ***\n")) << results().toStdString();
     ASSERT_EQ(desktop.started.size(), 1u);
     EXPECT_EQ(desktop.started[0], playerCall(folders.drumsFolder + "/Groove.mid"));
@@ -209,8 +208,7 @@ TEST_F(MainWindow, ThePlayerReallyGetsTheMidPathAsOneArgument)
     makeAndPlay("Live Take.drum");
 
     ASSERT_TRUE(player.waitForCalls(1));
-    EXPECT_EQ(player.calls()[0].arguments,
-              QStringList({kPlayerOption, folders.drumsFolder + "/Live Take.mid"}));
+    EXPECT_EQ(player.calls()[0].arguments, QStringList({kPlayerOption, folders.drumsFolder + "/Live Take.mid"}));
     EXPECT_EQ(folders.compiler->calls()[0].arguments.last(), folders.drumsFolder + "/Live Take.drum");
 }
 
@@ -248,7 +246,7 @@ void PrintTo(const OutputCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NoSuccess : public MainWindow, public ::testing::WithParamInterface<OutputCase> {};
+class NoSuccess : public MainWindow, public ::testing::WithParamInterface<OutputCase> { };
 
 const QByteArray kPrintErrorAndSuccess = "printf 'Error in line 3\\n***   File Successfully created   ***\\n'";
 } // namespace
@@ -274,14 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutputCase{"NoMarker", "printf 'Error in line 3\\n'; exit 1", "BEATSMITH.EXE ended with exit code 1."},
         OutputCase{"MarkerInCapitals", "printf 'Error in line 3\\n***   FILE SUCCESSFULLY CREATED   ***\\n'", ""},
-        OutputCase{"MarkerSplitAcrossLines", "printf 'Error in line 3\\n***   File Successfully\\ncreated   ***\\n'", ""},
+        OutputCase{"MarkerSplitAcrossLines", "printf 'Error in line 3\\n***   File Successfully\\ncreated   ***\\n'",
+                   ""},
         OutputCase{"ErrorOutputShownToo", "printf 'Error in line 3\\n' >&2", ""},
         // The compiler quotes a bad line of the file, and that line is the marker.
         OutputCase{"MarkerQuotedInAnError",
                    "printf 'Error in line 3: unknown statement \"***   File Successfully created   ***\"\\n'; exit 1",
                    "BEATSMITH.EXE ended with exit code 1."},
-        OutputCase{"MarkerQuotedWithStatusZero",
-                   "printf 'Error in line 3: [***   File Successfully created   ***]\\n'", ""},
+        OutputCase{"MarkerQuotedWithStatusZero", "printf 'Error in line 3: [***   File Successfully created   ***]\\n'",
+                   ""},
         OutputCase{"MarkerThenExitOne", kPrintErrorAndSuccess + "; exit 1", "BEATSMITH.EXE ended with exit code 1."},
         OutputCase{"MarkerThenCrash", kPrintErrorAndSuccess + "; kill -SEGV $$", "BEATSMITH.EXE stopped abnormally."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -324,7 +323,8 @@ TEST_F(MainWindow, LongOutputIsShownWholeWithTheEndInView)
 {
     // Far more than one 5000-byte read, the marker at the very end.
     folders.makeCompiler("i=0; while [ $i -lt 400 ]; do printf 'line %03d of the compiler output\\n' $i; "
-                         "i=$((i+1)); done; " + kPrintSuccess);
+                         "i=$((i+1)); done; "
+                         + kPrintSuccess);
     folders.makeDrumFile("Groove.drum");
     open();
     makeAndPlay("Groove.drum");
@@ -354,8 +354,8 @@ TEST_F(MainWindow, EndlessOutputKeepsTheLastLinesAndTheVerdict)
         lines << QString::number(i);
     lines << ""; // the line end after the output
     const qsizetype hidden = lines.size() - ResultsLimits().lines;
-    EXPECT_EQ(results(), "... " + QString::number(hidden) + " earlier lines not shown\n"
-                             + lines.mid(hidden).join('\n') + "\n");
+    EXPECT_EQ(results(),
+              "... " + QString::number(hidden) + " earlier lines not shown\n" + lines.mid(hidden).join('\n') + "\n");
     const QScrollBar* bar = resultsBox()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());
     // The marker is gone from the box, yet the compile succeeded.
@@ -370,7 +370,7 @@ TEST_F(MainWindow, VeryLongLineIsCut)
     makeAndPlay("Groove.drum");
     const qsizetype shown = ResultsLimits().lineCharacters;
     EXPECT_EQ(output(), QString(shown, 'x') + " ... (" + QString::number(1000001 - shown)
-                             + " more characters not shown)\nCompiling\n" + kSuccess + "\n\n");
+                            + " more characters not shown)\nCompiling\n" + kSuccess + "\n\n");
     EXPECT_EQ(desktop.started.size(), 1u);
 }
 
@@ -552,9 +552,9 @@ TEST_F(MainWindow, NameThatIsNotUtf8IsListedAndPassedOnByteForByte)
     const QByteArray drumName = "latin1-\xe9.drum";
     const QByteArray folderBytes = encodeNativePath(folders.drumsFolder);
     FakeProgram editor(folders.root.filePath("editor"));
-    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=\"" + playerPath().toUtf8() + "\" " + kPlayerOption.toUtf8()
-                                            + "\r\ntexteditor=\"" + editor.path().toUtf8() + "\"\r\nlastfolder="
-                                            + folderBytes + "\r\n");
+    writeBytes(folders.paths.gsIniFile, "[program]\r\nmidiplayer=\"" + playerPath().toUtf8() + "\" "
+                                            + kPlayerOption.toUtf8() + "\r\ntexteditor=\"" + editor.path().toUtf8()
+                                            + "\"\r\nlastfolder=" + folderBytes + "\r\n");
     folders.makeCompiler(kPrintSuccess);
     folders.makeDrumFile(decodeNativePath(drumName));
     folders.makeDrumFile("plain.drum");

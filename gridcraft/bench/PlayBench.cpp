@@ -30,7 +30,7 @@ const QString kSixteenNotes = QStringLiteral("47,45,45,45,47,45,45,45,47,45,45,4
 
 double processCpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -67,7 +67,8 @@ void BM_StartupRatioWithPlaybackToWithout(benchmark::State& state)
     };
     std::optional<TimesInTurns> times;
     for (auto _ : state)
-        times = timeInTurns(15, [&] { return once(with); }, [&] { return once(without); });
+        times = timeInTurns(
+            15, [&] { return once(with); }, [&] { return once(without); });
     if (!times) {
         state.SkipWithError("a program did not start as asked");
         return;
@@ -77,7 +78,11 @@ void BM_StartupRatioWithPlaybackToWithout(benchmark::State& state)
     state.counters["ratio"] = median(times->first) / median(times->second);
 }
 BENCHMARK(BM_StartupRatioWithPlaybackToWithout)
-    ->ArgName("window")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The window with a 16-note line, FluidR3_GM loaded and the tests' paced
 // output (256-frame periods, taken in real time as a sound card takes them),
@@ -89,8 +94,9 @@ struct PlayingWindow {
         globals.paths.gsCompilerFolder = compiler.path();
         globals.paths.gsIniFile = compiler.filePath(QStringLiteral("BEATSMITH.INI"));
         globals.giMaxNotes = 32;
-        window = std::make_unique<frmGridcraft>(
-            globals, desktop, LinePlayback{*playback, [] { return SoundFontChoice{kFluidR3, {}}; }});
+        window = std::make_unique<frmGridcraft>(globals, desktop, LinePlayback{*playback, [] {
+                                                                                   return SoundFontChoice{kFluidR3, {}};
+                                                                               }});
         window->ReadRawText(kSixteenNotes);
         window->SetNumberOfNotes(16);
         window->togglePlay(); // the font loads; Play once it is in

@@ -50,8 +50,7 @@ public:
 
     // Seconds from starting `program` until it prints "shown" (its window is
     // on the screen); negative when it never does.
-    double untilShown(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& extra = {}) const
+    double untilShown(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra = {}) const
     {
         QProcessEnvironment environment = m_environment;
         environment.insert(extra);

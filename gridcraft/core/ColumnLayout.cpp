@@ -7,10 +7,10 @@ namespace {
 constexpr int kRangeButtonTop = 344;
 constexpr int kRangeButtonFromBottom = kClientHeight - kRangeButtonTop;
 constexpr int kSetupButtonBottom = 104 + 57;
-constexpr int kButtonsFromRight = 57;     // the buttons' left, from the client's right edge
-constexpr int kRawTextFromRight = 14;     // txtRAW's right margin and its left
+constexpr int kButtonsFromRight = 57; // the buttons' left, from the client's right edge
+constexpr int kRawTextFromRight = 14; // txtRAW's right margin and its left
 constexpr int kRangeBarLeft = 62;
-constexpr int kRangeBarToButtons = 7;     // from the range bars' right end to the buttons
+constexpr int kRangeBarToButtons = 7; // from the range bars' right end to the buttons
 constexpr int kColumnAreaToButtons = 4;
 } // namespace
 

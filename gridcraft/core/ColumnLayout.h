@@ -8,8 +8,8 @@
 #include <QtGlobal>
 
 inline constexpr int kDesignColumns = 32;
-inline constexpr int kColumnLeft = 78;  // left of column 0
-inline constexpr int kColumnStep = 12;  // from one column to the next
+inline constexpr int kColumnLeft = 78; // left of column 0
+inline constexpr int kColumnStep = 12; // from one column to the next
 inline constexpr int kClientHeight = 406;
 // The note columns' area: below the RAW line, down to the range line.
 inline constexpr int kColumnAreaTop = 25;
@@ -22,9 +22,9 @@ inline constexpr int kPlayButtonHeight = 23;
 
 // The controls that depend on the left `x` of the last column.
 struct WindowWidthLayout {
-    int rawTextWidth;   // txtRAW
-    int buttonsLeft;    // cmdRangeSet, cmdSetup, cmdTest
-    int rangeBarWidth;  // HVolFrom, HVolTo
+    int rawTextWidth;  // txtRAW
+    int buttonsLeft;   // cmdRangeSet, cmdSetup, cmdTest
+    int rangeBarWidth; // HVolFrom, HVolTo
     // The window's outer width is x + 97 with a 4-pixel sizing border each
     // side; Qt sizes the client area inside it.
     int clientWidth;
@@ -58,11 +58,11 @@ inline constexpr QSize kSmallestClientSize{320, 240};
 struct FittedLayout {
     bool designed = true;
     int rawTextWidth = 0;
-    int buttonsLeft = 0;  // TEST, SETUP and Range...
+    int buttonsLeft = 0; // TEST, SETUP and Range...
     int rangeButtonTop = 0;
     int rangeRowsShift = 0; // added to the designed tops of the range rows
     int rangeBarWidth = 0;
-    QRect columnArea;       // where the note columns show
+    QRect columnArea; // where the note columns show
     bool operator==(const FittedLayout&) const = default;
 };
 FittedLayout fittedLayout(QSize client, int columns, int scrollBarExtent);

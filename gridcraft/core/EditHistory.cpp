@@ -1,6 +1,6 @@
 #include "gridcraft/core/EditHistory.h"
 
-EditHistory::EditHistory(int steps) : m_steps(static_cast<std::size_t>(steps > 0 ? steps : 1)) {}
+EditHistory::EditHistory(int steps) : m_steps(static_cast<std::size_t>(steps > 0 ? steps : 1)) { }
 
 void EditHistory::reset(const LineState& state)
 {

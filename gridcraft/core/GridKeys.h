@@ -11,9 +11,9 @@ enum class GridKeyAction {
     MoveRight,
     MoveFirst,
     MoveLast,
-    VolumeUp,   // Up: one step towards the volume bar's top, the loudest
+    VolumeUp, // Up: one step towards the volume bar's top, the loudest
     VolumeDown,
-    TypeUp,     // Page Up: one step towards the note-type bar's top, the highest type
+    TypeUp, // Page Up: one step towards the note-type bar's top, the highest type
     TypeDown,
     ToggleFlam, // F
     ToggleVoice // 1 to 6: voices A to F

@@ -15,8 +15,8 @@ QString gridcraftHelpUrl(const QString& compilerFolder)
     // From the path's bytes, so that a folder name that is not UTF-8 stays
     // the same folder; every byte outside the safe ones is escaped.
     return QStringLiteral("file://")
-        + QString::fromLatin1(QUrl::toPercentEncoding(encodeNativePath(helpDocumentPath(compilerFolder)), "/"))
-        + QLatin1Char('#') + kSection;
+           + QString::fromLatin1(QUrl::toPercentEncoding(encodeNativePath(helpDocumentPath(compilerFolder)), "/"))
+           + QLatin1Char('#') + kSection;
 }
 
 ProgramCall gridcraftHelpCall(const QString& compilerFolder)
@@ -28,5 +28,5 @@ QString gridcraftNoHelpViewerText(const QString& compilerFolder)
 {
     return QStringLiteral("There is no program here to show the help, an HTML file. You can open it yourself "
                           "in a web browser (the part \"Gridcraft, the pattern builder\"):\n\n")
-        + helpDocumentPath(compilerFolder);
+           + helpDocumentPath(compilerFolder);
 }

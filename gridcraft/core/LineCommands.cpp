@@ -6,8 +6,7 @@ namespace LineCommands {
 
 QString tooManyNotesText(qint16 maxNotes)
 {
-    return QStringLiteral("Too many notes in that string.\n\nThis can only handle %1 notes at a time")
-        .arg(maxNotes);
+    return QStringLiteral("Too many notes in that string.\n\nThis can only handle %1 notes at a time").arg(maxNotes);
 }
 
 QString setNumberPrompt(qint16 maxNotes)

@@ -44,8 +44,8 @@ LineSong compileTestLine(const CompilerPaths& paths, const QString& header, cons
     return song;
 }
 
-std::optional<ColumnSound> compileColumnSound(const CompilerPaths& paths, const QString& header,
-                                              const QString& rawLine, int column)
+std::optional<ColumnSound> compileColumnSound(const CompilerPaths& paths, const QString& header, const QString& rawLine,
+                                              int column)
 {
     const QStringList tokens = splitRawLine(rawLine);
     if (column < 0 || column >= tokens.size())

@@ -33,8 +33,8 @@ struct ColumnSound {
     QByteArray midi;
     std::int64_t from = 0; // the tick of its first sound, where it plays from
 };
-std::optional<ColumnSound> compileColumnSound(const CompilerPaths& paths, const QString& header,
-                                              const QString& rawLine, int column);
+std::optional<ColumnSound> compileColumnSound(const CompilerPaths& paths, const QString& header, const QString& rawLine,
+                                              int column);
 
 // Whether setting a column plays it (audition); on unless the user turned
 // it off. Kept in the tools' per-user settings, as kAuditionValue.

@@ -37,13 +37,12 @@ ColumnText columnText(int index, const NoteColumnState& column, qint16 maxResVal
 
 QString noteDescription(int index, const NoteTokenParts& parts)
 {
-    QString description = QStringLiteral("Note # ") + QString::number(index + 1)
-        + QStringLiteral("  -  Type ") + QLatin1Char(parts.typeChar)
-        + QStringLiteral(";  Vol ") + QString::number(parts.volume) + QStringLiteral(";  ");
+    QString description = QStringLiteral("Note # ") + QString::number(index + 1) + QStringLiteral("  -  Type ")
+                          + QLatin1Char(parts.typeChar) + QStringLiteral(";  Vol ") + QString::number(parts.volume)
+                          + QStringLiteral(";  ");
     if (parts.flammed)
         description += QStringLiteral("Flammed;  ");
     description += QStringLiteral("Voices=");
-    description += parts.voicePart.empty() ? QStringLiteral("A")
-                                           : QString::fromStdString(parts.voicePart);
+    description += parts.voicePart.empty() ? QStringLiteral("A") : QString::fromStdString(parts.voicePart);
     return description;
 }

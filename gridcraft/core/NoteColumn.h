@@ -32,7 +32,7 @@ constexpr qint16 volumeFromBar(qint16 bar)
 }
 
 struct NoteColumnState {
-    qint16 resBar = 15;  // note-type bar, 1 to 15
+    qint16 resBar = 15;   // note-type bar, 1 to 15
     qint16 volumeBar = 8; // volume bar, 0 to 9
     bool flammed = false;
     std::array<bool, kVoiceCount> voices{true, false, false, false, false, false}; // A to F

@@ -25,7 +25,7 @@ std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool
     std::string reason;
     const std::optional<std::string> content = readWholeFile(native, reason);
     if (missing) {
-        struct stat info {};
+        struct stat info { };
         *missing = !content && ::stat(native.c_str(), &info) != 0 && errno == ENOENT;
     }
     if (!content) {
@@ -38,7 +38,7 @@ std::optional<QByteArray> readDrumFile(const QString& path, QString& error, bool
 bool isReadOnlyFile(const QString& path)
 {
     const std::string native = nativePath(path);
-    struct stat info {};
+    struct stat info { };
     if (::stat(native.c_str(), &info) != 0)
         return false;
     // The permission bits too: the superuser may write any file.
@@ -110,10 +110,8 @@ QByteArray bytesWithDefinition(const std::optional<QByteArray>& file, const std:
 QString rudimentNameProblemText(RudimentNameProblem problem)
 {
     switch (problem) {
-    case RudimentNameProblem::None:
-        break;
-    case RudimentNameProblem::Empty:
-        return QStringLiteral("The name of a RAW definition cannot be empty.");
+    case RudimentNameProblem::None: break;
+    case RudimentNameProblem::Empty: return QStringLiteral("The name of a RAW definition cannot be empty.");
     case RudimentNameProblem::Bracket:
         return QStringLiteral("The name of a RAW definition cannot hold \"]\": it ends the name.");
     case RudimentNameProblem::Semicolon:
@@ -134,5 +132,5 @@ QString editorCaption(const QString& caption, const OpenedDefinition* opened, co
         return caption;
     const QString changed = line == opened->savedLine ? QString() : QStringLiteral("*");
     return caption + QStringLiteral(" - ") + changed + rudimentNameText(opened->name) + QStringLiteral(" (")
-        + QFileInfo(opened->path).fileName() + QLatin1Char(')');
+           + QFileInfo(opened->path).fileName() + QLatin1Char(')');
 }

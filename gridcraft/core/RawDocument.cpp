@@ -14,8 +14,7 @@ using Confirm = DocumentQuestions::Confirm;
 
 RawDocument::RawDocument(const GridcraftGlobals& globals, DocumentQuestions& questions, Line line, QObject* parent)
     : QObject(parent), m_globals(globals), m_questions(questions), m_line(std::move(line))
-{
-}
+{ }
 
 bool RawDocument::hasUnsavedChanges() const
 {
@@ -78,12 +77,9 @@ bool RawDocument::settleUnsavedChanges()
         return true;
     switch (m_questions.askUnsaved(FileCommands::unsavedChangesText(m_opened->path, rudimentNameText(m_opened->name)),
                                    FileCommands::kUnsavedTitle)) {
-    case DocumentQuestions::Unsaved::Save:
-        return save();
-    case DocumentQuestions::Unsaved::Discard:
-        return true;
-    case DocumentQuestions::Unsaved::Cancel:
-        break;
+    case DocumentQuestions::Unsaved::Save: return save();
+    case DocumentQuestions::Unsaved::Discard: return true;
+    case DocumentQuestions::Unsaved::Cancel: break;
     }
     return false;
 }
@@ -146,8 +142,8 @@ QString RawDocument::askName(const QString& path)
 
 bool RawDocument::saveAs()
 {
-    const QString path = m_questions.askSavePath(kDrumFileFilter, FileCommands::kSaveAsTitle,
-                                                 m_opened ? m_opened->path : startFolder());
+    const QString path =
+        m_questions.askSavePath(kDrumFileFilter, FileCommands::kSaveAsTitle, m_opened ? m_opened->path : startFolder());
     std::optional<QByteArray> current;
     if (path.isEmpty() || !readFileToSaveInto(path, FileCommands::kSaveAsTitle, current))
         return false;
@@ -160,7 +156,7 @@ bool RawDocument::saveAs()
         const RawDefinition* existing = findRawDefinitionNamed(definitions, name);
         // Saving the opened definition under its own name asks nothing.
         const bool opened = m_opened && QFileInfo(m_opened->path) == QFileInfo(path)
-            && findRawDefinition(definitions, m_opened->name) == existing;
+                            && findRawDefinition(definitions, m_opened->name) == existing;
         if (existing && !opened
             && !m_questions.confirm(Confirm::Question,
                                     FileCommands::replaceExistingText(path, rudimentNameText(existing->name)),
@@ -193,8 +189,7 @@ bool RawDocument::write(const QString& path, const std::optional<QByteArray>& cu
     const std::vector<RawDefinition> definitions = findRawDefinitions(byteView(bytes));
     const RawDefinition* written = findRawDefinition(definitions, name);
     const std::string writtenName = written ? written->name : name;
-    const bool another =
-        !m_opened || m_opened->name != writtenName || QFileInfo(m_opened->path) != QFileInfo(path);
+    const bool another = !m_opened || m_opened->name != writtenName || QFileInfo(m_opened->path) != QFileInfo(path);
     m_opened = OpenedDefinition{path, writtenName, fileDigest(bytes), line};
     emit this->written(another);
     return true;

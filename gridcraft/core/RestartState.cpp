@@ -53,8 +53,8 @@ std::optional<RestartState> restartStateFromBytes(const QByteArray& bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("format")).toString() != kFormat
-        || !object.value(QStringLiteral("line")).isString() || !object.value(QStringLiteral("header")).isString())
+    if (object.value(QStringLiteral("format")).toString() != kFormat || !object.value(QStringLiteral("line")).isString()
+        || !object.value(QStringLiteral("header")).isString())
         return std::nullopt;
     RestartState state;
     state.rawLine = object.value(QStringLiteral("line")).toString();
@@ -83,9 +83,9 @@ QString restartFolder()
 namespace {
 bool isPrivateFolder(const std::string& folder)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & 077) == 0;
+           && (info.st_mode & 077) == 0;
 }
 } // namespace
 
@@ -125,7 +125,7 @@ std::optional<RestartState> takeRestartFile(const QString& path, const QString& 
     if (!isPrivateFolder(encodeNativePath(folder).toStdString())
         || QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
         return std::nullopt;
-    struct stat status {};
+    struct stat status { };
     if (::lstat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
         || status.st_size > kMaxRestartStateBytes)
         return std::nullopt;
@@ -141,9 +141,9 @@ std::optional<RestartState> takeRestartFile(const QString& path, const QString& 
 
 bool isRegularDrumFile(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return path.endsWith(QStringLiteral(".drum"), Qt::CaseInsensitive)
-        && ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+           && ::stat(encodeNativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 ProgramCall restartCall(const QString& program, const QString& stateFile)

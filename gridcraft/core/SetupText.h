@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-inline const QString kRestartText = QStringLiteral(
-    "This program has to be restarted when the Maximum number of notes is changed.\n\n"
-    "Are you sure you want to do this?");
+inline const QString kRestartText =
+    QStringLiteral("This program has to be restarted when the Maximum number of notes is changed.\n\n"
+                   "Are you sure you want to do this?");
 inline const QString kRestartTitle = QStringLiteral("Confirm restart");
 // A new maximum that cannot be stored: a restart would bring the old one back.
 inline QString maxNotesNotSavedText(const QString& iniFile, const QString& reason, int maxNotes)

@@ -102,9 +102,9 @@ ProgramCall compilerCall(const QString& compilerFolder, const QString& drumFile)
 ProgramCall testPlayerCall(const CompilerPaths& paths)
 {
     constexpr const IniSetting& player = iniSetting("midiplayer");
-    const QString command = gfnINIgetNoDefault(QLatin1String(player.section.data(), qsizetype(player.section.size())),
-                                               QLatin1String(player.key.data(), qsizetype(player.key.size())),
-                                               paths.gsIniFile);
+    const QString command =
+        gfnINIgetNoDefault(QLatin1String(player.section.data(), qsizetype(player.section.size())),
+                           QLatin1String(player.key.data(), qsizetype(player.key.size())), paths.gsIniFile);
     ProgramCall call = commandWithFile(command, compiledMidiFile(testFilePath(paths)));
     call.workingDirectory = paths.gsCompilerFolder;
     return call;
@@ -123,7 +123,7 @@ QString compilerFailureText(int exitCode, bool crashed, const QString& output)
     return text;
 }
 
-TestRun::TestRun(QObject* parent) : QObject(parent) {}
+TestRun::TestRun(QObject* parent) : QObject(parent) { }
 
 TestRun::Result TestRun::start(const CompilerPaths& paths, const QString& header, const QString& rawLine)
 {

@@ -23,6 +23,6 @@ QList<qint16> constantVolumes(int first, int last, qint16 volume);
 // precision and kept as a float, each note is worked out in float, and it is
 // the volume bar's value (9 - volume) that goes to the nearest integer,
 // halves to even, so that a crescendo gives the volumes it gave in the
-// patterns users already have; the ends keep their volumes. Empty when first >= last: a one-note range has no line to follow
-// and stays as it is.
+// patterns users already have; the ends keep their volumes. Empty when first >= last: a one-note range has no line to
+// follow and stays as it is.
 QList<qint16> crescendoVolumes(int first, int last, qint16 firstVolume, qint16 lastVolume);

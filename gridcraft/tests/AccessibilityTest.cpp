@@ -13,7 +13,6 @@
 #include <QSet>
 #include <QTest>
 
-
 namespace {
 
 class ScreenReader : public CommandWindow {
@@ -73,8 +72,8 @@ TEST_F(ScreenReader, BarsGiveTheUsersValueNotThePosition)
         int maximum;
     };
     const Case cases[] = {
-        {VertVolume(0), 5, "5", 0, 9}, {VertRes(0), 4, "4", 1, 15},   {VertRes(1), 12, "C", 1, 15},
-        {VertVolume(2), 0, "0", 0, 9}, {VertRes(2), 15, "F", 1, 15},  {VertVolume(3), 9, "9", 0, 9},
+        {VertVolume(0), 5, "5", 0, 9}, {VertRes(0), 4, "4", 1, 15},  {VertRes(1), 12, "C", 1, 15},
+        {VertVolume(2), 0, "0", 0, 9}, {VertRes(2), 15, "F", 1, 15}, {VertVolume(3), 9, "9", 0, 9},
         {VertRes(3), 1, "1", 1, 15},
     };
     for (const Case& c : cases) {

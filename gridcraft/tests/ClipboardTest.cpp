@@ -61,8 +61,8 @@ TEST_F(LineMenu, PasteBeyondTheLimitOrWithoutNotesChangesNothing)
     const MessageBoxRequest tooMany{
         QStringLiteral("Too many notes in that string.\n\nThis can only handle 32 notes at a time"),
         QStringLiteral("Too Many Notes!"), BoxIcon::Information, BoxButtons::Ok};
-    const MessageBoxRequest noNotes{QStringLiteral("There are no notes in that string."),
-                                    QStringLiteral("No Notes!"), BoxIcon::Information, BoxButtons::Ok};
+    const MessageBoxRequest noNotes{QStringLiteral("There are no notes in that string."), QStringLiteral("No Notes!"),
+                                    BoxIcon::Information, BoxButtons::Ok};
     struct Case {
         QString answer;
         std::vector<MessageBoxRequest> boxes;
@@ -127,11 +127,11 @@ TEST_F(LineMenu, SetNumberAcceptsOneToTheLimitRoundedHalfToEven)
         bool refused;
     };
     const Case cases[] = {
-        {QStringLiteral("12"), 12, false},    {QStringLiteral("12abc"), 12, false},
-        {QStringLiteral("2.5"), 2, false},    {QStringLiteral("3.5"), 4, false},
-        {QStringLiteral("40"), 40, false},    {QStringLiteral("0"), 22, true},
-        {QStringLiteral("-3"), 22, true},     {QStringLiteral("abc"), 22, true},
-        {QStringLiteral("41"), 22, true},     {QString(), 22, false},
+        {QStringLiteral("12"), 12, false}, {QStringLiteral("12abc"), 12, false},
+        {QStringLiteral("2.5"), 2, false}, {QStringLiteral("3.5"), 4, false},
+        {QStringLiteral("40"), 40, false}, {QStringLiteral("0"), 22, true},
+        {QStringLiteral("-3"), 22, true},  {QStringLiteral("abc"), 22, true},
+        {QStringLiteral("41"), 22, true},  {QString(), 22, false},
     };
     for (const Case& c : cases) {
         open(40);
@@ -146,8 +146,7 @@ TEST_F(LineMenu, SetNumberAcceptsOneToTheLimitRoundedHalfToEven)
         EXPECT_EQ(enabledColumns(), c.count) << c.answer.toStdString();
         EXPECT_EQ(rawLine().count(QLatin1Char(',')) + 1, c.count) << c.answer.toStdString();
         EXPECT_EQ(caption(), QStringLiteral("Set Number Of Notes (Currently %1)").arg(c.count));
-        EXPECT_EQ(desktop.boxes, c.refused ? std::vector<MessageBoxRequest>{invalid}
-                                           : std::vector<MessageBoxRequest>{})
+        EXPECT_EQ(desktop.boxes, c.refused ? std::vector<MessageBoxRequest>{invalid} : std::vector<MessageBoxRequest>{})
             << c.answer.toStdString();
     }
 }

@@ -51,13 +51,13 @@ TEST(ColumnLayout, SmallerAreasKeepEveryControlInside)
         const QRect inside(QPoint(0, 0), area);
         const int shift = layout.rangeRowsShift;
         const QRect controls[] = {
-            QRect(12, 2, layout.rawTextWidth, 21),                      // txtRAW
-            QRect(layout.buttonsLeft, 38, 55, 59),                      // TEST
-            QRect(layout.buttonsLeft, 104, 55, 57),                     // SETUP
-            QRect(layout.buttonsLeft, layout.rangeButtonTop, 55, 57),   // Range...
-            QRect(38, 366 + shift, 21, 17),                             // txtFrom
-            QRect(62, 368 + shift, layout.rangeBarWidth, 15),           // HVolFrom
-            QRect(62, 386 + shift, layout.rangeBarWidth, 15),           // HVolTo
+            QRect(12, 2, layout.rawTextWidth, 21),                    // txtRAW
+            QRect(layout.buttonsLeft, 38, 55, 59),                    // TEST
+            QRect(layout.buttonsLeft, 104, 55, 57),                   // SETUP
+            QRect(layout.buttonsLeft, layout.rangeButtonTop, 55, 57), // Range...
+            QRect(38, 366 + shift, 21, 17),                           // txtFrom
+            QRect(62, 368 + shift, layout.rangeBarWidth, 15),         // HVolFrom
+            QRect(62, 386 + shift, layout.rangeBarWidth, 15),         // HVolTo
             layout.columnArea,
         };
         for (const QRect& control : controls)

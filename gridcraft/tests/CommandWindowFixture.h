@@ -48,7 +48,8 @@ protected:
         globals.giMaxNotes = maxNotes;
         window.reset();
         playback = std::make_unique<Playback>(playbackOptions);
-        window = std::make_unique<frmGridcraft>(globals, desktop, LinePlayback{*playback, [this] { return soundFont; }});
+        window =
+            std::make_unique<frmGridcraft>(globals, desktop, LinePlayback{*playback, [this] { return soundFont; }});
     }
     frmGridcraft& w() { return *window; }
     QString rawLine() const { return window->rawLine(); }
@@ -60,7 +61,10 @@ protected:
     {
         return findControl<Control>(*window, name);
     }
-    static QString element(const char* array, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(i); }
+    static QString element(const char* array, int i)
+    {
+        return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(i);
+    }
     QScrollBar* VertRes(int i) const { return control<QScrollBar>(element("VertRes", i)); }
     QScrollBar* VertVolume(int i) const { return control<QScrollBar>(element("VertVolume", i)); }
     QCheckBox* chkFlammed(int i) const { return control<QCheckBox>(element("chkFlammed", i)); }
@@ -85,8 +89,9 @@ protected:
     // A column is enabled or disabled as a whole.
     bool columnEnabled(int i) const
     {
-        const QWidget* controls[] = {VertRes(i), VertVolume(i), chkFlammed(i), chkVoice('A', i), chkVoice('B', i),
-                                     chkVoice('C', i), chkVoice('D', i), chkVoice('E', i), chkVoice('F', i)};
+        const QWidget* controls[] = {VertRes(i),       VertVolume(i),    chkFlammed(i),
+                                     chkVoice('A', i), chkVoice('B', i), chkVoice('C', i),
+                                     chkVoice('D', i), chkVoice('E', i), chkVoice('F', i)};
         int enabled = 0;
         for (const QWidget* control : controls)
             enabled += control->isEnabled() ? 1 : 0;

@@ -54,8 +54,8 @@ TEST_F(Help, WithoutAProgramToShowItABoxNamesTheFile)
         QString opener;
     } cases[] = {{"the opener finds no viewer", noViewer.path()},
                  {"no opener at all", bin.filePath(QStringLiteral("missing"))}};
-    const MessageBoxRequest box{gridcraftNoHelpViewerText(folder.path()), QStringLiteral("Help"),
-                                BoxIcon::Information, BoxButtons::Ok};
+    const MessageBoxRequest box{gridcraftNoHelpViewerText(folder.path()), QStringLiteral("Help"), BoxIcon::Information,
+                                BoxButtons::Ok};
     EXPECT_TRUE(box.text.endsWith(folder.path() + QStringLiteral("/help.html")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

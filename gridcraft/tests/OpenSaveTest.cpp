@@ -105,7 +105,7 @@ TEST_F(OpenSave, SaveReplacesOnlyThatDefinitionInCrLfAndLfFiles)
         EXPECT_EQ(readBytes(path), expected);
         EXPECT_EQ(caption(), QStringLiteral("Build RAW Patterns / Rudiments - groove (three.drum)"));
         EXPECT_FALSE(w().hasUnsavedChanges());
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0604u);
         // Nothing else is left in the folder.
@@ -285,7 +285,7 @@ TEST_F(OpenSave, AReadOnlyFileIsOnlyReplacedWhenTheUserSaysSo)
     expected.replace("[fill]=C7>B+D", "[fill]=C9>B+D");
     EXPECT_EQ(readBytes(path), expected);
     EXPECT_FALSE(w().hasUnsavedChanges());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
 }
@@ -363,7 +363,8 @@ TEST_F(OpenSave, WhatCannotBeOpenedSaysWhyAndChangesNothing)
          QStringLiteral("Too many notes in that string.\n\nThis can only handle 32 notes at a time")},
         {"no notes", drumFile("empty.drum", "RAW [empty]=\r\n"), QStringLiteral("There are no notes in that string.")},
         {"missing", drums.filePath(QStringLiteral("gone.drum")),
-         QStringLiteral("Could not read %1:\nNo such file or directory").arg(drums.filePath(QStringLiteral("gone.drum")))},
+         QStringLiteral("Could not read %1:\nNo such file or directory")
+             .arg(drums.filePath(QStringLiteral("gone.drum")))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,7 +448,8 @@ TEST_F(OpenSave, ALatin1NameIsOpenedAndReplacedByName)
 {
     const QByteArray original = "RAW [caf\xE9]=48X,45\r\n[caf\xE9]\r\n";
     const QString path = drumFile("old.drum", original);
-    for (const QString& name : {decodeNativePath("caf\xE9"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9")}) {
+    for (const QString& name :
+         {decodeNativePath("caf\xE9"), QStringLiteral("caf\u00e9"), QStringLiteral("CAF\u00c9")}) {
         SCOPED_TRACE(name.toStdString());
         open();
         EXPECT_TRUE(w().openRawDefinition(path, name));

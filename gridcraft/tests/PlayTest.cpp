@@ -55,8 +55,8 @@ protected:
         EXPECT_TRUE(ended.wait(120000));
         desktop.boxes.clear(); // no player is set up for TEST here
         const QString file = folder.filePath(QStringLiteral("RawBuilder.drum"));
-        const CompiledText compiled = compileDrumText(readBytes(file).toStdString(), file.toStdString(),
-                                                      folder.path().toStdString(), true);
+        const CompiledText compiled =
+            compileDrumText(readBytes(file).toStdString(), file.toStdString(), folder.path().toStdString(), true);
         EXPECT_TRUE(compiled.succeeded) << compiled.messages;
         return QByteArray(reinterpret_cast<const char*>(compiled.midi.data()), qsizetype(compiled.midi.size()));
     }
@@ -77,7 +77,9 @@ protected:
     bool framed(int column) const
     {
         return QTest::qWaitFor(
-            [this, column] { return !playhead()->isHidden() && playhead()->geometry().contains(VertRes(column)->geometry()); },
+            [this, column] {
+                return !playhead()->isHidden() && playhead()->geometry().contains(VertRes(column)->geometry());
+            },
             120000);
     }
 };
@@ -182,7 +184,8 @@ TEST_F(Play, NoSoundFontOrNoOutputIsSaidOnceAndTheWindowStaysUsable)
         SCOPED_TRACE(missing.name);
         desktop.boxes.clear();
         playbackOptions.drivers = {QStringLiteral("no-such-driver")};
-        soundFont = missing.font ? SoundFontChoice{kTestSoundFont, {}} : SoundFontChoice{{}, QStringLiteral("No sound font here")};
+        soundFont = missing.font ? SoundFontChoice{kTestSoundFont, {}}
+                                 : SoundFontChoice{{}, QStringLiteral("No sound font here")};
         open();
         QTest::mouseClick(button("cmdPlay"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !desktop.boxes.empty(); }, 120000));
@@ -277,8 +280,8 @@ TEST_F(Play, AnAuditionWithoutAFontIsSilent)
 {
     const QString notAFont = folder.filePath(QStringLiteral("notes.sf2"));
     writeBytes(notAFont, "just notes");
-    for (const SoundFontChoice& font : {SoundFontChoice{{}, QStringLiteral("No sound font here")},
-                                        SoundFontChoice{notAFont, {}}}) {
+    for (const SoundFontChoice& font :
+         {SoundFontChoice{{}, QStringLiteral("No sound font here")}, SoundFontChoice{notAFont, {}}}) {
         SCOPED_TRACE(font.path.toStdString());
         soundFont = font;
         open();
@@ -321,7 +324,8 @@ TEST(GridcraftProgram, PlayInTheRealProgramLoopsTheLineWithTheUsersSoundFont)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     // No PulseAudio server, whatever this machine runs.
-    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("no-pulse")));
+    environment.insert(QStringLiteral("PULSE_SERVER"),
+                       QStringLiteral("unix:") + runtime.filePath(QStringLiteral("no-pulse")));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GRIDCRAFT_PLAY_DRIVER));
     environment.insert(QStringLiteral("GRIDCRAFT_PLAY_REPORT"), report);
     gridcraft.setProcessEnvironment(environment);

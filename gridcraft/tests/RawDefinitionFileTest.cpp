@@ -35,7 +35,8 @@ TEST(RawDefinitionFile, NewBytesReplaceAddOrMakeTheFile)
     const QString header = QStringLiteral("' h\r\nSET TEMPO=90");
     const QByteArray file = "RAW [a]=1\nRAW [B]=2\n[a]\n";
     EXPECT_EQ(bytesWithDefinition(file, "b", QStringLiteral("48X,45"), header), "RAW [a]=1\nRAW [B]=48X,45\n[a]\n");
-    EXPECT_EQ(bytesWithDefinition(file, "c", QStringLiteral("48X"), header), "RAW [a]=1\nRAW [B]=2\nRAW [c]=48X\n[a]\n");
+    EXPECT_EQ(bytesWithDefinition(file, "c", QStringLiteral("48X"), header),
+              "RAW [a]=1\nRAW [B]=2\nRAW [c]=48X\n[a]\n");
     EXPECT_EQ(bytesWithDefinition(std::nullopt, "c", QStringLiteral("48X"), header),
               "' h\r\nSET TEMPO=90\r\nRAW [c]=48X\r\n[c]\r\n");
 }
@@ -59,7 +60,7 @@ TEST(RawDefinitionFile, WritesAreWholeAndKeepThePermissions)
     QString error;
     ASSERT_TRUE(writeDrumFile(path, "new\r\n", error)) << error.toStdString();
     EXPECT_EQ(readBytes(path), "new\r\n");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("mine.drum")});
@@ -91,7 +92,7 @@ TEST(RestartState, TravelsThroughAPrivateFileThatIsThenRemoved)
     const QString file = writeRestartFile(state, folder.path());
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(file.startsWith(folder.path()));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(takeRestartFile(file, folder.path()), state);
@@ -137,8 +138,7 @@ TEST(RestartState, OnlyAFileInThePrivateFolderIsTaken)
          [&] {
              writeBytes(home.filePath(QStringLiteral("elsewhere.json")), bytes);
              const QString link = QDir(privateFolder).filePath(QStringLiteral("link.json"));
-             EXPECT_EQ(::symlink(native(home.filePath(QStringLiteral("elsewhere.json"))).c_str(),
-                                 native(link).c_str()),
+             EXPECT_EQ(::symlink(native(home.filePath(QStringLiteral("elsewhere.json"))).c_str(), native(link).c_str()),
                        0);
              return link;
          }},
@@ -195,8 +195,8 @@ TEST(RestartState, ARestoredDefinitionMustBeARegularDrumFile)
     const struct {
         const char* name;
         bool accepted;
-    } cases[] = {{"a.drum", true},       {"link.DRUM", true},         {"notes.txt", false},
-                 {"folder.drum", false}, {"missing.drum", false}};
+    } cases[] = {
+        {"a.drum", true}, {"link.DRUM", true}, {"notes.txt", false}, {"folder.drum", false}, {"missing.drum", false}};
     for (const auto& c : cases)
         EXPECT_EQ(isRegularDrumFile(folder.filePath(QLatin1String(c.name))), c.accepted) << c.name;
     EXPECT_FALSE(isRegularDrumFile(QStringLiteral("/dev/null")));

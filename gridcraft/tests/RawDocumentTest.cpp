@@ -64,7 +64,8 @@ protected:
     QString line = QStringLiteral("11");
     QString refused;
     RawDocument document{globals, questions,
-                         RawDocument::Line{[this] { return line; }, [this](const QString& notes) { return load(notes); }}};
+                         RawDocument::Line{[this] { return line; },
+                                           [this](const QString& notes) { return load(notes); }}};
     std::vector<bool> written; // the `another` of each write
 };
 
@@ -203,11 +204,11 @@ TEST_F(Document, SaveAsOverAnotherDefinitionAsksButNotOverTheOpenedOne)
         bool another;
     };
     const Case cases[] = {
-        {"the opened one, typed in capitals", path, QStringLiteral("INTRO"), false, BoxAnswer::No,
-         "[intro]=48X,45", "[intro]=48X", false},
+        {"the opened one, typed in capitals", path, QStringLiteral("INTRO"), false, BoxAnswer::No, "[intro]=48X,45",
+         "[intro]=48X", false},
         {"another in the same file, No", path, QStringLiteral("fill"), true, BoxAnswer::No, "", "", false},
-        {"the same name in another file, Yes", other, QStringLiteral("intro"), true, BoxAnswer::Yes,
-         "[intro]=65", "[intro]=48X", true},
+        {"the same name in another file, Yes", other, QStringLiteral("intro"), true, BoxAnswer::Yes, "[intro]=65",
+         "[intro]=48X", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

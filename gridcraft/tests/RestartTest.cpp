@@ -153,7 +153,8 @@ TEST_F(Restart, ARestoredDefinitionThatIsNoDrumFileKeepsOnlyTheLine)
     const QString notes = drums.filePath(QStringLiteral("notes.txt"));
     writeBytes(notes, "RAW [groove]=48X\r\n");
     const RestartState state{QStringLiteral("48X,45"), QString(),
-                             OpenedDefinition{notes, "groove", fileDigest("RAW [groove]=48X\r\n"), QStringLiteral("48X")}};
+                             OpenedDefinition{notes, "groove", fileDigest("RAW [groove]=48X\r\n"),
+                                              QStringLiteral("48X")}};
     open();
     ASSERT_TRUE(w().restoreHandedOver(writeRestartFile(state, restartFolder())));
     EXPECT_EQ(rawLine(), QStringLiteral("48X,45"));

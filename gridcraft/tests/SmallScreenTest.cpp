@@ -16,8 +16,8 @@ protected:
     QRect inClient(QWidget* control) const { return {control->mapTo(client(), QPoint()), control->size()}; }
     QList<QWidget*> alwaysInView() const
     {
-        return {button("cmdTest"), button("cmdSetup"), button("cmdRangeSet"), txtRAW(), txtFrom(), txtTo(),
-                HVolFrom(),        HVolTo()};
+        return {button("cmdTest"), button("cmdSetup"), button("cmdRangeSet"), txtRAW(), txtFrom(), txtTo(), HVolFrom(),
+                HVolTo()};
     }
     void expectAllInView()
     {

@@ -18,11 +18,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace {
 
-const MessageBoxRequest kInvalidBox{kInvalidMaxNotesText, kInvalidMaxNotesTitle, BoxIcon::Information,
-                                    BoxButtons::Ok};
+const MessageBoxRequest kInvalidBox{kInvalidMaxNotesText, kInvalidMaxNotesTitle, BoxIcon::Information, BoxButtons::Ok};
 
 class GridcraftStartupTest : public ::testing::Test {
 protected:
@@ -49,9 +47,9 @@ TEST_F(GridcraftStartupTest, StoredMaximumIsReadRoundedAndChecked)
         int expected;       // 0: refused
     };
     const Case cases[] = {
-        {nullptr, 32}, {"32", 32}, {"64", 64}, {"48", 48}, {"40.5", 40}, {"41.5", 42},
-        {"48 notes", 48}, {"  50", 50}, {"&H30", 48}, {"31", 0}, {"65", 0}, {"", 0},
-        {"many", 0}, {"31.5", 32}, {"64.5", 64}, {"64.6", 0}, {"100000", 0}, {"-40", 0},
+        {nullptr, 32},    {"32", 32},   {"64", 64},   {"48", 48},  {"40.5", 40},  {"41.5", 42},
+        {"48 notes", 48}, {"  50", 50}, {"&H30", 48}, {"31", 0},   {"65", 0},     {"", 0},
+        {"many", 0},      {"31.5", 32}, {"64.5", 64}, {"64.6", 0}, {"100000", 0}, {"-40", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
@@ -73,16 +71,14 @@ TEST_F(GridcraftStartupTest, StoredMaximumIsReadRoundedAndChecked)
             EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{kInvalidBox});
         }
         // Only a missing key is written, with its default.
-        const QByteArray expected =
-            c.stored ? content : content + "MaxGridcraftNotes=32\r\n";
+        const QByteArray expected = c.stored ? content : content + "MaxGridcraftNotes=32\r\n";
         EXPECT_EQ(readBytes(ini), expected);
     }
 }
 
 TEST_F(GridcraftStartupTest, MissingIniFileIsRefusedWithoutWritingIt)
 {
-    const MessageBoxRequest notInitialized{kNotInitializedText, kNotInitializedTitle, BoxIcon::Warning,
-                                           BoxButtons::Ok};
+    const MessageBoxRequest notInitialized{kNotInitializedText, kNotInitializedTitle, BoxIcon::Warning, BoxButtons::Ok};
     EXPECT_FALSE(start());
     EXPECT_EQ(desktop.boxes, std::vector<MessageBoxRequest>{notInitialized});
     EXPECT_FALSE(QFile::exists(ini));
@@ -128,9 +124,12 @@ TEST(GridcraftArguments, CommandLineWordsAreReadOrRefused)
         {{QStringLiteral("a.drum")}, {QString(), QStringLiteral("a.drum"), QString(), QString()}},
         {{QStringLiteral("a.drum"), QStringLiteral("FILL")},
          {QString(), QStringLiteral("a.drum"), QStringLiteral("FILL"), QString()}},
-        {{QStringLiteral("--"), QStringLiteral("-x.drum")}, {QString(), QStringLiteral("-x.drum"), QString(), QString()}},
-        {{QStringLiteral("--restore"), QStringLiteral("/run/s")}, {QStringLiteral("/run/s"), QString(), QString(), QString()}},
-        {{QStringLiteral("--restore")}, {QString(), QString(), QString(), QStringLiteral("--restore needs the name of a file")}},
+        {{QStringLiteral("--"), QStringLiteral("-x.drum")},
+         {QString(), QStringLiteral("-x.drum"), QString(), QString()}},
+        {{QStringLiteral("--restore"), QStringLiteral("/run/s")},
+         {QStringLiteral("/run/s"), QString(), QString(), QString()}},
+        {{QStringLiteral("--restore")},
+         {QString(), QString(), QString(), QStringLiteral("--restore needs the name of a file")}},
         {{QStringLiteral("--restore"), QStringLiteral("/run/s"), QStringLiteral("a.drum")},
          {QString(), QString(), QString(), QStringLiteral("--restore takes no .drum file")}},
         {{QStringLiteral("-x")}, {QString(), QString(), QString(), QStringLiteral("unknown option: -x")}},
@@ -203,7 +202,8 @@ TEST(GridcraftProgram, HelpVersionAndWrongWordsAnswerOnTheTerminalWithoutAWindow
         {{QStringLiteral("--help")}, 0, "Usage: gridcraft [options] [FILE.drum [NAME]]\n"},
         {{QStringLiteral("-h")}, 0, "Usage: gridcraft [options] [FILE.drum [NAME]]\n"},
         {{QStringLiteral("--version")}, 0, "Gridcraft "},
-        {{QStringLiteral("a.drum"), QStringLiteral("FILL"), QStringLiteral("more")}, 2,
+        {{QStringLiteral("a.drum"), QStringLiteral("FILL"), QStringLiteral("more")},
+         2,
          "gridcraft: too many arguments: more\n"},
     };
     for (const auto& c : cases) {
@@ -217,8 +217,7 @@ TEST(GridcraftProgram, HelpVersionAndWrongWordsAnswerOnTheTerminalWithoutAWindow
         gridcraft.start(program, c.arguments);
         ASSERT_TRUE(gridcraft.waitForFinished(20000));
         EXPECT_EQ(gridcraft.exitCode(), c.status);
-        const QByteArray output =
-            c.status == 0 ? gridcraft.readAllStandardOutput() : gridcraft.readAllStandardError();
+        const QByteArray output = c.status == 0 ? gridcraft.readAllStandardOutput() : gridcraft.readAllStandardError();
         EXPECT_TRUE(output.startsWith(c.output)) << output.toStdString();
     }
 }

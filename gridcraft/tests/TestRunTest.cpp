@@ -80,8 +80,8 @@ TEST_F(TestRunFixture, DefaultHeaderGivesTwelveLines)
 
 TEST_F(TestRunFixture, UnwritableOrUndeletableTestFileIsReported)
 {
-    EXPECT_FALSE(writeTestFile(dir.filePath(QStringLiteral("gone/RawBuilder.drum")), QStringLiteral("h"),
-                               QStringLiteral("45")));
+    EXPECT_FALSE(
+        writeTestFile(dir.filePath(QStringLiteral("gone/RawBuilder.drum")), QStringLiteral("h"), QStringLiteral("45")));
     // Something that will not go away under the test file's name must not
     // be appended to and then compiled.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("RawBuilder.drum/inside")));
@@ -105,8 +105,7 @@ TEST(SongSettingsHeader, TakesTheFilesSetStatementsAndClearsIntroAndTransition)
          "  set Tempo = 90 ; RAW [x]=45;SET REPEATS=2\n[x]\n'SET TEMPO=1\nSet PLAYBEAT=YES",
          "set Tempo = 90;SET REPEATS=2\r\nSet PLAYBEAT=YES\r\nSET INTRO=;SET TRANSITION="},
         // The intro and transition name patterns the test file does not hold.
-        {"an intro and a transition",
-         "SET INTRO=[fill];SET TEMPO=80\r\nSET transition = [fill]\r\nRAW [fill]=45\r\n",
+        {"an intro and a transition", "SET INTRO=[fill];SET TEMPO=80\r\nSET transition = [fill]\r\nRAW [fill]=45\r\n",
          "SET TEMPO=80\r\nSET INTRO=;SET TRANSITION="},
         {"no SET at all", "RAW [x]=45\r\n[x]\r\n", "SET INTRO=;SET TRANSITION="},
     };
@@ -186,7 +185,8 @@ TEST_F(TestRunFixture, ReportsWhatAFailingCompilerPrintedAndPlaysOnlyASuccess)
 {
     writeBytes(paths.gsIniFile, "[program]\r\nmidiplayer=aplaymidi --port \"14:0\"\r\n");
     const ProgramCall player{QStringLiteral("aplaymidi"),
-                             {QStringLiteral("--port"), QStringLiteral("14:0"), dir.filePath(QStringLiteral("RawBuilder.mid"))},
+                             {QStringLiteral("--port"), QStringLiteral("14:0"),
+                              dir.filePath(QStringLiteral("RawBuilder.mid"))},
                              dir.path()};
     struct Case {
         QByteArray body;
@@ -211,8 +211,7 @@ TEST_F(TestRunFixture, ReportsWhatAFailingCompilerPrintedAndPlaysOnlyASuccess)
         QObject::connect(&run, &TestRun::playerReady, &run,
                          [&players](const ProgramCall& call) { players.push_back(call); });
         QSignalSpy ended(&run, &TestRun::compilerEnded);
-        ASSERT_EQ(run.start(paths, QStringLiteral("' h"), QStringLiteral("45")).outcome,
-                  TestRun::Outcome::Started);
+        ASSERT_EQ(run.start(paths, QStringLiteral("' h"), QStringLiteral("45")).outcome, TestRun::Outcome::Started);
         ASSERT_TRUE(ended.wait(10000)) << c.body.constData();
         if (c.failure.isEmpty()) {
             EXPECT_EQ(failed.count(), 0) << c.body.constData();

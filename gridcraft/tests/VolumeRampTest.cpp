@@ -16,7 +16,7 @@ void PrintTo(const RampCase& c, std::ostream* out)
     *out << "volumes " << c.firstVolume << " to " << c.lastVolume << " over " << c.expected.size() << " notes";
 }
 
-class CrescendoTable : public ::testing::TestWithParam<RampCase> {};
+class CrescendoTable : public ::testing::TestWithParam<RampCase> { };
 
 TEST_P(CrescendoTable, FollowsTheLineRoundingTheBarValueHalfToEven)
 {
@@ -27,17 +27,17 @@ TEST_P(CrescendoTable, FollowsTheLineRoundingTheBarValueHalfToEven)
     EXPECT_EQ(crescendoVolumes(first, last, c.firstVolume, c.lastVolume), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ramps, CrescendoTable,
-    ::testing::Values(RampCase{2, 5, {2, 3, 4, 5}}, RampCase{0, 1, {0, 1, 1}},
-                      RampCase{1, 2, {1, 1, 2}}, RampCase{9, 1, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
-                      RampCase{1, 9, {1, 2, 3, 4, 5, 5, 6, 7, 8, 9}},
-                      RampCase{8, 2, {8, 7, 6, 5, 5, 4, 3, 2}}, RampCase{4, 4, {4, 4, 4, 4, 4}},
-                      RampCase{3, 7, {3, 7}}),
-    [](const ::testing::TestParamInfo<RampCase>& info) {
-        return "From" + std::to_string(info.param.firstVolume) + "To" + std::to_string(info.param.lastVolume)
-               + "Over" + std::to_string(info.param.expected.size());
-    });
+INSTANTIATE_TEST_SUITE_P(Ramps, CrescendoTable,
+                         ::testing::Values(RampCase{2, 5, {2, 3, 4, 5}}, RampCase{0, 1, {0, 1, 1}},
+                                           RampCase{1, 2, {1, 1, 2}}, RampCase{9, 1, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+                                           RampCase{1, 9, {1, 2, 3, 4, 5, 5, 6, 7, 8, 9}},
+                                           RampCase{8, 2, {8, 7, 6, 5, 5, 4, 3, 2}}, RampCase{4, 4, {4, 4, 4, 4, 4}},
+                                           RampCase{3, 7, {3, 7}}),
+                         [](const ::testing::TestParamInfo<RampCase>& info) {
+                             return "From" + std::to_string(info.param.firstVolume) + "To"
+                                    + std::to_string(info.param.lastVolume) + "Over"
+                                    + std::to_string(info.param.expected.size());
+                         });
 
 TEST(CrescendoVolumes, NoRangeGivesNoChange)
 {

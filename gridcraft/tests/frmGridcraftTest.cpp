@@ -30,17 +30,15 @@ static void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 const QStringList kDefaultTokens = kDefaultRawLine.split(QLatin1Char(','));
-const MessageBoxRequest kBadVoiceBox{QStringLiteral("Voice Character is invalid"),
-                                     QStringLiteral("Invalid Raw String"), BoxIcon::Critical,
-                                     BoxButtons::Ok};
+const MessageBoxRequest kBadVoiceBox{QStringLiteral("Voice Character is invalid"), QStringLiteral("Invalid Raw String"),
+                                     BoxIcon::Critical, BoxButtons::Ok};
 const MessageBoxRequest kBadTypeBox{QStringLiteral("Note Type Character is invalid"),
-                                    QStringLiteral("Invalid Raw String"), BoxIcon::Critical,
-                                    BoxButtons::Ok};
+                                    QStringLiteral("Invalid Raw String"), BoxIcon::Critical, BoxButtons::Ok};
 
 QString description(int number, const QString& type, int volume, bool flammed, const QString& voices)
 {
     return QStringLiteral("Note # %1  -  Type %2;  Vol %3;  ").arg(number).arg(type).arg(volume)
-        + (flammed ? QStringLiteral("Flammed;  ") : QString()) + QStringLiteral("Voices=") + voices;
+           + (flammed ? QStringLiteral("Flammed;  ") : QString()) + QStringLiteral("Voices=") + voices;
 }
 
 class GridcraftWindow : public CommandWindow {
@@ -197,7 +195,7 @@ TEST_F(GridcraftWindow, TokensAreReadIntoTheBarsAndBoxesAndWrittenBackCanonicall
 {
     struct Case {
         const char* token;
-        int type;   // 0: refused
+        int type; // 0: refused
         int volume;
         bool flammed;
         int voices;
@@ -340,10 +338,11 @@ TEST_F(GridcraftWindow, LineLongerThanTheNoteLimitIsRefusedAndChangesNothing)
 
         w().ReadRawText(line(limit + 1));
         ASSERT_EQ(desktop.boxes.size(), 1u);
-        EXPECT_EQ(desktop.boxes[0],
-                  (MessageBoxRequest{QStringLiteral("Too many notes in this RAW text.\n\nI can only handle a maximum of %1")
-                                         .arg(limit),
-                                     QStringLiteral("Too many notes!"), BoxIcon::Information, BoxButtons::Ok}));
+        EXPECT_EQ(
+            desktop.boxes[0],
+            (MessageBoxRequest{
+                QStringLiteral("Too many notes in this RAW text.\n\nI can only handle a maximum of %1").arg(limit),
+                QStringLiteral("Too many notes!"), BoxIcon::Information, BoxButtons::Ok}));
         EXPECT_EQ(w().noteCount(), 22);
         EXPECT_EQ(rawLine(), kDefaultRawLine);
         EXPECT_EQ(VertVolume(0)->value(), 1);
@@ -369,18 +368,16 @@ TEST_F(GridcraftWindow, EditingOneControlRewritesOnlyItsTokenAndDescription)
         QString description;
     };
     const Case cases[] = {
-        {"volume two steps up", 4, [this] { VertVolume(4)->setValue(2); }, "47",
-         description(5, "4", 7, false, "A")},
-        {"note type to F", 5, [this] { VertRes(5)->setValue(1); }, "F5",
-         description(6, "F", 5, false, "A")},
-        {"flam ticked by a click", 1, [this] { QTest::mouseClick(chkFlammed(1), Qt::LeftButton); },
-         "45X", description(2, "4", 5, true, "A")},
-        {"voice B ticked by a click", 0, [this] { QTest::mouseClick(chkVoice('B', 0), Qt::LeftButton); },
-         "48X>A+B", description(1, "4", 8, true, ">A+B")},
-        {"voice F ticked by a click", 21, [this] { QTest::mouseClick(chkVoice('F', 21), Qt::LeftButton); },
-         "55>A+F", description(22, "5", 5, false, ">A+F")},
-        {"only voice unticked", 2, [this] { QTest::mouseClick(chkVoice('A', 2), Qt::LeftButton); },
-         "40", description(3, "4", 0, false, "A")},
+        {"volume two steps up", 4, [this] { VertVolume(4)->setValue(2); }, "47", description(5, "4", 7, false, "A")},
+        {"note type to F", 5, [this] { VertRes(5)->setValue(1); }, "F5", description(6, "F", 5, false, "A")},
+        {"flam ticked by a click", 1, [this] { QTest::mouseClick(chkFlammed(1), Qt::LeftButton); }, "45X",
+         description(2, "4", 5, true, "A")},
+        {"voice B ticked by a click", 0, [this] { QTest::mouseClick(chkVoice('B', 0), Qt::LeftButton); }, "48X>A+B",
+         description(1, "4", 8, true, ">A+B")},
+        {"voice F ticked by a click", 21, [this] { QTest::mouseClick(chkVoice('F', 21), Qt::LeftButton); }, "55>A+F",
+         description(22, "5", 5, false, ">A+F")},
+        {"only voice unticked", 2, [this] { QTest::mouseClick(chkVoice('A', 2), Qt::LeftButton); }, "40",
+         description(3, "4", 0, false, "A")},
         {"voice A swapped for B and D", 4,
          [this] {
              chkVoice('B', 4)->setChecked(true);
@@ -579,7 +576,10 @@ TEST_F(GridcraftWindow, ExitAndTheCloseBoxEndTheEventLoop)
         QTimer guard;
         guard.setSingleShot(true);
         bool timedOut = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(1); });
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
         guard.start(5000);
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_FALSE(timedOut);

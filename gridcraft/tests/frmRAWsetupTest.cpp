@@ -154,7 +154,7 @@ TEST_F(SetupDialog, EnterInTheHeaderIsOkAndCtrlEnterTypesALineBreak)
 
 // Through the window: a header set in SETUP is what the next TEST writes
 // and what the next SETUP shows.
-class SetupButton : public CommandWindow {};
+class SetupButton : public CommandWindow { };
 
 TEST_F(SetupButton, NewHeaderReachesTheNextTestAndTheNextSetup)
 {

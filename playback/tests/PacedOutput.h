@@ -16,6 +16,7 @@ constexpr int kPacedBytesPerSecond = 44100 * 2 * 2;
 inline PlaybackOptions withPacedOutput(PlaybackOptions options = {})
 {
     options.drivers = {QStringLiteral("alsa")};
-    options.device = QStringLiteral("file:'|%1 %2',raw").arg(QStringLiteral(BEATSMITH_PACED_SINK)).arg(kPacedBytesPerSecond);
+    options.device =
+        QStringLiteral("file:'|%1 %2',raw").arg(QStringLiteral(BEATSMITH_PACED_SINK)).arg(kPacedBytesPerSecond);
     return options;
 }

@@ -91,7 +91,8 @@ protected:
     {
         std::vector<std::int16_t> all;
         while (all.size() / 2 < frames) {
-            const std::vector<std::int16_t> period = m_playback.renderS16(std::min<std::size_t>(256, frames - all.size() / 2));
+            const std::vector<std::int16_t> period =
+                m_playback.renderS16(std::min<std::size_t>(256, frames - all.size() / 2));
             all.insert(all.end(), period.begin(), period.end());
         }
         return all;
@@ -101,7 +102,7 @@ protected:
     Playback m_playback{referenceOptions()};
 };
 
-class PlaybackOracle : public PlaybackTest, public testing::WithParamInterface<std::string> {};
+class PlaybackOracle : public PlaybackTest, public testing::WithParamInterface<std::string> { };
 
 std::vector<std::string> sampleSongs()
 {
@@ -307,7 +308,8 @@ TEST(PlaybackWithoutFont, SaysWhatIsMissingAndPlaysNothing)
 
     Playback playback(referenceOptions());
     EXPECT_FALSE(playback.hasSoundFont());
-    EXPECT_EQ(playback.setSong(QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\xFF\x2F\0", 26)), QString());
+    EXPECT_EQ(playback.setSong(QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x04\0\xFF\x2F\0", 26)),
+              QString());
     EXPECT_FALSE(playback.play());
     EXPECT_EQ(playback.state(), Playback::State::Stopped);
 

@@ -18,14 +18,14 @@ std::string bigEndian(std::uint32_t value, int bytes)
 std::string file(const std::string& track, int division = 480, std::uint32_t tracks = 1)
 {
     return "MThd" + bigEndian(6, 4) + bigEndian(1, 2) + bigEndian(tracks, 2) + bigEndian(std::uint32_t(division), 2)
-        + "MTrk" + bigEndian(std::uint32_t(track.size()), 4) + track;
+           + "MTrk" + bigEndian(std::uint32_t(track.size()), 4) + track;
 }
 
 // Delta times below 128 ticks take one byte; 480 is 0x83 0x60.
-const std::string kTempo60 = std::string("\x83\x60\xFF\x51\x03\x0F\x42\x40", 8);  // at +480: 1,000,000 us
+const std::string kTempo60 = std::string("\x83\x60\xFF\x51\x03\x0F\x42\x40", 8);   // at +480: 1,000,000 us
 const std::string kThreeFour = std::string("\x00\xFF\x58\x04\x03\x02\x18\x08", 8); // at +0: 3/4
-const std::string kNoteOn = std::string("\x00\x99\x26\x64", 4);                   // at +0
-const std::string kRunningNoteOff = std::string("\x83\x60\x26\x00", 4);          // at +480, running status
+const std::string kNoteOn = std::string("\x00\x99\x26\x64", 4);                    // at +0
+const std::string kRunningNoteOff = std::string("\x83\x60\x26\x00", 4);            // at +480, running status
 const std::string kEnd = std::string("\x00\xFF\x2F\x00", 4);
 } // namespace
 
@@ -41,8 +41,8 @@ TEST(SongTiming, MapsTicksToSecondsBarsAndBeatsThroughTempoAndMeterChanges)
         double seconds;
         BarBeat place;
     } cases[] = {
-        {0, 0.0, {1, 1}},     {480, 0.5, {1, 2}},  {960, 1.0, {1, 3}},
-        {1440, 2.0, {2, 1}},  {2400, 4.0, {2, 3}}, {2880, 5.0, {3, 1}},
+        {0, 0.0, {1, 1}},    {480, 0.5, {1, 2}},  {960, 1.0, {1, 3}},
+        {1440, 2.0, {2, 1}}, {2400, 4.0, {2, 3}}, {2880, 5.0, {3, 1}},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(timing.secondsAt(c.tick), c.seconds) << c.tick;

@@ -66,7 +66,8 @@ TEST(SoundFont, TheSettingIsKeptInTheToolsPerUserSettings)
     setSoundFontSetting("/home/me/fonts/My Kit.sf2");
     EXPECT_EQ(soundFontSetting(), "/home/me/fonts/My Kit.sf2");
     // Beside the compiler folder, in the file the compiler reads too.
-    const QByteArray file = readBytes(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Stickwerks Beatsmith.conf"));
+    const QByteArray file =
+        readBytes(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Stickwerks Beatsmith.conf"));
     EXPECT_TRUE(file.contains("SoundFont=/home/me/fonts/My Kit.sf2")) << file.toStdString();
     setSoundFontSetting(QString());
     EXPECT_EQ(soundFontSetting(), QString());

@@ -13,7 +13,7 @@
 MachineProbe systemProbe()
 {
     const auto isFile = [](const std::string& path) {
-        struct stat info {};
+        struct stat info { };
         return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     };
     return {[](const std::string& program) { return spawn::startError(program) == 0; }, isFile};
@@ -111,8 +111,8 @@ std::optional<TimeSigValue> parseTimeSignature(std::string_view text)
         return std::nullopt;
     const std::optional<int> numerator = parseInteger(text.substr(0, slash));
     const std::optional<int> denominator = parseInteger(text.substr(slash + 1));
-    const bool powerOfTwo = denominator && *denominator >= 1 && *denominator <= kMaxTimeSigNote
-        && (*denominator & (*denominator - 1)) == 0;
+    const bool powerOfTwo =
+        denominator && *denominator >= 1 && *denominator <= kMaxTimeSigNote && (*denominator & (*denominator - 1)) == 0;
     if (!numerator || *numerator < 1 || *numerator > kMaxTimeSigBeats || !powerOfTwo)
         return std::nullopt;
     return TimeSigValue{*numerator, *denominator};

@@ -35,8 +35,8 @@ std::string firstRunDrumFolder(const FirstRun& firstRun); // <compiler folder>/M
 struct IniSetting {
     std::string_view section;
     std::string_view key;
-    std::string_view firstValue;                             // written on the first run...
-    std::string (*machineValue)(const FirstRun&) = nullptr;  // ...unless this gives the value
+    std::string_view firstValue;                            // written on the first run...
+    std::string (*machineValue)(const FirstRun&) = nullptr; // ...unless this gives the value
 };
 
 // In the order the runner holds them.

@@ -141,10 +141,10 @@ public:
                 if (errno != EINTR)
                     return false;
             }
-            struct stat locked {};
-            struct stat current {};
-            if (::fstat(m_fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
-                && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
+            struct stat locked { };
+            struct stat current { };
+            if (::fstat(m_fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0 && locked.st_dev == current.st_dev
+                && locked.st_ino == current.st_ino)
                 return true;
             ::close(m_fd);
             m_fd = -1;
@@ -176,8 +176,8 @@ std::optional<std::string> storedValue(std::string_view content, std::string_vie
     return value;
 }
 
-std::string withValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string_view value, std::string_view lineEnd)
+std::string withValue(std::string_view content, std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view lineEnd)
 {
     std::string keyLine;
     keyLine.reserve(key.size() + value.size() + 1);

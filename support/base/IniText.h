@@ -21,8 +21,8 @@ inline constexpr std::string_view kIniLineEnd = "\r\n";
 // The content with the key set: replaced in place, else added after the last
 // line of its section, else a new section at the end; new lines end in
 // `lineEnd`. Every other byte kept.
-std::string withValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string_view value, std::string_view lineEnd = kIniLineEnd);
+std::string withValue(std::string_view content, std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view lineEnd = kIniLineEnd);
 
 // The value as a private-profile read gives it from these bytes: nothing
 // when the section or key is missing or the value is the sentinel.

@@ -36,7 +36,7 @@ std::string join(const std::string& folder, std::string_view name)
 
 bool isFolder(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -105,7 +105,7 @@ private:
     bool linkTo(const std::string& target, std::string_view name)
     {
         const std::string path = join(m_choice.folder, name);
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) == 0) {
             if (!S_ISLNK(info.st_mode) || ::stat(path.c_str(), &info) == 0)
                 return true;
@@ -143,7 +143,7 @@ private:
         }
         ::closedir(folder);
         for (const std::string& name : names) {
-            struct stat info {};
+            struct stat info { };
             const std::string sample = join(from, name);
             if (::stat(sample.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !copy(sample, join(to, name)))
                 return false;
@@ -195,8 +195,7 @@ std::optional<InstalledTree> installedTree(const std::string& ownFolder, Program
     const std::string data = under(*prefix, layout.dataFolder);
     if (!isFolder(data))
         return std::nullopt;
-    return InstalledTree{canonical(join(under(*prefix, layout.compilerFolder), kCompilerProgramName)),
-                         canonical(data)};
+    return InstalledTree{canonical(join(under(*prefix, layout.compilerFolder), kCompilerProgramName)), canonical(data)};
 }
 
 CompilerFolderChoice setUpUserCompilerFolder(const InstalledTree& tree, const UserFolders& user,
@@ -205,9 +204,8 @@ CompilerFolderChoice setUpUserCompilerFolder(const InstalledTree& tree, const Us
     return Setup(tree, user, probe).run();
 }
 
-CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind,
-                                          const std::string& configured, const UserFolders& user,
-                                          const MachineProbe& probe, FolderSetup setup)
+CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind, const std::string& configured,
+                                          const UserFolders& user, const MachineProbe& probe, FolderSetup setup)
 {
     const std::optional<InstalledTree> tree = installedTree(ownFolder, kind);
     CompilerFolderChoice choice;

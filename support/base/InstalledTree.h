@@ -54,6 +54,6 @@ enum class FolderSetup {
 // build tree it works in its own folder). An installed program without
 // ExeIniLocn sets up the user's folder (unless `setup` is None) and takes
 // it. Otherwise: `ownFolder`.
-CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind,
-                                          const std::string& configured, const UserFolders& user,
-                                          const MachineProbe& probe, FolderSetup setup = FolderSetup::WhenMissing);
+CompilerFolderChoice chooseCompilerFolder(const std::string& ownFolder, ProgramKind kind, const std::string& configured,
+                                          const UserFolders& user, const MachineProbe& probe,
+                                          FolderSetup setup = FolderSetup::WhenMissing);

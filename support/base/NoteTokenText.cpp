@@ -59,8 +59,8 @@ TokenRead readNoteToken(std::string_view token)
     }
     read.value.type = static_cast<std::int16_t>(type);
     read.value.volume = notePart.size() >= 2 && notePart[1] >= '0' && notePart[1] <= '9'
-        ? static_cast<std::int16_t>(notePart[1] - '0')
-        : 0;
+                            ? static_cast<std::int16_t>(notePart[1] - '0')
+                            : 0;
     read.value.flammed = notePart.size() == 3 && notePart[2] != '0';
     return read;
 }
@@ -68,8 +68,7 @@ TokenRead readNoteToken(std::string_view token)
 NoteTokenParts makeNoteTokenParts(const NoteValue& note)
 {
     NoteTokenParts parts;
-    parts.typeChar = note.type < 10 ? static_cast<char>('0' + note.type)
-                                    : static_cast<char>(note.type + 55);
+    parts.typeChar = note.type < 10 ? static_cast<char>('0' + note.type) : static_cast<char>(note.type + 55);
     parts.volume = note.volume;
     parts.flammed = note.flammed;
     if (note.voices == 0) {

@@ -7,10 +7,10 @@
 #include <string_view>
 
 struct NoteValue {
-    std::int16_t type = 1;    // 1 to 15, written "1" to "9", "A" to "F"
-    std::int16_t volume = 1;  // 0 to 9; 0 is silent
+    std::int16_t type = 1;   // 1 to 15, written "1" to "9", "A" to "F"
+    std::int16_t volume = 1; // 0 to 9; 0 is silent
     bool flammed = false;
-    std::int16_t voices = 1;  // voice A = 1, B = 2, ... F = 32
+    std::int16_t voices = 1; // voice A = 1, B = 2, ... F = 32
     bool operator==(const NoteValue&) const = default;
 };
 
@@ -29,9 +29,9 @@ TokenRead readNoteToken(std::string_view token);
 // The canonical pieces of a token.
 struct NoteTokenParts {
     char typeChar = '1';
-    std::int16_t volume = 0;   // forced to 0 when no voice is set
+    std::int16_t volume = 0; // forced to 0 when no voice is set
     bool flammed = false;
-    std::string voicePart;     // ">B+D"; empty for voice A alone or no voice
+    std::string voicePart; // ">B+D"; empty for voice A alone or no voice
 };
 NoteTokenParts makeNoteTokenParts(const NoteValue& note);
 // Appends the canonical token.

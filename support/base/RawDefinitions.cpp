@@ -40,8 +40,8 @@ std::vector<RawDefinition> findRawDefinitions(std::string_view text)
                 return;
             RawDefinition definition;
             definition.name = std::string(parts.name);
-            definition.tokenCount
-                = parts.line.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(parts.line, ',')) + 1;
+            definition.tokenCount =
+                parts.line.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(parts.line, ',')) + 1;
             definition.lineNumber = lineNumber;
             if (parts.line.empty()) {
                 definition.notesBegin = definition.notesEnd = offsetIn(text, parts.equals) + 1;

@@ -77,8 +77,8 @@ void removeAbandonedTemporaries(const std::string& target)
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held {};
-        struct stat named {};
+        struct stat held { };
+        struct stat named { };
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev
             && named.st_ino == held.st_ino)
@@ -94,11 +94,11 @@ ReplacingFile::ReplacingFile(std::string target, Links links) : m_named(target),
     if (links == Links::Follow && !followLinks(m_target, m_error))
         return;
     mode_t mode = 0;
-    struct stat existing {};
+    struct stat existing { };
     // Replacing a link, the file it leads to is none of ours: its
     // permissions are not taken over either.
-    const int found = links == Links::Follow ? ::stat(m_target.c_str(), &existing)
-                                             : ::lstat(m_target.c_str(), &existing);
+    const int found =
+        links == Links::Follow ? ::stat(m_target.c_str(), &existing) : ::lstat(m_target.c_str(), &existing);
     if (found == 0 && !S_ISLNK(existing.st_mode)) {
         // Only a file is replaced: never a folder, nor a device or pipe a
         // link leads to (/dev/null must stay what it is).
@@ -130,11 +130,10 @@ bool ReplacingFile::createTemporary()
             return false;
         }
         int locked = 0;
-        while ((locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        while ((locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) { }
         // Where the file system has no locks no cleaner gets one either, so
         // the file is safe without.
-        struct stat info {};
+        struct stat info { };
         if (locked != 0 || ::fstat(m_fd, &info) != 0 || info.st_nlink > 0) {
             m_removalOnSignal.arm(m_temporary);
             return true;

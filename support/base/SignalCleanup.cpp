@@ -27,7 +27,7 @@ void removeArmedFilesAndDie(int signalNumber)
         if (slot.state.load() == Armed)
             ::unlink(slot.path);
     }
-    struct sigaction standard {};
+    struct sigaction standard { };
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     ::sigaction(signalNumber, &standard, nullptr);
@@ -48,11 +48,11 @@ sigset_t terminationSignals()
 
 void removeTemporaryFilesOnSignals()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = removeArmedFilesAndDie;
     action.sa_mask = terminationSignals();
     for (const int signalNumber : kSignals) {
-        struct sigaction previous {};
+        struct sigaction previous { };
         if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
             continue;
         ::sigaction(signalNumber, &action, nullptr);

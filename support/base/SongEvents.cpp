@@ -8,16 +8,14 @@
 namespace {
 constexpr int kFirstNamedDrum = 35;
 constexpr std::array<std::string_view, 47> kDrumNames = {
-    "Acoustic Bass Drum", "Bass Drum 1",     "Side Stick",     "Acoustic Snare",   "Hand Clap",
-    "Electric Snare",     "Low Floor Tom",   "Closed Hi-hat",  "High Floor Tom",   "Pedal Hi-hat",
-    "Low Tom",            "Open Hi-hat",     "Low-mid Tom",    "High-mid Tom",     "Crash Cymbal 1",
-    "High Tom",           "Ride Cymbal 1",   "Chinese Cymbal", "Ride Bell",        "Tambourine",
-    "Splash Cymbal",      "Cowbell",         "Crash Cymbal 2", "Vibraslap",        "Ride Cymbal 2",
-    "High Bongo",         "Low Bongo",       "Mute High Conga", "Open High Conga", "Low Conga",
-    "High Timbale",       "Low Timbale",     "High Agogo",     "Low Agogo",        "Cabasa",
-    "Maracas",            "Short Whistle",   "Long Whistle",   "Short Guiro",      "Long Guiro",
-    "Claves",             "High Wood Block", "Low Wood Block", "Mute Cuica",       "Open Cuica",
-    "Mute Triangle",      "Open Triangle",
+    "Acoustic Bass Drum", "Bass Drum 1",   "Side Stick",     "Acoustic Snare",  "Hand Clap",       "Electric Snare",
+    "Low Floor Tom",      "Closed Hi-hat", "High Floor Tom", "Pedal Hi-hat",    "Low Tom",         "Open Hi-hat",
+    "Low-mid Tom",        "High-mid Tom",  "Crash Cymbal 1", "High Tom",        "Ride Cymbal 1",   "Chinese Cymbal",
+    "Ride Bell",          "Tambourine",    "Splash Cymbal",  "Cowbell",         "Crash Cymbal 2",  "Vibraslap",
+    "Ride Cymbal 2",      "High Bongo",    "Low Bongo",      "Mute High Conga", "Open High Conga", "Low Conga",
+    "High Timbale",       "Low Timbale",   "High Agogo",     "Low Agogo",       "Cabasa",          "Maracas",
+    "Short Whistle",      "Long Whistle",  "Short Guiro",    "Long Guiro",      "Claves",          "High Wood Block",
+    "Low Wood Block",     "Mute Cuica",    "Open Cuica",     "Mute Triangle",   "Open Triangle",
 };
 
 // A note whose note off never comes is handed on with its length so far
@@ -90,23 +88,17 @@ std::string songEventLine(const SongEvent& event)
             line += "  channel " + std::to_string(event.channel + 1);
         break;
     }
-    case SongEvent::Kind::Tempo:
-        line += "tempo " + shortNumber(event.beatsPerMinute());
-        break;
+    case SongEvent::Kind::Tempo: line += "tempo " + shortNumber(event.beatsPerMinute()); break;
     case SongEvent::Kind::TimeSignature:
         line += "time signature " + std::to_string(event.numerator) + "/" + std::to_string(event.denominator);
         break;
-    case SongEvent::Kind::Instrument:
-        line += "instrument " + std::to_string(event.program);
-        break;
-    case SongEvent::Kind::End:
-        line += "end";
-        break;
+    case SongEvent::Kind::Instrument: line += "instrument " + std::to_string(event.program); break;
+    case SongEvent::Kind::End: line += "end"; break;
     }
     return line;
 }
 
-SongEventReader::SongEventReader(Sink sink) : m_sink(std::move(sink)) {}
+SongEventReader::SongEventReader(Sink sink) : m_sink(std::move(sink)) { }
 
 bool SongEventReader::fail(std::string why)
 {
@@ -123,8 +115,7 @@ bool SongEventReader::feed(const std::uint8_t* data, std::size_t size)
     if (m_stage == Stage::Done)
         return true; // what follows the track is not read
     m_buffer.insert(m_buffer.end(), data, data + size);
-    while (m_stage != Stage::Done && step()) {
-    }
+    while (m_stage != Stage::Done && step()) { }
     // Keep only what is not read yet.
     if (m_at > 0) {
         m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_at));
@@ -262,8 +253,7 @@ bool SongEventReader::step()
         channelMessage(status, first, second);
         return true;
     }
-    case Stage::Done:
-        return false;
+    case Stage::Done: return false;
     }
     return false;
 }
@@ -300,9 +290,7 @@ void SongEventReader::channelMessage(std::uint8_t status, std::uint8_t first, st
             return;
         }
         [[fallthrough]];
-    case 0x80:
-        endNote(channel, first);
-        return;
+    case 0x80: endNote(channel, first); return;
     case 0xC0: {
         SongEvent event;
         event.kind = SongEvent::Kind::Instrument;
@@ -312,8 +300,7 @@ void SongEventReader::channelMessage(std::uint8_t status, std::uint8_t first, st
         add(event, true);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -326,7 +313,8 @@ void SongEventReader::meta(std::uint8_t type, const std::uint8_t* data, std::siz
             return;
         // The time up to here at the old tempo, then on at the new.
         place(event);
-        m_tempoSeconds = m_tempoSeconds
+        m_tempoSeconds =
+            m_tempoSeconds
             + static_cast<long double>(m_tick - m_tempoTick) * m_micros / (1'000'000.0L * m_ticksPerQuarter);
         m_tempoTick = m_tick;
         m_micros = micros;
@@ -395,8 +383,7 @@ void SongEventReader::release()
     }
 }
 
-std::vector<SongEvent> readSongEvents(const std::vector<std::uint8_t>& bytes, std::string& error,
-                                      int* ticksPerQuarter)
+std::vector<SongEvent> readSongEvents(const std::vector<std::uint8_t>& bytes, std::string& error, int* ticksPerQuarter)
 {
     std::vector<SongEvent> events;
     SongEventReader reader([&events](const SongEvent& event) { events.push_back(event); });

@@ -18,13 +18,13 @@ struct SongEvent {
     Kind kind = Kind::Note;
     std::uint64_t tick = 0;
     double seconds = 0;
-    std::uint64_t bar = 1; // from 1
-    int beat = 1;          // from 1
-    int beatTick = 0;      // ticks into the beat
-    int channel = 0;       // Note, Instrument: 0 to 15
-    int key = 0;           // Note
-    int velocity = 0;      // Note
-    std::uint64_t length = 0;          // Note: ticks until its note off
+    std::uint64_t bar = 1;              // from 1
+    int beat = 1;                       // from 1
+    int beatTick = 0;                   // ticks into the beat
+    int channel = 0;                    // Note, Instrument: 0 to 15
+    int key = 0;                        // Note
+    int velocity = 0;                   // Note
+    std::uint64_t length = 0;           // Note: ticks until its note off
     std::uint32_t microsPerQuarter = 0; // Tempo
     int numerator = 4;                  // TimeSignature
     int denominator = 4;                // TimeSignature
@@ -82,7 +82,7 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_at = 0;
     Stage m_stage = Stage::FileHeader;
-    std::uint64_t m_skip = 0;          // bytes of the current item still to pass over
+    std::uint64_t m_skip = 0; // bytes of the current item still to pass over
     Stage m_afterSkip = Stage::Track;
     std::string m_error;
     int m_ticksPerQuarter = 0;

@@ -25,7 +25,7 @@ std::string joined(std::string_view folder, std::string_view name)
 
 int fileStartError(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return errno;
     if (S_ISDIR(info.st_mode))
@@ -202,8 +202,7 @@ Started startDetached(const Call& call)
     }
     ::close(report[1]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     pid_t pid = 0;
     int error = 0;
     if (!readFully(report[0], &pid, sizeof pid)) {
@@ -251,8 +250,7 @@ pid_t startChild(std::vector<char*>& argv, const std::string& workingDirectory, 
             ::setsid();
         const int null = channels.keepInput ? 0 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (null < 0 || (!channels.keepInput && ::dup2(null, 0) < 0) || ::dup2(channels.output, 1) < 0
-            || ::dup2(channels.error, 2) < 0
-            || (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0))
+            || ::dup2(channels.error, 2) < 0 || (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0))
             failInChild(report[1]);
         ::execvp(argv[0], argv.data());
         failInChild(report[1]);
@@ -263,8 +261,7 @@ pid_t startChild(std::vector<char*>& argv, const std::string& workingDirectory, 
     if (pid < 0)
         error = forkError;
     else if (readFully(report[0], &error, sizeof error))
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
     ::close(report[0]);
     if (pid < 0 || error != 0) {
         errorNumber = error;

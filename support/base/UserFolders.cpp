@@ -64,7 +64,7 @@ bool makeUserFolders(const std::string& path, int& errorNumber, std::string& fai
         if (slash == std::string::npos)
             break;
     }
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         errorNumber = ENOTDIR;
         return false;

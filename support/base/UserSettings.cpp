@@ -138,8 +138,8 @@ std::optional<std::string> textOf(std::string_view stored)
         } else {
             // An escaped line end continues the value; any other escaped
             // character stands for nothing.
-            if ((kind == '\n' || kind == '\r') && i < stored.size()
-                && (stored[i] == '\n' || stored[i] == '\r') && stored[i] != kind)
+            if ((kind == '\n' || kind == '\r') && i < stored.size() && (stored[i] == '\n' || stored[i] == '\r')
+                && stored[i] != kind)
                 ++i;
             keep = text.size();
         }

@@ -24,7 +24,7 @@ int openRegularFile(const std::string& path, int flags, std::string& error)
         error = std::strerror(errno);
         return -1;
     }
-    struct stat info {};
+    struct stat info { };
     int problem = 0;
     if (::fstat(fd, &info) != 0) {
         problem = errno;
@@ -51,7 +51,7 @@ int openRegularFile(const std::string& path, int flags, std::string& error)
 
 bool readAll(int fd, std::string& content, std::string& error, std::size_t maxBytes)
 {
-    struct stat info {};
+    struct stat info { };
     const std::size_t size = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     if (size > maxBytes) {
         error = tooLargeText(maxBytes);
@@ -99,8 +99,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return content;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view content, std::string& error,
-                    ReplacingFile::Links links)
+bool writeWholeFile(const std::string& path, std::string_view content, std::string& error, ReplacingFile::Links links)
 {
     ReplacingFile file(path, links);
     if (file.append(content.data(), content.size()) && file.commit())

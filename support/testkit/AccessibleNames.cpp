@@ -18,8 +18,8 @@ QStringList focusableControlsWithoutName(QWidget* root)
         if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(root) || widget->focusProxy())
             continue;
         if (accessibleNameOf(widget).isEmpty())
-            unnamed << widget->objectName() + QStringLiteral(" (") + QString::fromLatin1(widget->metaObject()->className())
-                    + QLatin1Char(')');
+            unnamed << widget->objectName() + QStringLiteral(" (")
+                           + QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(')');
     }
     return unnamed;
 }

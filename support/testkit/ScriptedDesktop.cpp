@@ -15,8 +15,7 @@ T takeFront(std::deque<T>& queue, T fallback)
 }
 } // namespace
 
-QString ScriptedDesktop::inputBox(QWidget*, const QString& prompt, const QString& title,
-                                  const QString& defaultText)
+QString ScriptedDesktop::inputBox(QWidget*, const QString& prompt, const QString& title, const QString& defaultText)
 {
     inputs.push_back({prompt, title, defaultText});
     return takeFront(inputAnswers, QString());
@@ -36,8 +35,8 @@ QString ScriptedDesktop::saveFileDialog(QWidget*, const QString& filter, const Q
     return takeFront(saveFileAnswers, QString());
 }
 
-int ScriptedDesktop::chooseFromList(QWidget*, const QString& title, const QString& prompt,
-                                    const QStringList& entries, int current)
+int ScriptedDesktop::chooseFromList(QWidget*, const QString& title, const QString& prompt, const QStringList& entries,
+                                    int current)
 {
     listChoices.push_back({title, prompt, entries, current});
     return takeFront(listAnswers, -1);

@@ -60,8 +60,7 @@ public:
     int beeps = 0;
     int exitRequests = 0;
 
-    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                     const QString& defaultText) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFileDialog(QWidget* owner, const QString& filter, const QString& title,
                            const QString& initialFolder) override;
     StartResult startProgram(const ProgramCall& call) override;

@@ -91,15 +91,17 @@ FakeProgram::FakeProgram(const QString& path, const QByteArray& body)
     // argument. The record is built aside and appended in one write, and only
     // calls with their end mark count, so a reader never sees half a call.
     const QByteArray record = m_recordPath.toUtf8();
-    QByteArray script = "#!/bin/sh\npart='" + record + ".'$$\n"
-                        "{ printf 'CALL\\0%s\\0' \"$PWD\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done;"
-                        " printf '\\001END\\0'; } > \"$part\"\n"
-                        "cat \"$part\" >> '" + record + "'\nrm -f \"$part\"\n";
+    QByteArray script = "#!/bin/sh\npart='" + record
+                        + ".'$$\n"
+                          "{ printf 'CALL\\0%s\\0' \"$PWD\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done;"
+                          " printf '\\001END\\0'; } > \"$part\"\n"
+                          "cat \"$part\" >> '"
+                        + record + "'\nrm -f \"$part\"\n";
     script += body;
     script += "\n";
     writeBytes(path, script);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                    | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(path,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
 }
 
 std::vector<FakeProgram::Call> FakeProgram::calls() const

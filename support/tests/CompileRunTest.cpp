@@ -32,7 +32,10 @@ protected:
         offers = 0;
         return run.start({compiler->path(), {drumFile}, dir.path()}, drumFile);
     }
-    bool waitForEnd() { return QTest::qWaitFor([this] { return !ends.empty(); }, 30000); }
+    bool waitForEnd()
+    {
+        return QTest::qWaitFor([this] { return !ends.empty(); }, 30000);
+    }
 
     QTemporaryDir dir;
     QString drumFile = dir.filePath(QStringLiteral("Groove.drum"));

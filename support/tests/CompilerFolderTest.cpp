@@ -76,9 +76,12 @@ TEST_F(CompilerFolderTest, StartupRefusesWithoutTheIniFile)
     ScriptedDesktop desktop;
     EXPECT_FALSE(startupCompilerFolder(desktop, own.path()).has_value());
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0], (MessageBoxRequest{
-        QStringLiteral("You have to run the BEATSMITH.EXE file once to initialize before you can continue with this program."),
-        QStringLiteral("BEATSMITH.EXE has to be Initialized!"), BoxIcon::Warning, BoxButtons::Ok}));
+    EXPECT_EQ(
+        desktop.boxes[0],
+        (MessageBoxRequest{
+            QStringLiteral(
+                "You have to run the BEATSMITH.EXE file once to initialize before you can continue with this program."),
+            QStringLiteral("BEATSMITH.EXE has to be Initialized!"), BoxIcon::Warning, BoxButtons::Ok}));
 
     writeBytes(own.filePath(QStringLiteral("BEATSMITH.INI")), "");
     desktop.boxes.clear();
@@ -93,10 +96,7 @@ TEST_F(CompilerFolderTest, StartupRefusesWithoutTheIniFile)
 // own (TestMain); each case gets a fresh one below it.
 class InstalledToolStartup : public CompilerFolderTest {
 protected:
-    InstalledToolStartup() : m_dataHome(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    }
+    InstalledToolStartup() : m_dataHome(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", data.path().toUtf8()); }
     ~InstalledToolStartup() override { qputenv("XDG_DATA_HOME", m_dataHome); }
 
     QString userFolder() const { return data.filePath(QStringLiteral("Beatsmith")); }

@@ -15,16 +15,16 @@
 
 namespace {
 const std::string kSample = "; settings\r\n"
-                           "[Program]\r\n"
-                           "  MidiPlayer = fluidsynth -q \r\n"
-                           "empty=\r\n"
-                           "odd line without equals\r\n"
-                           "\r\n"
-                           "[midi]\n"
-                           "timesig=4/4\n"
-                           "timesig=3/4\n"
-                           "[program]\r\n"
-                           "late=ignored\r\n";
+                            "[Program]\r\n"
+                            "  MidiPlayer = fluidsynth -q \r\n"
+                            "empty=\r\n"
+                            "odd line without equals\r\n"
+                            "\r\n"
+                            "[midi]\n"
+                            "timesig=4/4\n"
+                            "timesig=3/4\n"
+                            "[program]\r\n"
+                            "late=ignored\r\n";
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -37,8 +37,8 @@ protected:
         std::vector<std::unique_ptr<QProcess>> writers;
         for (int w = 0; w < kWriters; ++w) {
             auto process = std::make_unique<QProcess>();
-            process->start(QStringLiteral(INI_WRITER_PATH), {paths[w % paths.size()], QStringLiteral("writer%1").arg(w),
-                                                             QString::number(kKeysEach)});
+            process->start(QStringLiteral(INI_WRITER_PATH),
+                           {paths[w % paths.size()], QStringLiteral("writer%1").arg(w), QString::number(kKeysEach)});
             writers.push_back(std::move(process));
         }
         for (auto& process : writers) {
@@ -98,20 +98,15 @@ TEST(IniWithValue, ChangesOnlyWhatItMustByteForByte)
         const char* value;
         std::string after;
     } cases[] = {
-        {"replace in place", "[a]\nx = 1 \n; c\n[b]\r\ny=2\r\n", "A", "X", "9",
-         "[a]\nX=9\n; c\n[b]\r\ny=2\r\n"},
+        {"replace in place", "[a]\nx = 1 \n; c\n[b]\r\ny=2\r\n", "A", "X", "9", "[a]\nX=9\n; c\n[b]\r\ny=2\r\n"},
         {"add at the end of its section", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "a", "z", "3",
          "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n"},
-        {"add to a last section without line end", "[a]\nx=1", "a", "z", "",
-         "[a]\nx=1\r\nz=\r\n"},
-        {"add a section", "[a]\nx=1", "midi", "timesig", "4/4",
-         "[a]\nx=1\r\n[midi]\r\ntimesig=4/4\r\n"},
-        {"into an empty file", "", "program", "MaxGridcraftNotes", "32",
-         "[program]\r\nMaxGridcraftNotes=32\r\n"},
+        {"add to a last section without line end", "[a]\nx=1", "a", "z", "", "[a]\nx=1\r\nz=\r\n"},
+        {"add a section", "[a]\nx=1", "midi", "timesig", "4/4", "[a]\nx=1\r\n[midi]\r\ntimesig=4/4\r\n"},
+        {"into an empty file", "", "program", "MaxGridcraftNotes", "32", "[program]\r\nMaxGridcraftNotes=32\r\n"},
         {"an empty value keeps the key", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
         // A leading byte-order mark is kept, and the section after it found.
-        {"replace after a byte-order mark", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "x", "9",
-         "\xEF\xBB\xBF[a]\r\nx=9\r\n"},
+        {"replace after a byte-order mark", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "x", "9", "\xEF\xBB\xBF[a]\r\nx=9\r\n"},
         {"add after a byte-order mark", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "z", "3",
          "\xEF\xBB\xBF[a]\r\nx=1\r\nz=3\r\n"},
         {"a byte-order mark alone", "\xEF\xBB\xBF", "a", "x", "1", "\xEF\xBB\xBF[a]\r\nx=1\r\n"},
@@ -132,12 +127,10 @@ TEST_F(IniFileTest, MissingKeyVersusEmptyValueVersusSentinel)
     EXPECT_EQ(readBytes(ini), before) << "reading without a default writes nothing";
 
     // With a default: an empty value stays empty and nothing is written...
-    EXPECT_EQ(gfnINIgetBasic(QStringLiteral("program"), QStringLiteral("empty"), QStringLiteral("32"), ini),
-              QString());
+    EXPECT_EQ(gfnINIgetBasic(QStringLiteral("program"), QStringLiteral("empty"), QStringLiteral("32"), ini), QString());
     EXPECT_EQ(readBytes(ini), before);
     // ...a missing key (the sentinel counts as missing) is written back.
-    EXPECT_EQ(gfnINIgetBasic(QStringLiteral("PROGRAM"), QStringLiteral("MaxGridcraftNotes"),
-                             QStringLiteral("32"), ini),
+    EXPECT_EQ(gfnINIgetBasic(QStringLiteral("PROGRAM"), QStringLiteral("MaxGridcraftNotes"), QStringLiteral("32"), ini),
               QStringLiteral("32"));
     EXPECT_EQ(gfnINIgetBasic(QStringLiteral("program"), QStringLiteral("odd"), QStringLiteral("d"), ini),
               QStringLiteral("d"));
@@ -191,7 +184,9 @@ TEST_F(IniFileTest, WritesThroughSymbolicLinksToTheirTarget)
     } cases[] = {
         {"a link beside its target", {{"BEATSMITH.INI", "real.ini"}}, "real.ini", true},
         {"a chain of two links", {{"BEATSMITH.INI", "second"}, {"second", "deeper/real.ini"}}, "deeper/real.ini", true},
-        {"a relative link into another folder", {{"BEATSMITH.INI", "../elsewhere/real.ini"}}, "../elsewhere/real.ini",
+        {"a relative link into another folder",
+         {{"BEATSMITH.INI", "../elsewhere/real.ini"}},
+         "../elsewhere/real.ini",
          true},
         {"an absolute link", {{"BEATSMITH.INI", "{root}/3/elsewhere/real.ini"}}, "../elsewhere/real.ini", true},
         {"a dangling link: its target is created", {{"BEATSMITH.INI", "new.ini"}}, "new.ini", false},
@@ -215,7 +210,8 @@ TEST_F(IniFileTest, WritesThroughSymbolicLinksToTheirTarget)
         }
         const QString link = QString::fromStdString((folder / "BEATSMITH.INI").string());
 
-        ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), link)) << c.name;
+        ASSERT_TRUE(gfnINIputBasic(QStringLiteral("program"), QStringLiteral("k"), QStringLiteral("v"), link))
+            << c.name;
         for (const auto& [name, named] : c.links) {
             EXPECT_TRUE(fs::is_symlink(folder / name)) << c.name;
             EXPECT_EQ(fs::read_symlink(folder / name), fs::path(linkText(named))) << c.name;

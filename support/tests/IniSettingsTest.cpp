@@ -34,8 +34,10 @@ TEST(FirstRunValues, PickAPlayerThatReallyPlaysAndAnEditor)
 {
     const MachineCase machines[] = {
         {{"fluidsynth", "gedit"}, {"/usr/share/sounds/sf2/default-GM.sf2"}, "fluidsynth -q -n -i", "gedit"},
-        {{"fluidsynth", "timidity"}, {"/usr/share/sounds/sf2/FluidR3_GM.sf2"},
-         "fluidsynth -q -n -i /usr/share/sounds/sf2/FluidR3_GM.sf2", "xdg-open"},
+        {{"fluidsynth", "timidity"},
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+         "fluidsynth -q -n -i /usr/share/sounds/sf2/FluidR3_GM.sf2",
+         "xdg-open"},
         // fluidsynth without a sound font and timidity without a sound set play silence.
         {{"fluidsynth", "timidity", "kate"}, {}, "xdg-open", "kate"},
         {{"timidity"}, {"/etc/timidity/freepats.cfg"}, "timidity", "xdg-open"},
@@ -90,9 +92,11 @@ TEST(FirstRunIni, IsWrittenWholeInOneStep)
 
     EXPECT_EQ(readBytes(QString::fromStdString(iniFile)),
               "[program]\r\nmidiplayer=xdg-open\r\nwaitatend=False\r\nmakelogfiles=False\r\ndisplaypattern=False\r\n"
-              "texteditor=gedit\r\nlastfolder=" + folder.filePath(QStringLiteral("MyMidi")).toUtf8() + "\r\n"
-              "[midi]\r\nreleasepattern=True\r\nflamrelease=True\r\nbarindicator=False\r\nbeatindicator=False\r\n"
-              "timesig=4/4\r\nrepeatpattern=1\r\nstarttempo=100\r\ndeltatempo=0\r\nintro={none}\r\n"
-              "transition={none}\r\nvoicemain=40\r\nvoicebar=76\r\nvoicebeat=77\r\n");
+              "texteditor=gedit\r\nlastfolder="
+                  + folder.filePath(QStringLiteral("MyMidi")).toUtf8()
+                  + "\r\n"
+                    "[midi]\r\nreleasepattern=True\r\nflamrelease=True\r\nbarindicator=False\r\nbeatindicator=False\r\n"
+                    "timesig=4/4\r\nrepeatpattern=1\r\nstarttempo=100\r\ndeltatempo=0\r\nintro={none}\r\n"
+                    "transition={none}\r\nvoicemain=40\r\nvoicebar=76\r\nvoicebeat=77\r\n");
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("MyMidi"))).isDir());
 }

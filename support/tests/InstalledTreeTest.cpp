@@ -33,8 +33,9 @@ std::string snapshot(const QString& folder)
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         entries << info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
-                + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ') + info.symLinkTarget()
-                + QLatin1Char(' ') + QString::fromLatin1(info.isFile() ? readBytes(info.filePath()).toHex() : "");
+                       + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ')
+                       + info.symLinkTarget() + QLatin1Char(' ')
+                       + QString::fromLatin1(info.isFile() ? readBytes(info.filePath()).toHex() : "");
     }
     entries.sort();
     return entries.join(QLatin1Char('\n')).toStdString();
@@ -51,8 +52,7 @@ protected:
 
     CompilerFolderChoice setUp()
     {
-        return setUpUserCompilerFolder(*installedTree(native(tree.toolFolder), ProgramKind::Tool), user,
-                                       bareMachine());
+        return setUpUserCompilerFolder(*installedTree(native(tree.toolFolder), ProgramKind::Tool), user, bareMachine());
     }
     QString folder() const { return QString::fromStdString(user.compilerFolder()); }
     QString settingsFile() const { return QString::fromStdString(user.settingsFile()); }
@@ -178,7 +178,8 @@ TEST_F(UserCompilerFolder, ChoiceByKindPlaceAndSetting)
         {compiler, ProgramKind::Compiler, "", user.compilerFolder()},
     };
     for (const auto& c : cases) {
-        const CompilerFolderChoice choice = chooseCompilerFolder(c.ownFolder, c.kind, c.configured, user, bareMachine());
+        const CompilerFolderChoice choice =
+            chooseCompilerFolder(c.ownFolder, c.kind, c.configured, user, bareMachine());
         EXPECT_EQ(choice.folder, c.folder) << c.ownFolder << " " << c.configured;
         EXPECT_EQ(choice.error, "");
     }

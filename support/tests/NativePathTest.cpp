@@ -9,11 +9,11 @@ TEST(NativePath, EveryByteStringComesBackWhole)
     const QByteArray samples[] = {
         "plain.drum",
         "latin1-\xe9.drum",
-        "caf\xc3\xa9 \xe2\x82\xac.drum",          // UTF-8 é and €
-        "\xf0\x9f\x92\x80 skull.drum",            // U+1F480: its low surrogate is U+DC80
-        "\xf0\x9f\x92\x80\xe9\x80",               // that pair, then two escaped bytes
-        "\xc0\xaf overlong",                      // an overlong '/'
-        "\xed\xa0\x80 surrogate",                 // a UTF-16 surrogate in UTF-8
+        "caf\xc3\xa9 \xe2\x82\xac.drum", // UTF-8 é and €
+        "\xf0\x9f\x92\x80 skull.drum",   // U+1F480: its low surrogate is U+DC80
+        "\xf0\x9f\x92\x80\xe9\x80",      // that pair, then two escaped bytes
+        "\xc0\xaf overlong",             // an overlong '/'
+        "\xed\xa0\x80 surrogate",        // a UTF-16 surrogate in UTF-8
         "\xf4\x90\x80\x80 past U+10FFFF",
         "\xe2\x82 cut short",
         "\x80\xbf\xfe\xff",
@@ -35,8 +35,8 @@ TEST(NativePath, EveryByteStringComesBackWhole)
 
 TEST(NativePath, Utf8NamesAreWhatQtMakesOfThem)
 {
-    for (const QByteArray& bytes : {QByteArray("Groove.drum"), QByteArray("My Drums/caf\xc3\xa9.drum"),
-                                   QByteArray("\xf0\x9f\x92\x80.drum")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("Groove.drum"), QByteArray("My Drums/caf\xc3\xa9.drum"), QByteArray("\xf0\x9f\x92\x80.drum")}) {
         EXPECT_EQ(decodeNativePath(bytes), QFile::decodeName(bytes));
         EXPECT_EQ(encodeNativePath(QFile::decodeName(bytes)), QFile::encodeName(QFile::decodeName(bytes)));
     }

@@ -69,6 +69,8 @@ TEST(NoteToken, NoVoiceWritesASilentNoteWithTheFlamKept)
 
 TEST(NoteToken, NonAsciiIsRefusedNotMisread)
 {
+    // clang-format off
     EXPECT_EQ(readNoteToken(QStringView(u"\u00c4" "5")).error, TokenError::InvalidNoteType);
+    // clang-format on
     EXPECT_EQ(readNoteToken(QStringView(u"45>\u00c4")).error, TokenError::InvalidVoice);
 }

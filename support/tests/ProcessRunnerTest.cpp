@@ -19,11 +19,11 @@ protected:
         FakeProgram program(dir.filePath(QStringLiteral("child")), body);
         QSignalSpy finished(&runner, &ProcessRunner::finished);
         QString delivered;
-        const QMetaObject::Connection collect = QObject::connect(
-            &runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
+        const QMetaObject::Connection collect =
+            QObject::connect(&runner, &ProcessRunner::outputReady, [&](const QString& text) { delivered += text; });
         rawBytes.clear();
-        const QMetaObject::Connection collectBytes = QObject::connect(
-            &runner, &ProcessRunner::bytesRead, [&](const QByteArray& bytes) { rawBytes += bytes; });
+        const QMetaObject::Connection collectBytes =
+            QObject::connect(&runner, &ProcessRunner::bytesRead, [&](const QByteArray& bytes) { rawBytes += bytes; });
         EXPECT_TRUE(runner.start({program.path(), arguments, dir.path()}));
         EXPECT_TRUE(finished.wait(30000));
         exitCode = finished.isEmpty() ? -1 : finished.first().at(0).toInt();
@@ -142,7 +142,8 @@ TEST(ProgramCall, UserCommandsSplitWithTheFileAsOneArgument)
     const QString file = QStringLiteral("/My Drums/a b.mid");
     EXPECT_EQ(commandWithFile(QStringLiteral("fluidsynth -q -n -i"), file),
               (ProgramCall{QStringLiteral("fluidsynth"),
-                           {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-i"), file}, {}}));
+                           {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-i"), file},
+                           {}}));
     EXPECT_EQ(commandWithFile(QStringLiteral("\"/opt/my player/play\" -x"), file),
               (ProgramCall{QStringLiteral("/opt/my player/play"), {QStringLiteral("-x"), file}, {}}));
     EXPECT_EQ(commandWithFile(QString(), file), (ProgramCall{QString(), {file}, {}}));
@@ -170,8 +171,9 @@ TEST(ProgramCall, CommandSplittingMatchesQtsRules)
 {
     // The compiler splits without Qt; both must agree with QProcess::splitCommand.
     const char* commands[] = {
-        "fluidsynth -q -n -i", "  a   b  ", "\"/opt/my player/play\" -x", "a\"b c\"d",
-        "\"\"\"quoted\"\"\"", "\"\"", "one\ttwo\nthree", "\"unterminated arg", "",
+        "fluidsynth -q -n -i", "  a   b  ",          "\"/opt/my player/play\" -x",
+        "a\"b c\"d",           "\"\"\"quoted\"\"\"", "\"\"",
+        "one\ttwo\nthree",     "\"unterminated arg", "",
     };
     for (const char* command : commands) {
         const QString text = QString::fromLatin1(command);

@@ -27,8 +27,9 @@ std::vector<Found> found(std::string_view text)
         EXPECT_LE(definition.notesBegin, definition.notesEnd);
         EXPECT_LE(definition.notesEnd, definition.lineEnd);
         EXPECT_LE(definition.lineEnd, text.size());
-        result.push_back({definition.name, definition.tokenCount, definition.lineNumber,
-                          std::string(text.substr(definition.notesBegin, definition.notesEnd - definition.notesBegin))});
+        result.push_back(
+            {definition.name, definition.tokenCount, definition.lineNumber,
+             std::string(text.substr(definition.notesBegin, definition.notesEnd - definition.notesBegin))});
     }
     return result;
 }
@@ -93,14 +94,13 @@ TEST(RawDefinitions, ReplacingNotesKeepsEveryOtherByte)
         std::string_view expected;
     };
     const Case cases[] = {
-        {"CR LF file, second of three",
-         "' x\r\nRAW [a]=1\r\nRAW [b]=45,45\r\nRAW [c]=3\r\n[b]\r\n", "b",
+        {"CR LF file, second of three", "' x\r\nRAW [a]=1\r\nRAW [b]=45,45\r\nRAW [c]=3\r\n[b]\r\n", "b",
          "' x\r\nRAW [a]=1\r\nRAW [b]=48X,11>A+C\r\nRAW [c]=3\r\n[b]\r\n"},
         {"LF file", "RAW [a]=1\nRAW [b]=2\n", "a", "RAW [a]=48X,11>A+C\nRAW [b]=2\n"},
-        {"the writing of the name and the blanks around the notes stay",
-         "  raw [ B ] =  45 ; [b]\n", "b", "  raw [ B ] =  48X,11>A+C ; [b]\n"},
-        {"shared line: only the definition's notes change",
-         "SET TEMPO=90;RAW [b]=45;RAW [c]=46;[b]\r\n", "b", "SET TEMPO=90;RAW [b]=48X,11>A+C;RAW [c]=46;[b]\r\n"},
+        {"the writing of the name and the blanks around the notes stay", "  raw [ B ] =  45 ; [b]\n", "b",
+         "  raw [ B ] =  48X,11>A+C ; [b]\n"},
+        {"shared line: only the definition's notes change", "SET TEMPO=90;RAW [b]=45;RAW [c]=46;[b]\r\n", "b",
+         "SET TEMPO=90;RAW [b]=48X,11>A+C;RAW [c]=46;[b]\r\n"},
         {"no notes before", "RAW [b]=  ;[b]", "b", "RAW [b]=48X,11>A+C  ;[b]"},
         {"last line without a line end", "RAW [b]=1", "b", "RAW [b]=48X,11>A+C"},
     };
@@ -128,15 +128,15 @@ TEST(RawDefinitions, AddedAfterTheLastDefinitionInTheFilesLineEnd)
         std::string_view expected;
     };
     const Case cases[] = {
-        {"after the last RAW line, CR LF",
-         "' x\r\nRAW [a]=1\r\nSET TEMPO=9;RAW [b]=2\r\n[a]\r\n[b]\r\n",
+        {"after the last RAW line, CR LF", "' x\r\nRAW [a]=1\r\nSET TEMPO=9;RAW [b]=2\r\n[a]\r\n[b]\r\n",
          "' x\r\nRAW [a]=1\r\nSET TEMPO=9;RAW [b]=2\r\nRAW [new]=45,46\r\n[a]\r\n[b]\r\n"},
         {"LF", "RAW [a]=1\n[a]\n", "RAW [a]=1\nRAW [new]=45,46\n[a]\n"},
         {"the last RAW line has no line end", "RAW [a]=1", "RAW [a]=1\r\nRAW [new]=45,46"},
         {"LF file whose last RAW line has no line end", "' c\nRAW [a]=1", "' c\nRAW [a]=1\nRAW [new]=45,46"},
         {"no definition: at the end", "' only\r\n[x]\r\n", "' only\r\n[x]\r\nRAW [new]=45,46\r\n"},
         {"no definition, no line end at the end", "' only", "' only\r\nRAW [new]=45,46"},
-        {"a commented definition does not count", "RAW [a]=1\n'RAW [z]=2\n", "RAW [a]=1\nRAW [new]=45,46\n'RAW [z]=2\n"},
+        {"a commented definition does not count", "RAW [a]=1\n'RAW [z]=2\n",
+         "RAW [a]=1\nRAW [new]=45,46\n'RAW [z]=2\n"},
         {"empty file", "", "RAW [new]=45,46\r\n"},
     };
     for (const Case& c : cases) {

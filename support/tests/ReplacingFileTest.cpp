@@ -55,12 +55,11 @@ TEST_F(ReplacingFileTest, RemovesOnlyTheTemporaryFilesOfItsTargetThatNoWriterHol
         "song.mid.tmp-Ab12Cde", // seven
         "song.mid.tmp-Ab_2Cd",  // not mkstemp's alphabet
         "song.mid.tmp-Ab12C.",
-        "song.mid.Ab12Cd",      // no mark: a user's name such as song.mid.backup
+        "song.mid.Ab12Cd", // no mark: a user's name such as song.mid.backup
         "song.mid.backup",
         "SONG.MID.tmp-Ab12Cd",  // another target's, by case
         "other.mid.tmp-Ab12Cd", // another target's
-        "xsong.mid.tmp-Ab12Cd",
-        "song.mid.tmp-Ab12Cd.x",
+        "xsong.mid.tmp-Ab12Cd", "song.mid.tmp-Ab12Cd.x",
     };
     for (const std::string& name : abandoned)
         write(name, "half a song");
@@ -69,8 +68,8 @@ TEST_F(ReplacingFileTest, RemovesOnlyTheTemporaryFilesOfItsTargetThatNoWriterHol
     fs::create_directory(path("song.mid.tmp-Dir123"));
     fs::create_symlink(path("victim"), path("song.mid.tmp-Link12"));
     ASSERT_EQ(::mkfifo(path("song.mid.tmp-Fifo12").c_str(), 0600), 0);
-    const std::set<std::string> others = {"song.mid.tmp-Dir123", "song.mid.tmp-Link12", "song.mid.tmp-Fifo12",
-                                          "victim", "song.mid"};
+    const std::set<std::string> others = {"song.mid.tmp-Dir123", "song.mid.tmp-Link12", "song.mid.tmp-Fifo12", "victim",
+                                          "song.mid"};
 
     // The first writer clears the abandoned files away; its own, held while
     // it writes, a second writer of the same target must leave alone.
@@ -169,8 +168,8 @@ TEST_F(ReplacingFileTest, ALinkIsWrittenThroughOrReplacedItselfAsAsked)
 {
     const struct {
         ReplacingFile::Links links;
-        const char* victimAfter;     // the file the link led to
-        bool danglingTargetMade;     // the file a dangling link leads to
+        const char* victimAfter; // the file the link led to
+        bool danglingTargetMade; // the file a dangling link leads to
     } cases[] = {
         {ReplacingFile::Links::Follow, "new", true},
         {ReplacingFile::Links::Replace, "important", false},

@@ -12,8 +12,7 @@ class Smf {
 public:
     explicit Smf(int ticksPerQuarter = 480, std::vector<std::uint8_t> before = {})
         : m_ticksPerQuarter(ticksPerQuarter), m_before(std::move(before))
-    {
-    }
+    { }
 
     Smf& event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes)
     {
@@ -87,24 +86,23 @@ TEST(SongEvents, PlacesEventsInBarsBeatsAndSeconds)
     // A 4/4 bar at 120, then 3/4 from the middle of bar 2 at 60; running
     // status, note offs of both kinds, a chunk of another kind before the
     // track and a long text event, which are passed over.
-    const std::vector<std::uint8_t> bytes =
-        Smf(480, {'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 1, 2})
-            .meta(0, 0x58, {4, 2, 24, 8})
-            .meta(0, 0x51, {0x07, 0xA1, 0x20}) // 500,000 us: 120
-            .event(0, {0xC9, 25})
-            .event(0, {0x99, 36, 100})
-            .event(0, {38, 80}) // running status
-            .event(240, {0x89, 38, 0})
-            .event(240, {0x99, 36, 0})
-            .meta(0, 0x01, std::vector<std::uint8_t>(10000, 'x'))
-            .event(1440, {0x99, 42, 127})
-            .meta(480, 0x51, {0x0F, 0x42, 0x40}) // 1,000,000 us: 60
-            .meta(0, 0x58, {3, 2, 24, 8})
-            .event(960, {0x89, 42, 64})
-            .event(0, {0x99, 82, 1})
-            .event(0, {0x89, 82, 0})
-            .end(240)
-            .bytes();
+    const std::vector<std::uint8_t> bytes = Smf(480, {'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 1, 2})
+                                                .meta(0, 0x58, {4, 2, 24, 8})
+                                                .meta(0, 0x51, {0x07, 0xA1, 0x20}) // 500,000 us: 120
+                                                .event(0, {0xC9, 25})
+                                                .event(0, {0x99, 36, 100})
+                                                .event(0, {38, 80}) // running status
+                                                .event(240, {0x89, 38, 0})
+                                                .event(240, {0x99, 36, 0})
+                                                .meta(0, 0x01, std::vector<std::uint8_t>(10000, 'x'))
+                                                .event(1440, {0x99, 42, 127})
+                                                .meta(480, 0x51, {0x0F, 0x42, 0x40}) // 1,000,000 us: 60
+                                                .meta(0, 0x58, {3, 2, 24, 8})
+                                                .event(960, {0x89, 42, 64})
+                                                .event(0, {0x99, 82, 1})
+                                                .event(0, {0x89, 82, 0})
+                                                .end(240)
+                                                .bytes();
     std::string error;
     const std::vector<SongEvent> events = readSongEvents(bytes, error);
     EXPECT_EQ(error, "");
@@ -140,7 +138,8 @@ TEST(SongEvents, BadFilesAreRefusedWithAReason)
     } cases[] = {
         {"empty", {}, "it is not a Standard MIDI File"},
         {"another format", {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0}, "it is not a Standard MIDI File"},
-        {"frames", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xE7, 0x28},
+        {"frames",
+         {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xE7, 0x28},
          "its time is not counted in ticks to a quarter note"},
         {"no track", Smf().bytes(), "the file ends before its track does"},
         {"cut short", Smf().event(0, {0x99, 40}).bytes(), "the file ends before its track does"},

@@ -53,7 +53,8 @@ TEST_F(SoundFontChoice, AChosenFontIsKeptAndReturnedElseNothingChanges)
         desktop.boxAnswers.assign(c.answers.begin(), c.answers.end());
         for (const QString& file : c.files)
             desktop.fileAnswers.push_back(file.isEmpty() ? QString() : folder.filePath(file));
-        const QString chosen = offerSoundFontChoice(desktop, nullptr, QStringLiteral("No sound font."), QStringLiteral("Play"));
+        const QString chosen =
+            offerSoundFontChoice(desktop, nullptr, QStringLiteral("No sound font."), QStringLiteral("Play"));
         const QString expected = c.chosen.isEmpty() ? QString() : folder.filePath(c.chosen);
         EXPECT_EQ(chosen, expected);
         EXPECT_EQ(soundFontSetting(), expected);
@@ -63,7 +64,8 @@ TEST_F(SoundFontChoice, AChosenFontIsKeptAndReturnedElseNothingChanges)
         EXPECT_EQ(desktop.boxes[0], first);
         if (c.boxes > 1) {
             // What is wrong with the file, and the same offer.
-            EXPECT_TRUE(desktop.boxes[1].text.contains(folder.filePath(c.files[0]))) << desktop.boxes[1].text.toStdString();
+            EXPECT_TRUE(desktop.boxes[1].text.contains(folder.filePath(c.files[0])))
+                << desktop.boxes[1].text.toStdString();
             EXPECT_EQ(desktop.boxes[1].action, first.action);
         }
         for (const ScriptedDesktop::FileDialog& dialog : desktop.fileDialogs) {
@@ -80,7 +82,8 @@ TEST_F(SoundFontChoice, TheDialogOpensBesideTheFontChosenBefore)
     setSoundFontSetting(font);
     ScriptedDesktop desktop;
     desktop.boxAnswers = {BoxAnswer::Action};
-    offerSoundFontChoice(desktop, nullptr, QStringLiteral("The sound font could not be loaded."), QStringLiteral("Play"));
+    offerSoundFontChoice(desktop, nullptr, QStringLiteral("The sound font could not be loaded."),
+                         QStringLiteral("Play"));
     ASSERT_EQ(desktop.fileDialogs.size(), 1u);
     EXPECT_EQ(desktop.fileDialogs[0].initialFolder, folder.path());
     EXPECT_EQ(soundFontSetting(), font); // cancelled: kept

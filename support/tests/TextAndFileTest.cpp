@@ -41,11 +41,11 @@ TEST(TextUtils, BooleanWords)
         const char* text;
         bool expected;
     } cases[] = {
-        {" yes ", true},   {"OuI", true},      {"true", true},     {"ON", true},        {"1", true},
-        {"-1", true},      {"TRUE  ", true},   {"2", false},       {"", false},         {"no", false},
-        {"False", false},  {"+1", false},      {"1.0", false},     {"y es", false},     {"\tyes", false},
-        {"yes\t", false},  {"\xC2\xA0yes", false}, // a no-break space is no space
-        {"ou\xC4\xB1", false}, {"ye\xC5\xBF", false}, // dotless i and long s only look like I and S in upper case
+        {" yes ", true},       {"OuI", true},          {"true", true}, {"ON", true},    {"1", true},
+        {"-1", true},          {"TRUE  ", true},       {"2", false},   {"", false},     {"no", false},
+        {"False", false},      {"+1", false},          {"1.0", false}, {"y es", false}, {"\tyes", false},
+        {"yes\t", false},      {"\xC2\xA0yes", false}, // a no-break space is no space
+        {"ou\xC4\xB1", false}, {"ye\xC5\xBF", false},  // dotless i and long s only look like I and S in upper case
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isTrueWord(c.text), c.expected) << c.text;
@@ -63,12 +63,7 @@ TEST(TextUtils, FixLineEnds)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"\nx\r\n\n", "x\r\n\r\n"},
-        {"abc\n", "abc\r\n"},
-        {"a\r\nb", "a\r\nb"},
-        {"\n", ""},
-        {"\n\n", "\r\n"},
-        {"", ""},
+        {"\nx\r\n\n", "x\r\n\r\n"}, {"abc\n", "abc\r\n"}, {"a\r\nb", "a\r\nb"}, {"\n", ""}, {"\n\n", "\r\n"}, {"", ""},
         {"a\rb", "a\rb"},
     };
     for (const auto& c : cases)
@@ -88,6 +83,7 @@ TEST(TextUtils, FixLineEndsAcrossChunks)
 
 TEST(TextUtils, DecodesUtf8ElseWindows1252)
 {
+    // clang-format off
     const struct {
         const char* bytes;
         const char* utf8;
@@ -103,6 +99,7 @@ TEST(TextUtils, DecodesUtf8ElseWindows1252)
         {"\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},              // only the first
         {"\xEF\xBB\xBF" "Caf\xE9", "\xC3\xAF\xC2\xBB\xC2\xBF" "Caf\xC3\xA9"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(legacyTextToUtf8(c.bytes), c.utf8) << QByteArray(c.bytes).toHex().toStdString();
         EXPECT_EQ(decodeLegacyText(c.bytes).toUtf8(), QByteArray(c.utf8)) << QByteArray(c.bytes).toHex().toStdString();
@@ -114,8 +111,8 @@ TEST(TextUtils, DecodesUtf8ElseWindows1252)
 TEST(TextUtils, DecodesAsQtsCodecsDo)
 {
     const char* const cases[] = {
-        "\xF4\x8F\xBF\xBF", "\xE0\x80\x80",     "\xF5\x80\x80\x80", "\xF4\x90\x80\x80",
-        "\xF0\x80\x80\x80", "\xE2\x82",          "\xC2",             "\xDF\xBF\x8D\x8F\x90\x9D",
+        "\xF4\x8F\xBF\xBF", "\xE0\x80\x80", "\xF5\x80\x80\x80",         "\xF4\x90\x80\x80", "\xF0\x80\x80\x80",
+        "\xE2\x82",         "\xC2",         "\xDF\xBF\x8D\x8F\x90\x9D",
     };
     for (const QByteArray bytes : cases) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -61,10 +61,10 @@ TEST(UserSettings, FolderNamesRoundTripBetweenTheCompilerAndQSettings)
 TEST(UserSettings, ValuesThatAreNoTextNameNoFolderAsForQSettings)
 {
     const QByteArray stored[] = {
-        "/a, /b",          // a list
-        "\"/a\", \"/b\"",   // a list of quoted texts
-        "\"/a, /b\"",       // one quoted text
-        "@ByteArray(/x)",  // typed values
+        "/a, /b",         // a list
+        "\"/a\", \"/b\"", // a list of quoted texts
+        "\"/a, /b\"",     // one quoted text
+        "@ByteArray(/x)", // typed values
         "@Variant(\\0\\0\\0\\x7f)",
         "@Invalid()",
         "@String(/x)",
@@ -95,7 +95,7 @@ TEST(UserSettings, SettingTheFolderCreatesTheFileAndKeepsTheRest)
     int errorNumber = 0;
     ASSERT_TRUE(usersettings::setCompilerFolder(fresh.toStdString(), "/home/me/Beatsmith", errorNumber));
     EXPECT_EQ(readBytes(fresh), "[General]\nExeIniLocn=/home/me/Beatsmith\n");
-    struct stat created {};
+    struct stat created { };
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("not")).constData(), &created), 0);
     EXPECT_EQ(created.st_mode & 0777, 0700u) << "a new settings folder is private, as the XDG rules ask";
 
@@ -107,7 +107,8 @@ TEST(UserSettings, SettingTheFolderCreatesTheFileAndKeepsTheRest)
     EXPECT_EQ(readByCompiler(dir.filePath("missing.conf")), "");
     writeBytes(kept, "[Group]\nExeIniLocn=/elsewhere\n");
     EXPECT_EQ(readByCompiler(kept), "");
-    EXPECT_FALSE(usersettings::setCompilerFolder(dir.filePath("kept.conf/below.conf").toStdString(), "/x", errorNumber));
+    EXPECT_FALSE(
+        usersettings::setCompilerFolder(dir.filePath("kept.conf/below.conf").toStdString(), "/x", errorNumber));
     EXPECT_EQ(errorNumber, ENOTDIR);
 }
 

@@ -60,7 +60,7 @@ void PrintTo(const EndCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class EarlyEnds : public WatchedProgramTest, public ::testing::WithParamInterface<EndCase> {};
+class EarlyEnds : public WatchedProgramTest, public ::testing::WithParamInterface<EndCase> { };
 
 TEST_P(EarlyEnds, AreReportedWhenTheyFail)
 {
@@ -75,21 +75,21 @@ TEST_P(EarlyEnds, AreReportedWhenTheyFail)
     EXPECT_EQ(ended->errorOutput, expected->errorOutput);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, EarlyEnds,
-    ::testing::Values(
-        // Only the error output counts, not what it printed besides.
-        EndCase{"ExitThreeWithAMessage", "echo playing; echo 'no sound device' >&2; exit 3",
-                ProgramEnd{3, false, "no sound device\n"}},
-        EndCase{"ExitOneSilently", "exit 1", ProgramEnd{1, false, ""}},
-        EndCase{"KilledBySignal", "echo 'giving up' >&2; kill -KILL $$", ProgramEnd{SIGKILL, true, "giving up\n"}},
-        EndCase{"ExitZeroIsNoFailure", "echo 'a warning only' >&2; exit 0", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, EarlyEnds,
+                         ::testing::Values(
+                             // Only the error output counts, not what it printed besides.
+                             EndCase{"ExitThreeWithAMessage", "echo playing; echo 'no sound device' >&2; exit 3",
+                                     ProgramEnd{3, false, "no sound device\n"}},
+                             EndCase{"ExitOneSilently", "exit 1", ProgramEnd{1, false, ""}},
+                             EndCase{"KilledBySignal", "echo 'giving up' >&2; kill -KILL $$",
+                                     ProgramEnd{SIGKILL, true, "giving up\n"}},
+                             EndCase{"ExitZeroIsNoFailure", "echo 'a warning only' >&2; exit 0", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchedProgramTest, ReportsOnlyTheEndOfALongErrorOutput)
 {
-    ASSERT_TRUE(start("i=0; while [ $i -lt 3000 ]; do echo \"error line $i of many\" >&2; i=$((i+1)); done; exit 2")
-                    .started);
+    ASSERT_TRUE(
+        start("i=0; while [ $i -lt 3000 ]; do echo \"error line $i of many\" >&2; i=$((i+1)); done; exit 2").started);
     ASSERT_TRUE(QTest::qWaitFor([this] { return ended.has_value(); }, 30000));
     EXPECT_LE(ended->errorOutput.toUtf8().size(), ProgramWatcher::kErrorTailBytes);
     EXPECT_TRUE(ended->errorOutput.startsWith("error line ")) << "begins with a whole line";
@@ -120,8 +120,9 @@ TEST_F(WatchedProgramTest, NoReportOnceTheContextIsGone)
     program = std::make_unique<FakeProgram>(dir.filePath(QStringLiteral("program")),
                                             "read line < '" + dir.filePath("go").toUtf8() + "'; exit 3");
     ASSERT_EQ(::mkfifo(encodeNativePath(dir.filePath("go")).constData(), 0600), 0);
-    ASSERT_TRUE(watcher.start({program->path(), {}, QString()}, gone.get(),
-                              [this](const ProgramEnd& end) { ended = end; }).started);
+    ASSERT_TRUE(
+        watcher.start({program->path(), {}, QString()}, gone.get(), [this](const ProgramEnd& end) { ended = end; })
+            .started);
     gone.reset();
     writeBytes(dir.filePath("go"), "now\n");
     ASSERT_TRUE(QTest::qWaitFor([this] { return watcher.runningCount() == 0; }, 30000));
@@ -140,7 +141,7 @@ TEST_F(WatchedProgramTest, ChattyProgramsErrorFileStaysShort)
     ASSERT_TRUE(QTest::qWaitFor([&] { return readBytes(dir.filePath("written")) == "ok\n"; }, 30000));
     const QByteArray errorFile = "/proc/" + QByteArray::number(pid) + "/fd/2";
     const auto size = [&] {
-        struct stat info {};
+        struct stat info { };
         return ::stat(errorFile.constData(), &info) == 0 ? qint64(info.st_size) : qint64(-1);
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return size() >= 0 && size() <= ProgramWatcher::kErrorFileBytes; }, 30000))
@@ -159,10 +160,14 @@ TEST_F(WatchedProgramTest, ProgramThatKeepsRunningIsLeftAlone)
     watcher.setWatchMilliseconds(200);
     const QByteArray go = dir.filePath("go").toUtf8();
     const QByteArray alive = dir.filePath("alive").toUtf8();
-    ASSERT_TRUE(start("echo $$ > '" + dir.filePath("pid").toUtf8() + "'; echo 'starting' >&2;"
-                      " while [ ! -e '" + go + "' ]; do sleep 0.05; done;"
-                      " i=0; while [ $i -lt 2000 ]; do echo 'still playing' >&2; i=$((i+1)); done;"
-                      " echo ok > '" + alive + "'; exit 5")
+    ASSERT_TRUE(start("echo $$ > '" + dir.filePath("pid").toUtf8()
+                      + "'; echo 'starting' >&2;"
+                        " while [ ! -e '"
+                      + go
+                      + "' ]; do sleep 0.05; done;"
+                        " i=0; while [ $i -lt 2000 ]; do echo 'still playing' >&2; i=$((i+1)); done;"
+                        " echo ok > '"
+                      + alive + "'; exit 5")
                     .started);
     const pid_t pid = pidFrom("pid");
     ASSERT_GT(pid, 0);
@@ -184,12 +189,14 @@ TEST_F(WatchedProgramTest, ProgramOutlivesTheWatcher)
     const QByteArray go = dir.filePath("go").toUtf8();
     const QByteArray alive = dir.filePath("alive").toUtf8();
     FakeProgram player(dir.filePath(QStringLiteral("player")),
-                       "while [ ! -e '" + go + "' ]; do sleep 0.05; done;"
-                       " i=0; while [ $i -lt 2000 ]; do echo 'still playing' >&2; i=$((i+1)); done;"
-                       " echo ok > '" + alive + "'");
-    ASSERT_TRUE(shortLived->start({player.path(), {}, QString()}, &context, [this](const ProgramEnd& end) {
-        ended = end;
-    }).started);
+                       "while [ ! -e '" + go
+                           + "' ]; do sleep 0.05; done;"
+                             " i=0; while [ $i -lt 2000 ]; do echo 'still playing' >&2; i=$((i+1)); done;"
+                             " echo ok > '"
+                           + alive + "'");
+    ASSERT_TRUE(
+        shortLived->start({player.path(), {}, QString()}, &context, [this](const ProgramEnd& end) { ended = end; })
+            .started);
     ASSERT_TRUE(player.waitForCalls(1));
     shortLived.reset();
     writeBytes(dir.filePath("go"), "");

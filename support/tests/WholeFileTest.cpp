@@ -37,8 +37,7 @@ public:
                       ::close(fd);
               }
           })
-    {
-    }
+    { }
     // Whether a reader had to be freed.
     bool rescued()
     {
@@ -126,7 +125,7 @@ TEST_F(WholeFileTest, AnIniWriteRefusesAPipeOrADevice)
         EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(writer.exitCode(), 1) << name;
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(path("pipe").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_TRUE(QFileInfo(m_dir.filePath(QStringLiteral("zero"))).isSymLink());

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-BoxAnswer Desktop::messageBox(QWidget* parent, const QString& text, const QString& title,
-                              BoxIcon icon, BoxButtons buttons)
+BoxAnswer Desktop::messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
+                              BoxButtons buttons)
 {
     return messageBox(parent, MessageBoxRequest{text, title, icon, buttons});
 }

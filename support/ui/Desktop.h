@@ -31,8 +31,8 @@ public:
     virtual ~Desktop() = default;
 
     // Shows a modal box; an empty title becomes the program's name.
-    BoxAnswer messageBox(QWidget* parent, const QString& text, const QString& title,
-                         BoxIcon icon, BoxButtons buttons = BoxButtons::Ok);
+    BoxAnswer messageBox(QWidget* parent, const QString& text, const QString& title, BoxIcon icon,
+                         BoxButtons buttons = BoxButtons::Ok);
     // The same for a whole request: one with a button of its own.
     BoxAnswer messageBox(QWidget* parent, MessageBoxRequest request);
 
@@ -55,8 +55,8 @@ public:
                                    const QString& initialPath) = 0;
     // One of `entries` (which differ from each other) chosen in a modal
     // list: its index, or -1 when cancelled.
-    virtual int chooseFromList(QWidget* owner, const QString& title, const QString& prompt,
-                               const QStringList& entries, int current) = 0;
+    virtual int chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
+                               int current) = 0;
 
     // A modal folder dialog: the chosen folder, or "" when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& initialFolder) = 0;

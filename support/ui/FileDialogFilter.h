@@ -7,8 +7,8 @@
 
 struct FileDialogFilter {
     QString label;
-    QStringList patterns;          // "*.*" becomes "*": every file
-    bool executablesOnly = false;  // "*.exe": program files have no extension here
+    QStringList patterns;         // "*.*" becomes "*": every file
+    bool executablesOnly = false; // "*.exe": program files have no extension here
     bool operator==(const FileDialogFilter&) const = default;
 };
 

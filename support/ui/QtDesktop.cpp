@@ -15,16 +15,11 @@ namespace {
 QMessageBox::Icon toQt(BoxIcon icon)
 {
     switch (icon) {
-    case BoxIcon::Information:
-        return QMessageBox::Information;
-    case BoxIcon::Warning:
-        return QMessageBox::Warning;
-    case BoxIcon::Question:
-        return QMessageBox::Question;
-    case BoxIcon::Critical:
-        return QMessageBox::Critical;
-    case BoxIcon::None:
-        break;
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::Critical: return QMessageBox::Critical;
+    case BoxIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -87,20 +82,16 @@ BoxAnswer QtDesktop::showMessageBox(QWidget* parent, const MessageBoxRequest& re
     if (action && box.clickedButton() == action)
         return BoxAnswer::Action;
     switch (request.buttons) {
-    case BoxButtons::Ok:
-        return BoxAnswer::Ok;
-    case BoxButtons::YesNo:
-        return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
-    case BoxButtons::SaveDiscardCancel:
-        break;
+    case BoxButtons::Ok: return BoxAnswer::Ok;
+    case BoxButtons::YesNo: return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::SaveDiscardCancel: break;
     }
     if (answer == QMessageBox::Save)
         return BoxAnswer::Save;
     return answer == QMessageBox::Discard ? BoxAnswer::Discard : BoxAnswer::Cancel;
 }
 
-QString QtDesktop::inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                            const QString& defaultText)
+QString QtDesktop::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
@@ -139,7 +130,6 @@ StartResult QtDesktop::startProgram(const ProgramCall& call)
     return startDetachedProgram(call);
 }
 
-
 void QtDesktop::beep()
 {
     QApplication::beep();
@@ -175,8 +165,8 @@ QString QtDesktop::saveFileDialog(QWidget* owner, const QString& filter, const Q
     return dialog.selectedFiles().first();
 }
 
-int QtDesktop::chooseFromList(QWidget* owner, const QString& title, const QString& prompt,
-                              const QStringList& entries, int current)
+int QtDesktop::chooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& entries,
+                              int current)
 {
     bool ok = false;
     const QString chosen = QInputDialog::getItem(owner, title, prompt, entries, current, false, &ok);

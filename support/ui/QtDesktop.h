@@ -5,8 +5,7 @@
 
 class QtDesktop : public Desktop {
 public:
-    QString inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                     const QString& defaultText) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFileDialog(QWidget* owner, const QString& filter, const QString& title,
                            const QString& initialFolder) override;
     StartResult startProgram(const ProgramCall& call) override;

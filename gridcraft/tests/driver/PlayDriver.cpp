@@ -101,9 +101,10 @@ void drive()
             timer->stop();
             const bool stopped = play->text() == QLatin1String("Pla&y") && playhead->isHidden();
             writeReport(reportFile,
-                   "FluidSynth before Play: " + watch->beforePlay + "\nafter: " + fluidSynthLoaded() + "\nplaying\n"
-                       + QByteArray::number(watch->framed.size()) + '\n' + (stopped ? "stopped\n" : "playing on\n"),
-                   0);
+                        "FluidSynth before Play: " + watch->beforePlay + "\nafter: " + fluidSynthLoaded()
+                            + "\nplaying\n" + QByteArray::number(watch->framed.size()) + '\n'
+                            + (stopped ? "stopped\n" : "playing on\n"),
+                        0);
         }
     });
     timer->start();

@@ -27,9 +27,9 @@ namespace {
 void report(QMainWindow& builder, const QString& path)
 {
     const QString line = builder.findChild<QLineEdit*>(QStringLiteral("txtRAW"))->text();
-    const auto columns =
-        builder.findChildren<QScrollBar*>(QRegularExpression(QStringLiteral("^VertRes_\\d+$"))).size();
-    writeReport(path, line.toUtf8() + '\n' + QByteArray::number(columns) + '\n' + builder.windowTitle().toUtf8() + '\n');
+    const auto columns = builder.findChildren<QScrollBar*>(QRegularExpression(QStringLiteral("^VertRes_\\d+$"))).size();
+    writeReport(path,
+                line.toUtf8() + '\n' + QByteArray::number(columns) + '\n' + builder.windowTitle().toUtf8() + '\n');
 }
 
 void drive()
