@@ -10,13 +10,12 @@
 #error "the test program's build names the paced_sink program"
 #endif
 
-// 16-bit stereo at 44.1 kHz, what FluidSynth's ALSA driver writes.
-constexpr int kPacedBytesPerSecond = 44100 * 2 * 2;
-
+// The sink takes 16-bit stereo (what FluidSynth's ALSA driver writes) at
+// the options' sample rate.
 inline PlaybackOptions withPacedOutput(PlaybackOptions options = {})
 {
+    const int bytesPerSecond = options.sampleRate * 2 * 2;
     options.drivers = {QStringLiteral("alsa")};
-    options.device =
-        QStringLiteral("file:'|%1 %2',raw").arg(QStringLiteral(BEATSMITH_PACED_SINK)).arg(kPacedBytesPerSecond);
+    options.device = QStringLiteral("file:'|%1 %2',raw").arg(QStringLiteral(BEATSMITH_PACED_SINK)).arg(bytesPerSecond);
     return options;
 }
